@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Without a display: start the program under Xvfb, wait for its window,
+# save a screenshot and say where it is. The program keeps running until
+# it is closed or OMBREL_SCREENSHOT_ONLY=1 is set.
+set -euo pipefail
+exe=$1; shift
+shot=${OMBREL_SCREENSHOT:-$PWD/build/screenshot-$(basename "$exe").png}
+inner=$(mktemp)
+cat > "$inner" <<'INNER'
+exe=$1; shot=$2; shift 2
+"$exe" "$@" & pid=$!
+for _ in $(seq 1 50); do
+  sleep 0.2
+  xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+done
+sleep 1
+import -window root "$shot" && echo "captura do ecrã: $shot"
+if [ "${OMBREL_SCREENSHOT_ONLY:-0}" = 1 ]; then kill "$pid"; wait "$pid" || true; exit 0; fi
+wait "$pid"
+INNER
+exec xvfb-run -a -s '-screen 0 1920x1080x24' bash "$inner" "$exe" "$shot" "$@"

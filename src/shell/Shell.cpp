@@ -1,0 +1,155 @@
+#include "shell/Shell.h"
+
+#include "shell/DataDir.h"
+#include "shell/MainWindow.h"
+#include "shell/Native.h"
+#include "shell/RunEvents.h"
+#include "shell/SingleInstance.h"
+#include "shell/Watchdog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::shell {
+
+Shell::Shell(AppConfig config, QStringList arguments)
+    : m_config(std::move(config)),
+      m_arguments(std::move(arguments)),
+      m_edition(editionFor(m_config.identifier)),
+      m_dataDir(shell::dataDir(m_config.executableName))
+{
+    m_runEvents = std::make_unique<RunEvents>(m_handover);
+    if (auto *app = QCoreApplication::instance())
+        app->installEventFilter(m_runEvents.get());
+    addCommands();
+}
+
+Shell::~Shell()
+{
+    m_watchdog.reset();
+    if (auto *app = QCoreApplication::instance())
+        app->removeEventFilter(m_runEvents.get());
+    delete m_main.data();
+}
+
+MainWindow *Shell::mainWindow() const { return m_main.data(); }
+
+bool Shell::handOverToRunningInstance()
+{
+    m_single = std::make_unique<SingleInstance>(QString::fromUtf8(m_config.identifier)
+                                                + QLatin1Char('|') + m_dataDir);
+    if (m_single->handOverOrListen(m_arguments, QDir::currentPath()))
+        return true;
+    m_single->setHandler([this](const QStringList &args, const QString &cwd) {
+        receiveSecondStart(args, cwd);
+    });
+    return false;
+}
+
+void Shell::receiveSecondStart(const QStringList &arguments, const QString &workingDir)
+{
+    // The second process's relative paths mean its own folder, not ours.
+    QStringList resolved = arguments;
+    const QDir base(workingDir);
+    for (qsizetype i = 1; i < resolved.size(); ++i) {
+        QString &arg = resolved[i];
+        if (!arg.isEmpty() && !arg.startsWith(QLatin1Char('-')) && QDir::isRelativePath(arg)
+            && !workingDir.isEmpty())
+            arg = base.filePath(arg);
+    }
+    m_handover.queueFiles(fileArgs(resolved));
+    if (m_main) {
+        m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+        if (!m_main->isVisible())
+            m_main->show();
+        m_main->raise();
+        m_main->activateWindow();
+    }
+}
+
+void Shell::addCommands()
+{
+    m_commands.add(QStringLiteral("take_pending_files"), [this](const Json &, CommandTable::Reply reply) {
+        Json list = Json::array();
+        for (const QString &p : m_pending.take())
+            list.push_back(p.toStdString());
+        reply(std::move(list));
+    });
+    m_commands.add(QStringLiteral("portable_data_dir"), [](const Json &, CommandTable::Reply reply) {
+        const QString dir = portableDataDir();
+        reply(dir.isEmpty() ? Json(nullptr) : Json(dir.toStdString()));
+    });
+}
+
+void Shell::removeOldExecutable()
+{
+    const QString exe = QCoreApplication::applicationFilePath();
+    if (exe.isEmpty())
+        return;
+    const QFileInfo info(exe);
+    QFile::remove(info.dir().filePath(info.completeBaseName() + QLatin1String(".old")));
+}
+
+Status Shell::start(const UiStart &startUi)
+{
+    if (m_edition == Edition::Duvarivozeza)
+        removeOldExecutable();
+    else
+        m_pending.append(fileArgs(m_arguments)); // nobody listens yet: no event
+
+    const WindowEntry *entry = m_config.window(MainWindow::label());
+    if (!entry)
+        return fail(QStringLiteral("falta a janela main em ") + m_config.name);
+
+    auto *window = new MainWindow;
+    window->setWindowTitle(entry->title);
+    window->resize(entry->size);
+    window->setMinimumSize(entry->minimumSize);
+    QObject::connect(window, &QObject::destroyed, [] { QCoreApplication::exit(0); });
+    m_main = window;
+    m_runEvents->setMainWindow(window);
+
+    m_native = std::make_unique<Native>(Native{m_config, m_edition, m_dataDir, m_commands, m_events, *window});
+    m_watchdog = std::make_unique<Watchdog>(window, watchdogDelay);
+    if (startUi)
+        startUi(*m_native);
+    return Done{};
+}
+
+int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(config.executableName);
+    QApplication::setApplicationVersion(config.version);
+    QApplication::setOrganizationName(QStringLiteral("ombrel"));
+    QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the process
+    QIcon icon;
+    for (const QString &file : config.icons)
+        if (file.endsWith(QLatin1String(".png")))
+            icon.addFile(QLatin1String(":/") + file);
+    QApplication::setWindowIcon(icon);
+
+    Shell shell(config, QCoreApplication::arguments());
+    if (shell.handOverToRunningInstance())
+        return 0;
+
+    int failed = 0;
+    QTimer::singleShot(0, [&] {
+        const Status started = shell.start(startUi);
+        if (!started) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(started.error()));
+            failed = 1;
+            QCoreApplication::exit(1);
+        }
+    });
+    const int code = app.exec();
+    return failed ? 1 : code;
+}
+
+} // namespace ombrel::shell

@@ -1,0 +1,76 @@
+#pragma once
+#include "script/Result.h"
+#include "shell/AppConfig.h"
+#include "shell/CommandTable.h"
+#include "shell/Edition.h"
+#include "shell/EventBus.h"
+#include "shell/FileHandover.h"
+#include "shell/PendingFiles.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace ombrel::shell {
+
+class MainWindow;
+class RunEvents;
+class SingleInstance;
+class Watchdog;
+struct Native;
+
+// The native shell of one process: services, pending files, commands, the
+// main window and the rules by which the process ends.
+class Shell {
+public:
+    using UiStart = std::function<void(Native &)>;
+
+    Shell(AppConfig config, QStringList arguments);
+    ~Shell();
+
+    // True when another process of this edition and data folder took the
+    // arguments; this one should end at once.
+    bool handOverToRunningInstance();
+
+    // The start-up step, once the event loop can run. On failure nothing is
+    // created and the error text says why.
+    Status start(const UiStart &startUi);
+
+    Edition edition() const { return m_edition; }
+    MainWindow *mainWindow() const;
+    PendingFiles &pending() { return m_pending; }
+    EventBus &events() { return m_events; }
+    CommandTable &commands() { return m_commands; }
+    FileHandover &handover() { return m_handover; }
+    const QString &dataDir() const { return m_dataDir; }
+
+    // A second start's arguments, as received by the running process.
+    void receiveSecondStart(const QStringList &arguments, const QString &workingDir);
+
+    std::chrono::milliseconds watchdogDelay{3000};
+
+private:
+    void addCommands();
+    void removeOldExecutable();
+
+    AppConfig m_config;
+    QStringList m_arguments;
+    Edition m_edition;
+    QString m_dataDir;
+    PendingFiles m_pending;
+    EventBus m_events;
+    CommandTable m_commands;
+    FileHandover m_handover{m_pending, m_events};
+    std::unique_ptr<RunEvents> m_runEvents;
+    std::unique_ptr<SingleInstance> m_single;
+    QPointer<MainWindow> m_main;
+    std::unique_ptr<Native> m_native;
+    std::unique_ptr<Watchdog> m_watchdog;
+};
+
+// The whole native start of an edition executable: returns the exit code.
+int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi);
+
+} // namespace ombrel::shell

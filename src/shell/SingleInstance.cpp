@@ -1,0 +1,134 @@
+#include "shell/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QtEndian>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace ombrel::shell {
+
+namespace {
+
+constexpr char ack = '\x06';
+constexpr quint32 maxMessage = 16 * 1024 * 1024;
+
+QString userTag()
+{
+#ifdef Q_OS_UNIX
+    return QString::number(::getuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+
+QByteArray frame(const QStringList &arguments, const QString &workingDir)
+{
+    QJsonObject msg{{QStringLiteral("args"), QJsonArray::fromStringList(arguments)},
+                    {QStringLiteral("cwd"), workingDir}};
+    const QByteArray body = QJsonDocument(msg).toJson(QJsonDocument::Compact);
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(body.size()), out.data());
+    return out + body;
+}
+
+} // namespace
+
+QString SingleInstance::serverNameFor(const QString &key)
+{
+    const QByteArray digest = QCryptographicHash::hash((userTag() + QLatin1Char('|') + key).toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    return QStringLiteral("ombrel-") + QString::fromLatin1(digest.toHex().left(24));
+}
+
+SingleInstance::SingleInstance(const QString &key, QObject *parent)
+    : QObject(parent), m_name(serverNameFor(key))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::handOverOrListen(const QStringList &arguments, const QString &workingDir,
+                                      int ackTimeoutMs)
+{
+    // Two processes starting together must not both decide to listen.
+    QLockFile guard(QDir::temp().filePath(m_name + QLatin1String(".lock")));
+    guard.tryLock(5000);
+
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (socket.waitForConnected(1000)) {
+        socket.write(frame(arguments, workingDir));
+        bool written = socket.waitForBytesWritten(5000) || socket.bytesToWrite() == 0;
+        if (written) {
+            // The first process answers once it has queued the files. When it
+            // is busy the message stays in the socket and is read later.
+            socket.waitForReadyRead(ackTimeoutMs);
+            socket.disconnectFromServer();
+            return true;
+        }
+    }
+    // Nobody answers: the socket file may be left from a crash.
+    QLocalServer::removeServer(m_name);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) {
+        qWarning("Instância única: %s", qUtf8Printable(m_server->errorString()));
+        return false;
+    }
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return false;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            readFrom(socket); // whatever arrived before the peer left
+            m_partial.remove(socket);
+            socket->deleteLater();
+        });
+        readFrom(socket);
+    }
+}
+
+void SingleInstance::readFrom(QLocalSocket *socket)
+{
+    if (!m_partial.contains(socket) && socket->bytesAvailable() == 0)
+        return;
+    QByteArray &buf = m_partial[socket];
+    buf += socket->readAll();
+    if (buf.size() < 4)
+        return;
+    const quint32 size = qFromBigEndian<quint32>(buf.constData());
+    if (size > maxMessage) {
+        buf.clear();
+        socket->abort();
+        return;
+    }
+    if (quint32(buf.size()) < 4 + size)
+        return;
+    const QJsonObject msg = QJsonDocument::fromJson(buf.mid(4, size)).object();
+    buf.clear();
+    QStringList args;
+    for (const QJsonValue &v : msg.value(QStringLiteral("args")).toArray())
+        args << v.toString();
+    if (m_handler)
+        m_handler(args, msg.value(QStringLiteral("cwd")).toString());
+    if (socket->state() == QLocalSocket::ConnectedState) {
+        socket->write(&ack, 1);
+        socket->flush();
+    }
+}
+
+} // namespace ombrel::shell

@@ -1,0 +1,45 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace ombrel::shell {
+
+// One running process per user and data folder. A second start hands its
+// argument list and working directory to the first over a local socket and
+// ends. The message is written before anything is awaited, so a first process
+// that is busy still reads it later from the socket.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const QStringList &arguments, const QString &workingDir)>;
+
+    // `key` names the instance (edition and data folder).
+    explicit SingleInstance(const QString &key, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when a running process took the hand-over (this one should end);
+    // false when this process is now the one that listens.
+    bool handOverOrListen(const QStringList &arguments, const QString &workingDir,
+                          int ackTimeoutMs = 3000);
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    QString serverName() const { return m_name; }
+    static QString serverNameFor(const QString &key);
+
+private:
+    void accept();
+    void readFrom(QLocalSocket *socket);
+
+    QString m_name;
+    Handler m_handler;
+    std::unique_ptr<QLocalServer> m_server;
+    QHash<QLocalSocket *, QByteArray> m_partial;
+};
+
+} // namespace ombrel::shell
