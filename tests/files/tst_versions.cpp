@@ -120,8 +120,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString ref = dir.filePath(QStringLiteral("A.ombrel"));
-        QCOMPARE(*snapshot(ref, QStringLiteral("A.ombrel"), QStringLiteral("um"), {}, t0).value(),
-                 *snapshot(ref, QStringLiteral("A.ombrel"), QStringLiteral("dois"), {}, t0).value());
+        const auto first = snapshot(ref, QStringLiteral("A.ombrel"), QStringLiteral("um"), {}, t0).value();
+        const auto second = snapshot(ref, QStringLiteral("A.ombrel"), QStringLiteral("dois"), {}, t0).value();
+        QCOMPARE(*first, *second);
         const auto versions = listVersions(ref, QStringLiteral("A.ombrel"));
         QCOMPARE(versions.size(), 1);
         QCOMPARE(readAll(versions[0].ref), QByteArray("dois"));
@@ -156,4 +157,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestVersions)
-#include "test_versions.moc"
+#include "tst_versions.moc"

@@ -91,4 +91,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestWorkspaceLists)
-#include "test_workspace_lists.moc"
+#include "tst_workspace_lists.moc"
