@@ -17,7 +17,9 @@ TipPlace placeTip(const QRect &control, const QSize &tip, const QRect &window, i
         place.below = true;
     }
     place.topLeft = QPoint(x, y);
-    place.arrowX = std::clamp(centre - x, 0, tip.width());
+    // The arrow stays clear of the rounded corners.
+    const int inset = std::min(10, tip.width() / 2);
+    place.arrowX = std::clamp(centre - x, inset, tip.width() - inset);
     return place;
 }
 
