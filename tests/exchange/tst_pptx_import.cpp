@@ -139,6 +139,9 @@ private Q_SLOTS:
                  QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-03-04\n\n"
                                 "#= Título: Carmen\n#= Produção: TMRV\n#= Ano: 2026\n#= Atos: \n#= Versão: \n#= Local: \n\n"
                                 "#%5\n# nota\n**A**\nb\n\n#%6\n[TIRA]\n\n#@12\n#%10\n#! H\n"));
+        QCOMPARE(importScriptText(importResult({slide(5, false, {"um", "", "dois"}), slide(6, true, {"a", " ", "b"})}), QDate(2026, 3, 4)),
+                 QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-03-04\n\n"
+                                "#%5\num\ndois\n\n#%6\n#! a\n#! b\n"));
         result.head.reset();
         result.items.removeLast();
         QCOMPARE(importScriptText(result, QDate(2026, 3, 4)),

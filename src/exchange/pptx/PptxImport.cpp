@@ -173,13 +173,12 @@ QString importScriptText(const ImportResult &result, const QDate &today)
         lines.append(QStringLiteral("#%") + QString::number(item.score));
         for (const QString &note : item.notes)
             lines.append(QStringLiteral("# ") + note);
+        // A blank line would end the block: one slide stays one surtitle.
         if (item.kind == script::Kind::Tira)
             lines.append(QStringLiteral("[TIRA]"));
-        else if (item.kind == script::Kind::Hidden)
-            for (const QString &line : item.lines)
-                lines.append(QStringLiteral("#! ") + line);
         else
-            lines += item.lines;
+            for (const QString &line : nonBlank(item.lines))
+                lines.append(item.kind == script::Kind::Hidden ? QStringLiteral("#! ") + line : line);
         lines.append(QString());
     }
     QString text = lines.join(u'\n');
