@@ -157,6 +157,7 @@ void EditorView::keyPressEvent(QKeyEvent *event)
     auto it = m_keys.constFind(event->keyCombination().toCombined());
     if (it != m_keys.constEnd() && (*it)()) {
         event->accept();
+        Q_EMIT keyHandled();
         return;
     }
     if (isUndo(event)) {

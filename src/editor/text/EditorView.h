@@ -69,6 +69,8 @@ Q_SIGNALS:
     void gutterClick(int line, int margin);
     void compositionChanged(bool composing);
     void mousePressed();
+    // A bound key ran its command.
+    void keyHandled();
 
 protected:
     bool event(QEvent *event) override;
