@@ -1,18 +1,45 @@
 #include "app/ui/UiLayer.h"
 
 #include "app/SettingsStore.h"
+#include "app/ValueStore.h"
+#include "app/settings/Settings.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Palette.h"
+#include "app/theme/StyleSheet.h"
+#include "app/ui/EditorEdition.h"
 #include "app/ui/UiStart.h"
 #include "app/ui/WindowPlaceKeeper.h"
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
 #include "shell/Native.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
 namespace ombrel::app {
+
+namespace {
+
+// "auto" follows the system: a dark window colour means a dark appearance.
+Tone chosenTone(const QString &theme)
+{
+    switch (themeChoiceFromKey(theme)) {
+    case ThemeChoice::Light:
+        return Tone::Light;
+    case ThemeChoice::Dark:
+        return Tone::Dark;
+    case ThemeChoice::Auto:
+        break;
+    }
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Tone::Dark : Tone::Light;
+}
+
+} // namespace
 
 UiLayer::UiLayer(shell::Native &native)
     : QObject(&native.mainWindow), m_native(native), m_store(std::make_unique<SettingsStore>(native.dataDir))
@@ -33,9 +60,24 @@ void UiLayer::start()
 {
     auto &window = m_native.mainWindow;
     auto *layout = new QVBoxLayout(&window);
-    auto *placeholder = new QLabel(window.windowTitle(), &window);
-    placeholder->setAlignment(Qt::AlignCenter);
-    layout->addWidget(placeholder);
+    if (m_native.edition == shell::Edition::Vadoduzi) {
+        registerCarriedFonts([](const QString &address) {
+            qWarning("Fonte por carregar: %s", qUtf8Printable(address));
+        });
+        SettingsStoreValues values(*m_store);
+        const Settings settings(values);
+        const Palette palette = Palette::make(chosenTone(settings.theme()), accentFromKey(settings.accent()));
+        qApp->setPalette(qtPalette(palette));
+        qApp->setStyleSheet(appStyleSheet(palette));
+        m_editor = new EditorEdition(window, *layout);
+        m_editor->applyPalette(palette);
+        m_editor->setFontSize(settings.editorFontSize());
+        m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
+    } else {
+        auto *placeholder = new QLabel(window.windowTitle(), &window);
+        placeholder->setAlignment(Qt::AlignCenter);
+        layout->addWidget(placeholder);
+    }
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
         const Json last = m_store->get("lastVersion", nullptr);

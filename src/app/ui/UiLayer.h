@@ -15,6 +15,7 @@ namespace ombrel::app {
 
 class SettingsStore;
 class WindowPlaceKeeper;
+class EditorEdition;
 
 // The user-interface layer of the main window; lives as long as its content.
 class UiLayer : public QObject {
@@ -40,6 +41,7 @@ private:
     shell::Native &m_native;
     std::unique_ptr<SettingsStore> m_store;
     WindowPlaceKeeper *m_place = nullptr;
+    EditorEdition *m_editor = nullptr;
     OpenPaths m_openPaths;
     std::vector<shell::EventBus::ListenerId> m_listeners;
 };

@@ -62,7 +62,7 @@ StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
         switch (tok.k) {
         case script::fmt::Token::Escape: {
             ++visible;
-            unsigned s = StEsc | (bold ? StStrong : 0) | (italic ? StEm : 0);
+            unsigned s = StEsc | (bold ? unsigned(StStrong) : 0u) | (italic ? unsigned(StEm) : 0u);
             if (cut || (limit && visible > *limit)) {
                 s |= StOver;
                 cut = true;
@@ -81,7 +81,7 @@ StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
                 }
                 add(tok.pos, tok.len, s);
             } else {
-                add(tok.pos, tok.len, StMark | (cut ? StOver : 0));
+                add(tok.pos, tok.len, StMark | (cut ? unsigned(StOver) : 0u));
                 if (tok.k == script::fmt::Token::Bold)
                     bold = !bold;
                 else
@@ -89,7 +89,7 @@ StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
             }
             break;
         case script::fmt::Token::Text: {
-            const unsigned s = (bold ? StStrong : 0) | (italic ? StEm : 0);
+            const unsigned s = (bold ? unsigned(StStrong) : 0u) | (italic ? unsigned(StEm) : 0u);
             if (cut) {
                 add(tok.pos, tok.len, s | StOver);
             } else if (limit && visible + tok.len > *limit) {

@@ -5,6 +5,7 @@
 #include "editor/workspace/EditorHost.h"
 #include "editor/workspace/Workspace.h"
 #include "script/Numbering.h"
+#include "script/Whitespace.h"
 
 #include <QDate>
 #include <QRegularExpression>

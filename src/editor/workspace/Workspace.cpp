@@ -181,7 +181,13 @@ void Workspace::setFontSize(int pixels)
     font.setStyleHint(QFont::Monospace);
     font.setFamilies({QStringLiteral("JetBrains Mono"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
     font.setPixelSize(std::clamp(pixels, 10, 28));
+    setEditorFont(font);
+}
+
+void Workspace::setEditorFont(const QFont &font)
+{
     m_view.setEditorFont(font);
+    m_view.margins().update();
 }
 
 void Workspace::restyle(Tab &tab)
@@ -365,7 +371,6 @@ void Workspace::paintNumber(QPainter &p, const MarginMarker &marker, const Margi
     QFont font = m_view.font();
     font.setPixelSize(16);
     font.setBold(current);
-    font.setFeature(QFont::Tag("tnum"), 1);
     p.setFont(font);
     QColor colour = m_palette.fg;
     colour.setAlphaF(0.72f);

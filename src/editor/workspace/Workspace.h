@@ -5,6 +5,7 @@
 #include "editor/commands/EditPlan.h"
 #include "editor/commands/PasteRules.h"
 #include "editor/style/StyleFormats.h"
+#include "editor/text/LineData.h"
 #include "editor/workspace/Tab.h"
 
 #include <QObject>
@@ -12,6 +13,9 @@
 #include <memory>
 #include <set>
 #include <vector>
+
+class QFont;
+class QPainter;
 
 namespace ombrel::script {
 class BlockCheck;
@@ -22,6 +26,7 @@ namespace ombrel::editor {
 class EditorView;
 class EditorHost;
 class FitMeasure;
+struct MarginPaint;
 
 class Workspace : public QObject {
     Q_OBJECT
@@ -53,6 +58,7 @@ public:
     void setPalette(const EditorPalette &palette);
     const EditorPalette &palette() const { return m_palette; }
     void setFontSize(int pixels);
+    void setEditorFont(const QFont &font);
     void setPasteSettings(const PasteSettings &settings) { m_paste = settings; }
 
     // Parses, numbers and redraws the margins now (or after the typing pause).
@@ -84,7 +90,7 @@ private:
     void onCursorMoved();
     void updateHighlight();
     void restyle(Tab &tab);
-    void paintNumber(QPainter &p, const MarginMarker &marker, const struct MarginPaint &where);
+    void paintNumber(QPainter &p, const MarginMarker &marker, const MarginPaint &where);
     void emitDirty();
 
     EditorView &m_view;

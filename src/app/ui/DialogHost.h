@@ -1,0 +1,33 @@
+#pragma once
+// The editor's dialogs and status message, answered on a later turn of the
+// event loop as every dialog of the application is.
+#include "editor/workspace/EditorHost.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QLabel;
+class QWidget;
+
+namespace ombrel::app {
+
+class DialogHost : public QObject, public editor::EditorHost {
+    Q_OBJECT
+public:
+    DialogHost(QWidget &window, QLabel &statusLine);
+
+    void status(const QString &text) override;
+    void alert(const QString &text, std::function<void()> done) override;
+    void confirm(const QString &text, const QString &detail, const QString &button, bool danger,
+                 std::function<void(bool)> answer) override;
+    void prompt(const QString &text, const QString &initial,
+                std::function<void(std::optional<QString>)> answer) override;
+
+private:
+    QWidget &m_window;
+    QPointer<QLabel> m_status;
+    QTimer *m_clear;
+};
+
+} // namespace ombrel::app

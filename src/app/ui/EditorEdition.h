@@ -1,0 +1,57 @@
+#pragma once
+// The editor edition's content of the main window: the numbering bar, the
+// script editor, the status line and the menu bar with the commands built so
+// far. Until opening files exists it starts on a new script.
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+namespace ombrel::editor {
+class ActionTable;
+class EditingCommands;
+class EditorView;
+class NumberingBar;
+class NumberingCommands;
+class Workspace;
+}
+
+namespace ombrel::app {
+
+class DialogHost;
+class Palette;
+
+class EditorEdition : public QObject {
+    Q_OBJECT
+public:
+    EditorEdition(QWidget &window, QVBoxLayout &layout);
+    ~EditorEdition() override;
+
+    editor::Workspace &workspace() { return *m_ws; }
+    editor::ActionTable &actions() { return *m_actions; }
+    // The editor letter at `pixels` (the setting `font`).
+    void setFontSize(int pixels);
+    void applyPalette(const Palette &palette);
+    // Opens each file as a tab of its own (UTF-8 text; the full opening with
+    // encodings, drafts and versions comes with the file layer).
+    void openPaths(const QStringList &paths);
+
+private:
+    void defineActions();
+    void buildMenus(QVBoxLayout &layout);
+
+    QWidget &m_window;
+    editor::EditorView *m_view = nullptr;
+    QLabel *m_statusLine = nullptr;
+    DialogHost *m_host = nullptr;
+    editor::Workspace *m_ws = nullptr;
+    editor::EditingCommands *m_editing = nullptr;
+    editor::NumberingCommands *m_numbering = nullptr;
+    editor::NumberingBar *m_bar = nullptr;
+    editor::ActionTable *m_actions = nullptr;
+};
+
+} // namespace ombrel::app
