@@ -1,5 +1,5 @@
 // The editing commands worked out on text alone. A "|" in a text marks the
-// cursor; "[" and "]" a selection (anchor at "[").
+// cursor; "[" the anchor and "]" the cursor of a selection.
 #include "editor/commands/BlockCommands.h"
 #include "editor/commands/KeyMoves.h"
 #include "editor/commands/MarkupToggle.h"
@@ -113,7 +113,7 @@ void CommandsTest::commands_data()
     QTest::newRow("join the last block")
         << "join" << "A\n\nB|" << "A\n\nB|" << "Não há legenda seguinte";
     QTest::newRow("delete a middle line keeps the column")
-        << "deleteLine" << "A\nB|B\nC" << "A\nCC|" << "";
+        << "deleteLine" << "A\nB|B\nC" << "A\nC|" << "";
     QTest::newRow("delete the last line goes up")
         << "deleteLine" << "A\nB\nCC|C" << "A\nB|" << "";
     QTest::newRow("delete the only text line takes its note along")
@@ -127,7 +127,7 @@ void CommandsTest::commands_data()
     QTest::newRow("move up keeps the cursor's line in its block")
         << "moveUp" << "A\n\nB\nB|2" << "B\nB|2\n\nA" << "";
     QTest::newRow("header tab selects the next value")
-        << "tab" << "#= Título: X|\n#= Produção: Y\n\nA" << "#= Título: X\n#= Produção: [Y]\n\nA" << "";
+        << "tab" << "#= Título: X|\n#= Produção: Y\n\nA" << "#= Título: X\n#= Produção: ]Y[\n\nA" << "";
     QTest::newRow("header tab on the last field goes to the first surtitle")
         << "tab" << "#= Título: X\n#= Produção: Y|\n\nA" << "#= Título: X\n#= Produção: Y\n\n|A" << "";
     QTest::newRow("header tab on the last field makes room")

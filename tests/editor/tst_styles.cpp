@@ -39,7 +39,7 @@ void StylesTest::lines_data()
     QTest::newRow("tira in any case with spaces") << "  [tira] " << 0 << -1 << "  [tira] :tira";
     QTest::newRow("bold pair") << "a **b** c" << 0 << -1 << "**:fmt-mark | b:strong | **:fmt-mark";
     QTest::newRow("italic inside bold") << "**a *b* c**" << 0 << -1
-                                        << "**:fmt-mark | a :strong | *:fmt-mark | b:strong em | *:fmt-mark | c:strong | **:fmt-mark";
+                                        << "**:fmt-mark | a :strong | *:fmt-mark | b:strong em | *:fmt-mark |  c:strong | **:fmt-mark";
     QTest::newRow("unpaired marker") << "a **b" << 0 << -1 << "**:fmt-bad";
     QTest::newRow("escaped asterisk") << "a \\* b" << 0 << -1 << "\\*:fmt-esc";
     QTest::newRow("cut where the width ends") << "abcdefgh" << 0 << 5 << "fgh:over";

@@ -19,6 +19,9 @@ using namespace ombrel::editor;
 
 namespace {
 
+// Scripts already in the current format: opening them changes nothing.
+const QString current = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n");
+
 const QString markedScore = QStringLiteral(
     "#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-12-15\n\n"
     "#%10\nDez\n\n#%15\nQuinze\n\n#%20\nVinte\n");
@@ -155,7 +158,7 @@ void WorkspaceTest::pasteRewritesQuotesTabsAndEnds()
 
 void WorkspaceTest::undoingEverythingMakesTheTabClean()
 {
-    Fixture f(QStringLiteral("A\n\nB"));
+    Fixture f(current + QStringLiteral("A\n\nB"));
     f.endOf(0);
     QTest::keyClicks(&f.view, QStringLiteral("bc"));
     QTest::keyClick(&f.view, Qt::Key_Return, Qt::ControlModifier);
@@ -184,7 +187,7 @@ void WorkspaceTest::changedNumberKeepsTheTabDirty()
 
 void WorkspaceTest::marginShowsTiraAndDash()
 {
-    Fixture f(QStringLiteral("A\n\n[TIRA]\n\nB"));
+    Fixture f(current + QStringLiteral("A\n\n[TIRA]\n\nB"));
     f.ws.refresh(true);
     QCOMPARE(f.marker(0), QStringLiteral("5"));
     QCOMPARE(f.marker(2), QStringLiteral("■ 6"));

@@ -11,6 +11,9 @@ EditorDocument::EditorDocument(const QString &text, QObject *parent)
     m_doc->setDocumentLayout(new QPlainTextDocumentLayout(m_doc));
     m_doc->setUndoRedoEnabled(false);
     m_doc->setPlainText(text);
+    // A margin change is an undoable edit of the root frame: make it while
+    // there is no history yet.
+    m_doc->setDocumentMargin(12);
     m_doc->setUndoRedoEnabled(true);
     m_doc->setModified(false);
     m_lastRevision = m_doc->revision();

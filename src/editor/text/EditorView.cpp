@@ -54,7 +54,6 @@ void EditorView::setEditorDocument(EditorDocument *doc)
     const QFont f = font();
     setDocument(doc ? &doc->doc() : m_blank);
     document()->setDefaultFont(f);
-    document()->setDocumentMargin(12);
     setTabStopDistance(4 * QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')));
     setReadOnly(!doc || m_inert);
     m_hlFirst = m_hlLast = m_hlCursor = -1;

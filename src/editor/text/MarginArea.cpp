@@ -98,6 +98,11 @@ void MarginArea::mousePressEvent(QMouseEvent *event)
         Q_EMIT m_view.gutterClick(line, margin);
 }
 
+void MarginArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void MarginArea::mouseMoveEvent(QMouseEvent *event)
 {
     const int line = hit(event->position().toPoint()).first;
