@@ -7,6 +7,7 @@
 #include "editor/workspace/Workspace.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
@@ -102,5 +103,40 @@ int main(int argc, char **argv)
     std::printf("keystroke without refresh: median %.3f ms (300 keys)\n", median(keys));
     std::printf("enter (restyles the block below): median %.3f ms (50 keys)\n", median(enters));
     std::printf("refresh (parse, numbers, checks, margin pass): median %.2f ms (40 runs)\n", median(refreshes));
+
+    // Bad input: how long the editor is busy with it, and a keystroke after.
+    QString big;
+    for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
+        big += QStringLiteral("Legenda número %1 com algum texto\n\n").arg(i);
+    QString garbage;
+    quint32 seed = 7;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage += QChar(char16_t((seed >> 8) % 0xD000));
+    }
+    const QList<std::pair<const char *, QString>> inputs = {
+        {"5 MB paste", big}, {"binary garbage (200 000 characters)", garbage}, {"one 100 000-character line", QString(100000, QLatin1Char('a'))}};
+    for (const auto &[name, text] : inputs) {
+        Tab &t = ws.newDoc(NewDocOptions{});
+        QApplication::clipboard()->setText(text);
+        QElapsedTimer paste;
+        paste.start();
+        view.paste();
+        QCoreApplication::processEvents();
+        const double pasteMs = paste.nsecsElapsed() / 1e6;
+        QElapsedTimer r;
+        r.start();
+        ws.refresh(true);
+        const double refreshMs = r.nsecsElapsed() / 1e6;
+        std::vector<double> after;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer k;
+            k.start();
+            QTest::keyClick(&view, Qt::Key_X);
+            after.push_back(k.nsecsElapsed() / 1e6);
+        }
+        std::printf("%s: paste %.0f ms, refresh %.0f ms, keystroke after it median %.2f ms (%d lines)\n", name, pasteMs,
+                    refreshMs, median(after), t.doc->lineCount());
+    }
     return 0;
 }

@@ -1,29 +1,22 @@
 #include "app/ui/DialogHost.h"
 
+#include "app/StatusMessage.h"
+
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 namespace ombrel::app {
 
-DialogHost::DialogHost(QWidget &window, QLabel &statusLine)
-    : QObject(&window), m_window(window), m_status(&statusLine), m_clear(new QTimer(this))
+DialogHost::DialogHost(QWidget &window, StatusMessage &status)
+    : QObject(&window), m_window(window), m_status(status)
 {
-    m_clear->setSingleShot(true);
-    m_clear->setInterval(3500);
-    connect(m_clear, &QTimer::timeout, this, [this] {
-        if (m_status)
-            m_status->clear();
-    });
 }
 
 void DialogHost::status(const QString &text)
 {
-    if (m_status)
-        m_status->setText(text);
-    m_clear->start();
+    m_status.show(text);
 }
 
 void DialogHost::alert(const QString &text, std::function<void()> done)

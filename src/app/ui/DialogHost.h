@@ -4,18 +4,17 @@
 #include "editor/workspace/EditorHost.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 
-class QLabel;
 class QWidget;
 
 namespace ombrel::app {
 
+class StatusMessage;
+
 class DialogHost : public QObject, public editor::EditorHost {
     Q_OBJECT
 public:
-    DialogHost(QWidget &window, QLabel &statusLine);
+    DialogHost(QWidget &window, StatusMessage &status);
 
     void status(const QString &text) override;
     void alert(const QString &text, std::function<void()> done) override;
@@ -26,8 +25,7 @@ public:
 
 private:
     QWidget &m_window;
-    QPointer<QLabel> m_status;
-    QTimer *m_clear;
+    StatusMessage &m_status;
 };
 
 } // namespace ombrel::app

@@ -1,5 +1,6 @@
 #include "app/ui/EditorEdition.h"
 
+#include "app/StatusMessage.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Palette.h"
 #include "app/ui/DialogHost.h"
@@ -32,7 +33,9 @@ EditorEdition::EditorEdition(QWidget &window, QVBoxLayout &layout) : QObject(&wi
     m_view->setObjectName(QStringLiteral("editor"));
     m_statusLine = new QLabel(&window);
     m_statusLine->setObjectName(QStringLiteral("msg"));
-    m_host = new DialogHost(window, *m_statusLine);
+    m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
+    connect(m_status, &StatusMessage::changed, m_statusLine, &QLabel::setText);
+    m_host = new DialogHost(window, *m_status);
     m_ws = new Workspace(*m_view, *m_host, this);
     m_editing = new EditingCommands(*m_ws);
     m_numbering = new NumberingCommands(*m_ws);

@@ -22,6 +22,7 @@ class Workspace;
 namespace ombrel::app {
 
 class DialogHost;
+class StatusMessage;
 class Palette;
 
 class EditorEdition : public QObject {
@@ -46,6 +47,7 @@ private:
     QWidget &m_window;
     editor::EditorView *m_view = nullptr;
     QLabel *m_statusLine = nullptr;
+    StatusMessage *m_status = nullptr;
     DialogHost *m_host = nullptr;
     editor::Workspace *m_ws = nullptr;
     editor::EditingCommands *m_editing = nullptr;
