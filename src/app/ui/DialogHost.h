@@ -1,20 +1,19 @@
 #pragma once
-// The editor's dialogs and status message, answered on a later turn of the
-// event loop as every dialog of the application is.
+// The editor's questions and messages through the application's dialogs and
+// status message.
 #include "editor/workspace/EditorHost.h"
 
 #include <QObject>
 
-class QWidget;
-
 namespace ombrel::app {
 
+class Dialogs;
 class StatusMessage;
 
 class DialogHost : public QObject, public editor::EditorHost {
     Q_OBJECT
 public:
-    DialogHost(QWidget &window, StatusMessage &status);
+    DialogHost(Dialogs &dialogs, StatusMessage &status, QObject *parent = nullptr);
 
     void status(const QString &text) override;
     void alert(const QString &text, std::function<void()> done) override;
@@ -24,7 +23,7 @@ public:
                 std::function<void(std::optional<QString>)> answer) override;
 
 private:
-    QWidget &m_window;
+    Dialogs &m_dialogs;
     StatusMessage &m_status;
 };
 

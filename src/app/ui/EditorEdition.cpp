@@ -1,10 +1,14 @@
 #include "app/ui/EditorEdition.h"
 
 #include "app/StatusMessage.h"
+#include "app/settings/Settings.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Palette.h"
 #include "app/ui/DialogHost.h"
+#include "app/widgets/Services.h"
+#include "app/widgets/ThemeService.h"
 #include "editor/actions/ActionTable.h"
+#include "editor/commands/PasteRules.h"
 #include "editor/style/StyleFormats.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/EditingCommands.h"
@@ -18,24 +22,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
 #include <QVBoxLayout>
+#include <nlohmann/json.hpp>
 
 namespace ombrel::app {
 
 using namespace editor;
 
-EditorEdition::EditorEdition(QWidget &window, QVBoxLayout &layout) : QObject(&window), m_window(window)
+EditorEdition::EditorEdition(Services &services, QWidget &workspace, QWidget &window)
+    : QObject(&window), m_services(services), m_window(window)
 {
-    m_view = new EditorView(&window);
+    m_view = new EditorView(&workspace);
     m_view->setObjectName(QStringLiteral("editor"));
-    m_statusLine = new QLabel(&window);
-    m_statusLine->setObjectName(QStringLiteral("msg"));
-    m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
-    connect(m_status, &StatusMessage::changed, m_statusLine, &QLabel::setText);
-    m_host = new DialogHost(window, *m_status);
+    m_host = new DialogHost(services.dialogs, services.status, this);
     m_ws = new Workspace(*m_view, *m_host, this);
     m_editing = new EditingCommands(*m_ws);
     m_numbering = new NumberingCommands(*m_ws);
@@ -49,18 +50,30 @@ EditorEdition::EditorEdition(QWidget &window, QVBoxLayout &layout) : QObject(&wi
         Tab *tab = m_ws->active();
         return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
     });
-    m_bar = new NumberingBar(*m_ws, *m_numbering, &window);
+    m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
 
-    layout.setContentsMargins(0, 0, 0, 0);
-    layout.setSpacing(0);
-    layout.addWidget(m_bar);
-    layout.addWidget(m_view, 1);
-    m_statusLine->setContentsMargins(10, 3, 10, 3);
-    layout.addWidget(m_statusLine);
+    auto *layout = static_cast<QVBoxLayout *>(workspace.layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_view, 1);
 
-    setFontSize(15);
+    applyPalette(services.theme.palette());
+    connect(&services.theme, &ThemeService::paletteChanged, this, &EditorEdition::applyPalette);
+    setFontSize(services.settings.editorFontSize());
+    connect(&services.settings, &Settings::saved, this, [this] { setFontSize(m_services.settings.editorFontSize()); });
+    auto pasteRules = [this] {
+        const Json &r = m_services.settings.record();
+        PasteSettings paste;
+        paste.quotes = !r.contains("quotes") || !r["quotes"].is_boolean() || r["quotes"].get<bool>();
+        paste.trim = !r.contains("trim") || !r["trim"].is_boolean() || r["trim"].get<bool>();
+        m_ws->setPasteSettings(paste);
+    };
+    pasteRules();
+    connect(&services.settings, &Settings::saved, this, pasteRules);
+
     defineActions();
-    buildMenus(layout);
+    buildMenus();
     connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
 
     // Until opening files exists, the edition starts on a new script.
@@ -192,7 +205,7 @@ void EditorEdition::defineActions()
     a.watchKeys();
 }
 
-void EditorEdition::buildMenus(QVBoxLayout &layout)
+void EditorEdition::buildMenus()
 {
     const QList<MenuSpec> menus = {
         {QStringLiteral("Ficheiro"), {QStringLiteral("header"), QStringLiteral("-"), QStringLiteral("quit")}},
@@ -223,7 +236,8 @@ void EditorEdition::buildMenus(QVBoxLayout &layout)
         }
         return action;
     };
-    layout.setMenuBar(m_actions->buildMenuBar(menus, system, &m_window));
+    if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
+        column->setMenuBar(m_actions->buildMenuBar(menus, system, &m_window));
 }
 
 } // namespace ombrel::app

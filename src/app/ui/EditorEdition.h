@@ -1,13 +1,11 @@
 #pragma once
-// The editor edition's content of the main window: the numbering bar, the
-// script editor, the status line and the menu bar with the commands built so
-// far. Until opening files exists it starts on a new script.
+// The editor edition's content of the main window: the numbering bar and the
+// script editor in the workspace area, and the menu bar with the commands
+// built so far. Until opening files exists it starts on a new script.
 #include <QObject>
 #include <QStringList>
 #include <memory>
 
-class QLabel;
-class QVBoxLayout;
 class QWidget;
 
 namespace ombrel::editor {
@@ -28,7 +26,7 @@ class Palette;
 class EditorEdition : public QObject {
     Q_OBJECT
 public:
-    EditorEdition(QWidget &window, QVBoxLayout &layout);
+    EditorEdition(Services &services, QWidget &workspace, QWidget &window);
     ~EditorEdition() override;
 
     editor::Workspace &workspace() { return *m_ws; }
@@ -42,12 +40,11 @@ public:
 
 private:
     void defineActions();
-    void buildMenus(QVBoxLayout &layout);
+    void buildMenus();
 
+    Services &m_services;
     QWidget &m_window;
     editor::EditorView *m_view = nullptr;
-    QLabel *m_statusLine = nullptr;
-    StatusMessage *m_status = nullptr;
     DialogHost *m_host = nullptr;
     editor::Workspace *m_ws = nullptr;
     editor::EditingCommands *m_editing = nullptr;
