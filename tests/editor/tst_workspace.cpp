@@ -97,6 +97,7 @@ private Q_SLOTS:
     void undoingEverythingMakesTheTabClean();
     void changedNumberKeepsTheTabDirty();
     void marginShowsTiraAndDash();
+    void marginShowsFoconWhileSeqIsInUse();
     void noHighlightOnBlankLine();
     void splitInMarkedScoreGivesInBetweenNumbers();
     void newBlockWithoutRoomRepeatsTheNumber();
@@ -196,6 +197,19 @@ void WorkspaceTest::marginShowsTiraAndDash()
     none.kind = script::Kind::Sub;
     QCOMPARE(numberMarker(none, f.tab().file).text, QStringLiteral("–"));
     QVERIFY(!f.tab().isDirty());
+}
+
+void WorkspaceTest::marginShowsFoconWhileSeqIsInUse()
+{
+    Fixture f(QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n#@12\nA\n\n#@17\nB\n"));
+    f.ws.refresh(true);
+    QCOMPARE(f.marker(0), QStringLiteral("12"));
+    QCOMPARE(f.marker(2), QStringLiteral("17"));
+    f.answer(QStringLiteral("13"));
+    f.numbering.marginClicked(0);
+    settle();
+    QCOMPARE(f.host.prompts.value(0), QStringLiteral("Número FOCON da legenda «A» (agora 12; menor que 17): [12]"));
+    QCOMPARE(f.marker(0), QStringLiteral("13"));
 }
 
 void WorkspaceTest::noHighlightOnBlankLine()
