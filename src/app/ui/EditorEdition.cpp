@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -161,11 +162,16 @@ void EditorEdition::defineActions()
     ActionTable &a = *m_actions;
     a.define(QStringLiteral("header"), QStringLiteral("Inserir cabeçalho do ficheiro"), {}, [this] { m_editing->header(); });
     a.define(QStringLiteral("quit"), QStringLiteral("Sair"), {}, [this] { m_window.close(); });
+    // In a text field the field's own undo; otherwise the editor's.
     a.define(QStringLiteral("undo"), QStringLiteral("Desfazer"), QStringLiteral("CmdOrCtrl+Z"), [this] {
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return field->undo();
         m_view->undoEdit();
         m_ws->focusEditor();
     });
     a.define(QStringLiteral("redo"), QStringLiteral("Refazer"), QStringLiteral("Ctrl+Y"), [this] {
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return field->redo();
         m_view->redoEdit();
         m_ws->focusEditor();
     });
