@@ -20,8 +20,8 @@ class Workspace;
 namespace ombrel::app {
 
 class DialogHost;
-class StatusMessage;
 class Palette;
+struct Services;
 
 class EditorEdition : public QObject {
     Q_OBJECT
