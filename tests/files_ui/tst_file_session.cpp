@@ -160,7 +160,7 @@ private Q_SLOTS:
         f.session.save(false);
         QVERIFY(f.ws.active()->isDirty());
         QCOMPARE(f.alerts.size(), 1);
-        QVERIFY(f.alerts[0].startsWith(QLatin1String("Não foi possível guardar: ")));
+        QVERIFY2(f.alerts[0].startsWith(QStringLiteral("Não foi possível guardar: ")), qPrintable(f.alerts[0]));
     }
 
     void firstSaveOverOtherContentKeepsTheInitialVersion()
@@ -198,7 +198,9 @@ private Q_SLOTS:
         bytes.append('\0');
         bytes.append(QByteArray(64, '\0'));
         writeAll(cue, bytes);
-        f.session.openPaths({cue});
+        // Cue files come through the open dialog, which reads them at once.
+        f.session.openFiles({PickedFile{cue, QStringLiteral("Carmen.FOCON.dat"), bytes, 0}});
+        QVERIFY(f.ws.active());
         editor::Tab &tab = *f.ws.active();
         QCOMPARE(tab.file.name, QStringLiteral("Carmen_convertido.ombrel"));
         QVERIFY(tab.isDirty());
@@ -277,7 +279,7 @@ private Q_SLOTS:
         f.session.closeTab(f.ws.activeIndex());
         QTest::qWait(50);
         QCOMPARE(f.ws.count(), 1);
-        QVERIFY(f.confirms.last().startsWith(QLatin1String("\"Sem título.ombrel\" tem alterações não guardadas.")));
+        QVERIFY(f.confirms.last().startsWith(QStringLiteral("\"Sem título.ombrel\" tem alterações não guardadas.")));
         f.answers = {true};
         f.session.closeTab(f.ws.activeIndex());
         QTRY_COMPARE(f.ws.count(), 0);

@@ -5,6 +5,13 @@
 #include "app/theme/Fonts.h"
 #include "app/theme/Palette.h"
 #include "app/ui/DialogHost.h"
+#include "app/widgets/Dialogs.h"
+#include "app/log/EventLog.h"
+#include "files/FS.h"
+#include "files/dialogs/NativeFileDialogs.h"
+#include "files/ui/DraftsBanner.h"
+#include "files/ui/FileSession.h"
+#include "files/ui/TabStrip.h"
 #include "app/widgets/Services.h"
 #include "app/widgets/ThemeService.h"
 #include "editor/actions/ActionTable.h"
@@ -32,7 +39,7 @@ namespace ombrel::app {
 
 using namespace editor;
 
-EditorEdition::EditorEdition(Services &services, QWidget &workspace, QWidget &window)
+EditorEdition::EditorEdition(Services &services, SettingsStore &store, QWidget &workspace, QWidget &window)
     : QObject(&window), m_services(services), m_window(window)
 {
     m_view = new EditorView(&workspace);
@@ -56,6 +63,8 @@ EditorEdition::EditorEdition(Services &services, QWidget &workspace, QWidget &wi
     auto *layout = static_cast<QVBoxLayout *>(workspace.layout());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    startFiles(store, workspace);
+    layout->addWidget(m_tabs);
     layout->addWidget(m_bar);
     layout->addWidget(m_view, 1);
 
@@ -77,8 +86,8 @@ EditorEdition::EditorEdition(Services &services, QWidget &workspace, QWidget &wi
     buildMenus();
     connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
 
-    // Until opening files exists, the edition starts on a new script.
-    m_ws->newDoc(NewDocOptions{});
+    // Until the welcome screen exists, the edition starts on a new script.
+    m_session->newTab();
     m_actions->setDocOpen(m_ws->scriptOpen());
     auto syncChecks = [this] {
         if (Tab *tab = m_ws->active()) {
@@ -93,28 +102,56 @@ EditorEdition::EditorEdition(Services &services, QWidget &workspace, QWidget &wi
 
 EditorEdition::~EditorEdition() = default;
 
+void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
+{
+    m_fileDialogs = std::make_unique<files::NativeFileDialogs>(&m_window);
+    m_fs = std::make_unique<files::FS>(m_fileDialogs.get());
+    Logger fileLog = m_services.log.logger(LogChannel::File);
+    files::FileSession::Services s{
+        *m_ws, store, *m_fs,
+        [this](const QString &text) { m_services.status.show(text); },
+        [this](const QString &text) { m_services.dialogs.alert(text); },
+        [this](const QString &message, const QString &ok, const QString &cancel, std::function<void(bool)> answer) {
+            ConfirmOptions options;
+            options.okText = ok;
+            options.cancelText = cancel;
+            options.danger = true;
+            m_services.dialogs.confirm(message, options).then(this, std::move(answer));
+        },
+        [fileLog](const QString &text) { fileLog.info(text); },
+        [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); }};
+    m_session = new files::FileSession(std::move(s), this);
+    m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
+    connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
+}
+
+void EditorEdition::updateTitle()
+{
+    const QString title = m_session->windowTitle(QStringLiteral("Ombrel Vadoduzi"));
+    if (title != m_title) {
+        m_title = title;
+        m_window.setWindowTitle(title);
+    }
+}
+
 void EditorEdition::openPaths(const QStringList &paths)
 {
-    for (const QString &path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_host->alert(QStringLiteral("Não foi possível abrir: ") + file.errorString(), {});
-            continue;
-        }
-        QString text = QString::fromUtf8(file.readAll());
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        NewDocOptions options;
-        options.name = QFileInfo(path).fileName();
-        options.handle = QFileInfo(path).absoluteFilePath();
-        options.text = text;
-        // An untouched new script gives way to the file.
-        const bool replaceBlank = m_ws->count() == 1 && m_ws->tab(0).handle.isEmpty() && !m_ws->tab(0).isDirty();
-        m_ws->newDoc(options);
-        if (replaceBlank)
-            m_ws->dropTab(0);
-    }
+    m_session->openPaths(paths);
+}
+
+bool EditorEdition::closeRequest(std::function<void()> closeNow)
+{
+    return m_session->closeRequest(std::move(closeNow));
+}
+
+void EditorEdition::offerDrafts()
+{
+    const QList<files::Draft> drafts = m_session->storedDrafts();
+    if (drafts.isEmpty())
+        return;
+    auto *banner = new files::DraftsBanner(*m_session, drafts, m_tabs->parentWidget());
+    if (auto *column = qobject_cast<QVBoxLayout *>(m_tabs->parentWidget()->layout()))
+        column->insertWidget(0, banner);
 }
 
 void EditorEdition::setFontSize(int pixels)
@@ -161,7 +198,19 @@ void EditorEdition::defineActions()
     };
     ActionTable &a = *m_actions;
     a.define(QStringLiteral("header"), QStringLiteral("Inserir cabeçalho do ficheiro"), {}, [this] { m_editing->header(); });
-    a.define(QStringLiteral("quit"), QStringLiteral("Sair"), {}, [this] { m_window.close(); });
+    // The platform's quit request: the window is asked to close, which may be refused.
+    a.define(QStringLiteral("quit"), QStringLiteral("Sair"), QStringLiteral("CmdOrCtrl+Q"), [] {
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    });
+    a.define(QStringLiteral("new"), QStringLiteral("Novo"), QStringLiteral("CmdOrCtrl+N"), [this] { m_session->newTab(); });
+    a.define(QStringLiteral("newTab"), QStringLiteral("Novo separador"), QStringLiteral("CmdOrCtrl+T"),
+             [this] { m_session->newTab(); });
+    a.define(QStringLiteral("open"), QStringLiteral("Abrir…"), QStringLiteral("CmdOrCtrl+O"), [this] { m_session->open(); });
+    a.define(QStringLiteral("save"), QStringLiteral("Guardar"), QStringLiteral("CmdOrCtrl+S"), [this] { m_session->save(false); });
+    a.define(QStringLiteral("saveAs"), QStringLiteral("Guardar como…"), QStringLiteral("CmdOrCtrl+Shift+S"),
+             [this] { m_session->save(true); });
+    a.define(QStringLiteral("closeTab"), QStringLiteral("Fechar (painel ativo ou separador)"), QStringLiteral("CmdOrCtrl+W"),
+             [this] { m_session->closeTab(m_ws->activeIndex()); });
     // In a text field the field's own undo; otherwise the editor's.
     a.define(QStringLiteral("undo"), QStringLiteral("Desfazer"), QStringLiteral("CmdOrCtrl+Z"), [this] {
         if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -214,7 +263,10 @@ void EditorEdition::defineActions()
 void EditorEdition::buildMenus()
 {
     const QList<MenuSpec> menus = {
-        {QStringLiteral("Ficheiro"), {QStringLiteral("header"), QStringLiteral("-"), QStringLiteral("quit")}},
+        {QStringLiteral("Ficheiro"),
+         {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("-"), QStringLiteral("save"),
+          QStringLiteral("saveAs"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
+          QStringLiteral("header"), QStringLiteral("-"), QStringLiteral("quit")}},
         {QStringLiteral("Editar"),
          {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("-"), QStringLiteral("@cut"), QStringLiteral("@copy"),
           QStringLiteral("@paste"), QStringLiteral("@selectAll"), QStringLiteral("-"), QStringLiteral("goto")}},

@@ -3,6 +3,7 @@
 // script editor in the workspace area, and the menu bar with the commands
 // built so far. Until opening files exists it starts on a new script.
 #include <QObject>
+#include <functional>
 #include <QStringList>
 #include <memory>
 
@@ -17,7 +18,16 @@ class NumberingCommands;
 class Workspace;
 }
 
+namespace ombrel::files {
+class FS;
+class FileSession;
+class NativeFileDialogs;
+class TabStrip;
+}
+
 namespace ombrel::app {
+
+class SettingsStore;
 
 class DialogHost;
 class Palette;
@@ -26,7 +36,7 @@ struct Services;
 class EditorEdition : public QObject {
     Q_OBJECT
 public:
-    EditorEdition(Services &services, QWidget &workspace, QWidget &window);
+    EditorEdition(Services &services, SettingsStore &store, QWidget &workspace, QWidget &window);
     ~EditorEdition() override;
 
     editor::Workspace &workspace() { return *m_ws; }
@@ -34,13 +44,20 @@ public:
     // The editor letter at `pixels` (the setting `font`).
     void setFontSize(int pixels);
     void applyPalette(const Palette &palette);
-    // Opens each file as a tab of its own (UTF-8 text; the full opening with
-    // encodings, drafts and versions comes with the file layer).
+    // Files handed over by the system or dropped.
     void openPaths(const QStringList &paths);
+    // The window's close request: true when it may close now; otherwise
+    // `closeNow` runs once the surtitler has agreed.
+    bool closeRequest(std::function<void()> closeNow);
+    // Offers the drafts of unsaved work kept from the last run.
+    void offerDrafts();
+    files::FileSession &session() { return *m_session; }
 
 private:
     void defineActions();
     void buildMenus();
+    void startFiles(SettingsStore &store, QWidget &workspace);
+    void updateTitle();
 
     Services &m_services;
     QWidget &m_window;
@@ -51,6 +68,11 @@ private:
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
     editor::ActionTable *m_actions = nullptr;
+    std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;
+    std::unique_ptr<files::FS> m_fs;
+    files::FileSession *m_session = nullptr;
+    files::TabStrip *m_tabs = nullptr;
+    QString m_title;
 };
 
 } // namespace ombrel::app

@@ -75,13 +75,18 @@ void UiLayer::start()
                                                      *m_tooltips, *m_logPanel, *m_statusBar});
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
-        m_editor = new EditorEdition(*m_services, *m_workspace, m_native.mainWindow);
+        m_editor = new EditorEdition(*m_services, *m_store, *m_workspace, m_native.mainWindow);
         m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
+        m_native.mainWindow.setCloseRequestHandler([this] {
+            return m_editor->closeRequest([window = &m_native.mainWindow] { window->closeNow(); });
+        });
         const Json last = m_store->get("lastVersion", nullptr);
         m_store->set("lastVersion", m_native.config.version.toStdString());
         consumeHandedOverFiles();
     }
     restoreAndShow();
+    if (m_editor)
+        m_editor->offerDrafts();
     openAtStartForChecks();
 }
 

@@ -24,6 +24,8 @@ struct Tab {
     bool welcome = false;
     QString base, openBase;     // what the change margin compares with
     int gen = -1;               // generation counted as unchanged; -1 never
+    QString suggest;            // where the first save of a converted script proposes to go
+    qint64 mtime = 0;           // the linked file's modification time as last read or written (ms)
 
     // numDirty, a changed meta section, or text changed since `gen`.
     bool isDirty() const;

@@ -1,0 +1,59 @@
+#include "files/ui/TabStrip.h"
+
+#include "editor/workspace/Tab.h"
+#include "editor/workspace/Workspace.h"
+#include "files/ui/FileSession.h"
+
+namespace ombrel::files {
+
+TabStrip::TabStrip(editor::Workspace &workspace, FileSession &session, QWidget *parent)
+    : QTabBar(parent), m_ws(workspace), m_session(session)
+{
+    setObjectName(QStringLiteral("tabs"));
+    setTabsClosable(true);
+    setExpanding(false);
+    setDocumentMode(true);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QTabBar::currentChanged, this, [this](int shown) {
+        if (!m_syncing && shown >= 0 && shown < m_indexes.size() && m_indexes[shown] != m_ws.activeIndex())
+            m_ws.switchTo(m_indexes[shown]);
+    });
+    connect(this, &QTabBar::tabCloseRequested, this, [this](int shown) {
+        if (shown >= 0 && shown < m_indexes.size())
+            m_session.closeTab(m_indexes[shown]);
+    });
+    connect(&session, &FileSession::tabsChanged, this, &TabStrip::sync);
+    sync();
+}
+
+void TabStrip::sync()
+{
+    m_syncing = true;
+    m_indexes.clear();
+    int current = -1;
+    for (int i = 0; i < m_ws.count(); ++i) {
+        const editor::Tab &tab = m_ws.tab(i);
+        if (tab.welcome)
+            continue;
+        const int shown = int(m_indexes.size());
+        m_indexes << i;
+        const QString text = (tab.isDirty() ? QStringLiteral("• ") : QString()) + tab.file.name;
+        if (shown < count()) {
+            if (tabText(shown) != text)
+                setTabText(shown, text);
+        } else {
+            addTab(text);
+        }
+        setTabToolTip(shown, tab.file.name);
+        if (i == m_ws.activeIndex())
+            current = shown;
+    }
+    while (count() > m_indexes.size())
+        removeTab(count() - 1);
+    if (current >= 0 && currentIndex() != current)
+        setCurrentIndex(current);
+    setVisible(!m_indexes.isEmpty());
+    m_syncing = false;
+}
+
+} // namespace ombrel::files
