@@ -9,12 +9,13 @@ inner=$(mktemp)
 cat > "$inner" <<'INNER'
 exe=$1; shot=$2; shift 2
 "$exe" "$@" & pid=$!
+win=
 for _ in $(seq 1 50); do
   sleep 0.2
-  xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1) && [ -n "$win" ] && break
 done
 sleep 1
-import -window root "$shot" && echo "captura do ecrã: $shot"
+import -window "${win:-root}" "$shot" && echo "captura da janela: $shot"
 if [ "${OMBREL_SCREENSHOT_ONLY:-0}" = 1 ]; then kill "$pid"; wait "$pid" || true; exit 0; fi
 wait "$pid"
 INNER

@@ -87,7 +87,7 @@ bool SettingsStore::openAt(const QString &path)
     }
     // Another process (a second edition, a backup tool) may hold the lock for
     // a moment; wait a little instead of failing at once.
-    sqlite3_busy_timeout(m_db, 1500);
+    sqlite3_busy_timeout(m_db, 300);
     int rc = sqlite3_exec(m_db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)

@@ -65,9 +65,13 @@ std::optional<Json> recordToStore(const WindowState &state, const Json &previous
         kept["max"] = true;
         return kept;
     }
-    StoredGeometry g{double(state.outerPosition.x()), double(state.outerPosition.y()),
-                     double(state.innerSize.width()), double(state.innerSize.height()), false};
-    return g.toJson();
+    Json j = Json::object();
+    j["x"] = state.outerPosition.x();
+    j["y"] = state.outerPosition.y();
+    j["w"] = state.innerSize.width();
+    j["h"] = state.innerSize.height();
+    j["max"] = false;
+    return j;
 }
 
 } // namespace ombrel::app

@@ -3,6 +3,7 @@
 #include "shell/DataDir.h"
 #include "shell/MainWindow.h"
 #include "shell/Native.h"
+#include "shell/QuitSignals.h"
 #include "shell/RunEvents.h"
 #include "shell/SingleInstance.h"
 #include "shell/Watchdog.h"
@@ -138,6 +139,7 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     Shell shell(config, QCoreApplication::arguments());
     if (shell.handOverToRunningInstance())
         return 0;
+    QuitSignals quitSignals;
 
     int failed = 0;
     QTimer::singleShot(0, [&] {

@@ -1,0 +1,51 @@
+#include "PackageWriter.h"
+
+#include "OpcTypes.h"
+#include "XmlText.h"
+#include "ZipWriter.h"
+
+namespace ombrel::exchange {
+
+bool PackageWriter::contains(const QString &path) const
+{
+    for (const auto &part : m_parts)
+        if (part.first == path)
+            return true;
+    return false;
+}
+
+QByteArray PackageWriter::zip(const QDateTime &stamp) const
+{
+    ZipWriter writer(stamp);
+    writer.add(QStringLiteral("[Content_Types].xml"), contentTypesXml(types).toUtf8());
+    for (const auto &[path, bytes] : m_parts)
+        writer.add(path, bytes);
+    return writer.finish();
+}
+
+QString w3cdtf(const QDateTime &stamp)
+{
+    return stamp.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'Z';
+}
+
+QString corePropertiesXml(const QString &title, const QDateTime &stamp, bool lastModifiedAndRevision)
+{
+    const QString when = w3cdtf(stamp);
+    QString xml = XmlDeclaration.toString()
+        + QStringLiteral("<cp:coreProperties"
+                         " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
+                         " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\""
+                         " xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\""
+                         " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">")
+        + QStringLiteral("<dc:title>") + xmlEscaped(title) + QStringLiteral("</dc:title>")
+        + QStringLiteral("<dc:creator>") + CreatorName + QStringLiteral("</dc:creator>");
+    if (lastModifiedAndRevision)
+        xml += QStringLiteral("<cp:lastModifiedBy>") + CreatorName + QStringLiteral("</cp:lastModifiedBy>")
+            + QStringLiteral("<cp:revision>1</cp:revision>");
+    xml += QStringLiteral("<dcterms:created xsi:type=\"dcterms:W3CDTF\">") + when + QStringLiteral("</dcterms:created>")
+        + QStringLiteral("<dcterms:modified xsi:type=\"dcterms:W3CDTF\">") + when
+        + QStringLiteral("</dcterms:modified></cp:coreProperties>");
+    return xml;
+}
+
+} // namespace ombrel::exchange

@@ -1,0 +1,37 @@
+#pragma once
+// Collects the parts of a package in the order they are produced and zips
+// them behind "[Content_Types].xml".
+#include "exchange/package/ContentTypesXml.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace ombrel::exchange {
+
+class PackageWriter {
+public:
+    void add(const QString &path, const QString &xml) { m_parts.append({path, xml.toUtf8()}); }
+    void add(const QString &path, const QByteArray &bytes) { m_parts.append({path, bytes}); }
+    bool contains(const QString &path) const;
+    qsizetype size() const { return m_parts.size(); }
+
+    ContentTypes types;
+
+    QByteArray zip(const QDateTime &stamp) const;
+
+private:
+    QList<QPair<QString, QByteArray>> m_parts;
+};
+
+// docProps/core.xml. `lastModifiedAndRevision` adds the two fields PowerPoint writes.
+QString corePropertiesXml(const QString &title, const QDateTime &stamp, bool lastModifiedAndRevision);
+
+// "2026-12-15T08:30:00Z": UTC, no fraction of a second.
+QString w3cdtf(const QDateTime &stamp);
+
+inline const QString CreatorName = QStringLiteral("Ombrel Vadoduzi");
+
+} // namespace ombrel::exchange

@@ -1,0 +1,79 @@
+#include "Relationships.h"
+
+#include <QXmlStreamReader>
+
+namespace ombrel::exchange {
+
+QString folderOf(const QString &partPath)
+{
+    const qsizetype slash = partPath.lastIndexOf(u'/');
+    return slash < 0 ? QString() : partPath.left(slash);
+}
+
+QString relationshipsPartOf(const QString &partPath)
+{
+    const QString folder = folderOf(partPath);
+    const QString file = partPath.mid(partPath.lastIndexOf(u'/') + 1);
+    return (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") + file
+        + QStringLiteral(".rels");
+}
+
+QString resolveTarget(const QString &sourceFolder, const QString &target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    QStringList segments = sourceFolder.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &segment : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (segment == u"..") {
+            if (!segments.isEmpty())
+                segments.removeLast();
+        } else if (segment != u".") {
+            segments.append(segment);
+        }
+    }
+    return segments.join(u'/');
+}
+
+QList<Relationship> relationshipsOf(const Package &package, const QString &partPath)
+{
+    QList<Relationship> list;
+    const QString relsPath = relationshipsPartOf(partPath);
+    if (!package.contains(relsPath))
+        return list;
+    const QString folder = folderOf(partPath);
+    QXmlStreamReader xml(package.bytes(relsPath));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        Relationship rel;
+        rel.id = attributes.value(QLatin1String("Id")).toString();
+        rel.type = attributes.value(QLatin1String("Type")).toString();
+        rel.target = attributes.value(QLatin1String("Target")).toString();
+        rel.external = attributes.value(QLatin1String("TargetMode")) == u"External";
+        rel.path = rel.external ? rel.target : resolveTarget(folder, rel.target);
+        list.append(std::move(rel));
+    }
+    return list;
+}
+
+bool isKind(const Relationship &rel, QStringView kind)
+{
+    return rel.type.size() > kind.size() && rel.type.endsWith(kind)
+        && rel.type.at(rel.type.size() - kind.size() - 1) == u'/';
+}
+
+QString relativeTarget(const QString &fromFolder, const QString &toPath)
+{
+    const QStringList from = fromFolder.split(u'/', Qt::SkipEmptyParts);
+    const QStringList to = toPath.split(u'/', Qt::SkipEmptyParts);
+    qsizetype shared = 0;
+    while (shared < from.size() && shared < to.size() - 1 && from[shared] == to[shared])
+        ++shared;
+    QString target;
+    for (qsizetype i = shared; i < from.size(); ++i)
+        target += QStringLiteral("../");
+    return target + to.mid(shared).join(u'/');
+}
+
+} // namespace ombrel::exchange

@@ -1,0 +1,16 @@
+#pragma once
+// Writes a relationships part from (id, type, target) triples.
+#include <QList>
+#include <QString>
+
+namespace ombrel::exchange {
+
+struct RelationshipOut {
+    QString id;
+    QString type; // full type URI
+    QString target;
+};
+
+QString relationshipsXml(const QList<RelationshipOut> &relationships);
+
+} // namespace ombrel::exchange

@@ -1,0 +1,15 @@
+#pragma once
+// Conventions of the XML parts the exports generate.
+#include <QString>
+#include <QStringView>
+
+namespace ombrel::exchange {
+
+// The declaration every generated part starts with, CR LF included.
+inline constexpr QStringView XmlDeclaration =
+    u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+
+// "&", "<", ">" and '"' as entities; the apostrophe stays as it is.
+QString xmlEscaped(QStringView text);
+
+} // namespace ombrel::exchange

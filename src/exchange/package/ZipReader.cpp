@@ -1,0 +1,234 @@
+#include "ZipReader.h"
+
+#include "ZipFormat.h"
+
+#include <zlib.h>
+
+namespace ombrel::exchange {
+
+using namespace zip;
+
+namespace {
+
+struct Directory {
+    quint64 count = 0;
+    quint64 size = 0;
+    quint64 offset = 0;
+};
+
+struct Entry {
+    QString name;
+    quint16 flags = 0;
+    quint16 method = 0;
+    quint32 crc = 0;
+    quint64 packed = 0;
+    quint64 size = 0;
+    quint64 offset = 0;
+};
+
+bool fits(const QByteArray &data, quint64 at, quint64 length)
+{
+    const quint64 total = quint64(data.size());
+    return at <= total && length <= total - at;
+}
+
+// The end record is searched backwards (a comment of up to 64 KiB may follow).
+qsizetype findEnd(const QByteArray &data)
+{
+    const qsizetype last = data.size() - EndSize;
+    const qsizetype first = qMax<qsizetype>(0, last - 0xffff);
+    for (qsizetype at = last; at >= first; --at) {
+        if (get32(data, at) == EndSig && quint64(at) + EndSize + get16(data, at + 20) <= quint64(data.size()))
+            return at;
+    }
+    return -1;
+}
+
+Result<Directory> readDirectory(const QByteArray &data)
+{
+    const qsizetype end = findEnd(data);
+    if (end < 0)
+        return fail(QStringLiteral("não é um arquivo ZIP"));
+    Directory dir;
+    dir.count = get16(data, end + 10);
+    dir.size = get32(data, end + 12);
+    dir.offset = get32(data, end + 16);
+
+    const qsizetype locator = end - Zip64LocatorSize;
+    if (locator >= 0 && get32(data, locator) == Zip64LocatorSig) {
+        const quint64 at = get64(data, locator + 8);
+        if (!fits(data, at, Zip64EndSize) || get32(data, qsizetype(at)) != Zip64EndSig)
+            return fail(QStringLiteral("registo ZIP64 inválido"));
+        dir.count = get64(data, qsizetype(at) + 32);
+        dir.size = get64(data, qsizetype(at) + 40);
+        dir.offset = get64(data, qsizetype(at) + 48);
+    }
+    if (!fits(data, dir.offset, dir.size))
+        return fail(QStringLiteral("arquivo ZIP truncado"));
+    if (dir.count > dir.size / CentralHeaderSize)
+        return fail(QStringLiteral("diretório do ZIP inválido"));
+    return dir;
+}
+
+// Values stored as 0xffffffff in the central header are in the ZIP64 extra field.
+bool applyZip64Extra(const QByteArray &data, qsizetype extra, qsizetype extraEnd, Entry &e,
+                     bool wantSize, bool wantPacked, bool wantOffset)
+{
+    while (extra + 4 <= extraEnd) {
+        const quint16 id = get16(data, extra);
+        const quint16 length = get16(data, extra + 2);
+        const qsizetype body = extra + 4;
+        if (body + length > extraEnd)
+            return false;
+        if (id == Zip64ExtraId) {
+            qsizetype at = body;
+            const qsizetype stop = body + length;
+            auto take = [&](quint64 &field) {
+                if (at + 8 > stop)
+                    return false;
+                field = get64(data, at);
+                at += 8;
+                return true;
+            };
+            if ((wantSize && !take(e.size)) || (wantPacked && !take(e.packed))
+                || (wantOffset && !take(e.offset)))
+                return false;
+            return true;
+        }
+        extra = body + length;
+    }
+    return !(wantSize || wantPacked || wantOffset);
+}
+
+Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, const ZipLimits &limits)
+{
+    if (dir.count > quint64(limits.maxEntries))
+        return fail(QStringLiteral("o ZIP tem entradas a mais"));
+    QList<Entry> entries;
+    entries.reserve(qsizetype(dir.count));
+    qsizetype at = qsizetype(dir.offset);
+    const qsizetype stop = qsizetype(dir.offset + dir.size);
+    for (quint64 i = 0; i < dir.count; ++i) {
+        if (at + CentralHeaderSize > stop || get32(data, at) != CentralHeaderSig)
+            return fail(QStringLiteral("diretório do ZIP inválido"));
+        Entry e;
+        e.flags = get16(data, at + 8);
+        e.method = get16(data, at + 10);
+        e.crc = get32(data, at + 16);
+        e.packed = get32(data, at + 20);
+        e.size = get32(data, at + 24);
+        const qsizetype nameLength = get16(data, at + 28);
+        const qsizetype extraLength = get16(data, at + 30);
+        const qsizetype commentLength = get16(data, at + 32);
+        e.offset = get32(data, at + 42);
+        const qsizetype name = at + CentralHeaderSize;
+        const qsizetype extra = name + nameLength;
+        const qsizetype next = extra + extraLength + commentLength;
+        if (next > stop)
+            return fail(QStringLiteral("diretório do ZIP inválido"));
+        if (!applyZip64Extra(data, extra, extra + extraLength, e, e.size == 0xffffffffu,
+                             e.packed == 0xffffffffu, e.offset == 0xffffffffu))
+            return fail(QStringLiteral("registo ZIP64 inválido"));
+        e.name = QString::fromUtf8(data.constData() + name, nameLength);
+        entries.append(std::move(e));
+        at = next;
+    }
+    return entries;
+}
+
+// Inflates into a buffer that grows with the output, never beyond the
+// declared size, so a lying header cannot make us allocate or inflate more.
+Result<QByteArray> inflateEntry(const char *packed, quint64 packedSize, quint64 size)
+{
+    QByteArray out;
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+        return fail(QStringLiteral("não foi possível descomprimir"));
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed));
+    zs.avail_in = uInt(packedSize);
+    out.resize(qsizetype(qMin<quint64>(size, quint64(1) << 20)));
+    int status = Z_OK;
+    for (;;) {
+        const quint64 produced = zs.total_out;
+        if (produced == quint64(out.size())) {
+            if (produced == size) {
+                // The declared size is reached: the stream must end here.
+                char probe;
+                zs.next_out = reinterpret_cast<Bytef *>(&probe);
+                zs.avail_out = 1;
+                status = inflate(&zs, Z_FINISH);
+                if (status != Z_STREAM_END || zs.total_out != produced)
+                    status = Z_DATA_ERROR;
+                break;
+            }
+            out.resize(qsizetype(qMin<quint64>(size, quint64(out.size()) * 2)));
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(out.data()) + produced;
+        zs.avail_out = uInt(quint64(out.size()) - produced);
+        status = inflate(&zs, Z_NO_FLUSH);
+        if (status != Z_OK)
+            break; // the end, bad data, or input exhausted before the end
+    }
+    const quint64 total = zs.total_out;
+    inflateEnd(&zs);
+    if (status != Z_STREAM_END || total != size)
+        return fail(QStringLiteral("dados comprimidos inválidos"));
+    return out;
+}
+
+} // namespace
+
+Result<Package> readZip(const QByteArray &data, const ZipLimits &limits)
+{
+    if (data.size() < EndSize)
+        return fail(QStringLiteral("não é um arquivo ZIP"));
+    const Result<Directory> dir = readDirectory(data);
+    if (!dir)
+        return fail(dir.error());
+    Result<QList<Entry>> entries = readEntries(data, *dir, limits);
+    if (!entries)
+        return fail(entries.error());
+
+    quint64 total = 0;
+    for (const Entry &e : *entries) {
+        if (e.flags & FlagEncrypted)
+            return fail(QStringLiteral("o ZIP está cifrado"));
+        if (e.method != MethodStored && e.method != MethodDeflate)
+            return fail(QStringLiteral("método de compressão não suportado (%1)").arg(e.method));
+        total += e.size;
+        if (e.size > quint64(limits.maxTotalSize) || total > quint64(limits.maxTotalSize))
+            return fail(QStringLiteral("o conteúdo do ZIP é demasiado grande"));
+    }
+
+    Package package;
+    for (const Entry &e : *entries) {
+        if (!fits(data, e.offset, LocalHeaderSize) || get32(data, qsizetype(e.offset)) != LocalHeaderSig)
+            return fail(QStringLiteral("arquivo ZIP truncado"));
+        const quint64 start = e.offset + LocalHeaderSize + get16(data, qsizetype(e.offset) + 26)
+            + get16(data, qsizetype(e.offset) + 28);
+        if (!fits(data, start, e.packed))
+            return fail(QStringLiteral("arquivo ZIP truncado"));
+        if (e.name.endsWith(u'/') || package.parts.contains(e.name))
+            continue; // folders carry nothing; the first of twin names wins
+        const char *packed = data.constData() + start;
+        QByteArray bytes;
+        if (e.method == MethodStored) {
+            if (e.packed != e.size)
+                return fail(QStringLiteral("dados comprimidos inválidos"));
+            bytes = QByteArray(packed, qsizetype(e.size));
+        } else {
+            Result<QByteArray> inflated = inflateEntry(packed, e.packed, e.size);
+            if (!inflated)
+                return fail(inflated.error());
+            bytes = std::move(inflated).value();
+        }
+        const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+        if (crc != e.crc)
+            return fail(QStringLiteral("CRC errado em %1").arg(e.name));
+        package.names.append(e.name);
+        package.parts.insert(e.name, std::move(bytes));
+    }
+    return package;
+}
+
+} // namespace ombrel::exchange

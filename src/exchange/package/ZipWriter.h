@@ -1,0 +1,31 @@
+#pragma once
+// Writes a ZIP archive in memory: entries in the order they are added, each
+// compressed with raw deflate at level 6 and stamped with one time.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+namespace ombrel::exchange {
+
+class ZipWriter {
+public:
+    // `stamp` is written (as local DOS time) into every entry.
+    explicit ZipWriter(const QDateTime &stamp);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter &) = delete;
+    ZipWriter &operator=(const ZipWriter &) = delete;
+
+    // Precondition: each entry is smaller than 4 GiB; names are unique.
+    void add(const QString &name, const QByteArray &data);
+    int count() const;
+
+    // The finished archive; the writer is spent afterwards.
+    QByteArray finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace ombrel::exchange

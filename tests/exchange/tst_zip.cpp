@@ -1,0 +1,223 @@
+#include "exchange/package/ZipFormat.h"
+#include "exchange/package/ZipReader.h"
+#include "exchange/package/ZipWriter.h"
+#include "ExternalTool.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+#include <QTest>
+#include <zlib.h>
+
+using namespace ombrel;
+using namespace ombrel::exchange;
+using namespace ombrel::exchange::testing;
+
+namespace {
+
+const QDateTime Stamp(QDate(2026, 3, 14), QTime(15, 9, 26));
+
+// A hand-made archive of one entry, to corrupt fields the writer never gets wrong.
+struct RawEntry {
+    QByteArray name = "a.txt";
+    QByteArray data = "hello hello hello";
+    quint16 method = zip::MethodDeflate;
+    quint16 flags = 0;
+    qint64 declaredSize = -1;   // default: the real size
+    qint64 crcDelta = 0;
+    bool zip64 = false;         // sizes and offset in ZIP64 records
+};
+
+QByteArray rawDeflate(const QByteArray &data)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&zs, uLong(data.size()))), 0);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+QByteArray rawArchive(const RawEntry &e)
+{
+    using namespace zip;
+    const QByteArray packed = e.method == MethodDeflate ? rawDeflate(e.data) : e.data;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(e.data.constData()), uInt(e.data.size())) + e.crcDelta);
+    const quint64 size = e.declaredSize < 0 ? quint64(e.data.size()) : quint64(e.declaredSize);
+    QByteArray out;
+    put32(out, LocalHeaderSig);
+    put16(out, 20); put16(out, e.flags); put16(out, e.method); put16(out, 0); put16(out, 0);
+    put32(out, crc); put32(out, quint32(packed.size())); put32(out, quint32(size));
+    put16(out, quint16(e.name.size())); put16(out, 0);
+    out += e.name + packed;
+    const quint64 central = quint64(out.size());
+    put32(out, CentralHeaderSig);
+    put16(out, 45); put16(out, 20); put16(out, e.flags); put16(out, e.method); put16(out, 0); put16(out, 0);
+    put32(out, crc);
+    put32(out, e.zip64 ? 0xffffffffu : quint32(packed.size()));
+    put32(out, e.zip64 ? 0xffffffffu : quint32(size));
+    put16(out, quint16(e.name.size())); put16(out, e.zip64 ? 28 : 0); put16(out, 0);
+    put16(out, 0); put16(out, 0); put32(out, 0);
+    put32(out, e.zip64 ? 0xffffffffu : 0);
+    out += e.name;
+    if (e.zip64) {
+        put16(out, Zip64ExtraId); put16(out, 24);
+        put64(out, size); put64(out, quint64(packed.size())); put64(out, 0);
+    }
+    const quint64 centralSize = quint64(out.size()) - central;
+    if (e.zip64) {
+        const quint64 end64 = quint64(out.size());
+        put32(out, Zip64EndSig); put64(out, 44); put16(out, 45); put16(out, 45); put32(out, 0); put32(out, 0);
+        put64(out, 1); put64(out, 1); put64(out, centralSize); put64(out, central);
+        put32(out, Zip64LocatorSig); put32(out, 0); put64(out, end64); put32(out, 1);
+    }
+    put32(out, EndSig); put16(out, 0); put16(out, 0);
+    put16(out, e.zip64 ? 0xffff : 1); put16(out, e.zip64 ? 0xffff : 1);
+    put32(out, quint32(centralSize)); put32(out, e.zip64 ? 0xffffffffu : quint32(central)); put16(out, 0);
+    return out;
+}
+
+QByteArray sampleArchive()
+{
+    ZipWriter writer(Stamp);
+    writer.add(QStringLiteral("[Content_Types].xml"), "<Types/>");
+    writer.add(QStringLiteral("ppt/presentation.xml"), QByteArray(5000, 'x'));
+    writer.add(QStringLiteral("docProps/app.xml"), QByteArray());
+    return writer.finish();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RawEntry)
+
+class TestZip : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void writtenArchiveReadsBackInOrder()
+    {
+        const Result<Package> package = readZip(sampleArchive());
+        QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
+        QCOMPARE(package->names, (QStringList{"[Content_Types].xml", "ppt/presentation.xml", "docProps/app.xml"}));
+        QCOMPARE(package->bytes("ppt/presentation.xml"), QByteArray(5000, 'x'));
+        QCOMPARE(package->bytes("docProps/app.xml"), QByteArray());
+    }
+
+    void manyEntriesUseZip64EndRecords()
+    {
+        ZipWriter writer(Stamp);
+        for (int i = 0; i < 70000; ++i)
+            writer.add(QString::number(i), QByteArray::number(i));
+        const QByteArray archive = writer.finish();
+        QCOMPARE(zip::get16(archive, archive.size() - 12), quint16(0xffff));
+        const Result<Package> package = readZip(archive);
+        QVERIFY(package.ok());
+        QCOMPARE(package->names.size(), 70000);
+        QCOMPARE(package->bytes("69999"), QByteArray("69999"));
+    }
+
+    void readsEntries_data()
+    {
+        QTest::addColumn<RawEntry>("entry");
+        RawEntry stored; stored.method = zip::MethodStored;
+        QTest::newRow("deflate") << RawEntry{};
+        QTest::newRow("stored") << stored;
+        RawEntry zip64; zip64.zip64 = true;
+        QTest::newRow("ZIP64 sizes and offset in the extra field") << zip64;
+        RawEntry traversal; traversal.name = "../../etc/passwd";
+        QTest::newRow("name climbing out stays a plain key") << traversal;
+    }
+    void readsEntries()
+    {
+        QFETCH(RawEntry, entry);
+        const Result<Package> package = readZip(rawArchive(entry));
+        QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
+        QCOMPARE(package->names, QStringList{QString::fromUtf8(entry.name)});
+        QCOMPARE(package->bytes(QString::fromUtf8(entry.name)), entry.data);
+    }
+
+    void refusesBadArchives_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty file") << QByteArray() << "não é um arquivo ZIP";
+        QTest::newRow("plain text") << QByteArray("Isto não é um ZIP, é só texto com mais de vinte e dois bytes.")
+                                    << "não é um arquivo ZIP";
+        const QByteArray good = sampleArchive();
+        QTest::newRow("truncated at the front") << good.mid(200) << "arquivo ZIP truncado";
+        QTest::newRow("cut in the middle") << good.left(good.size() / 2) << "não é um arquivo ZIP";
+        RawEntry method; method.method = 12; // bzip2
+        QTest::newRow("bzip2 entry") << rawArchive(method) << "método de compressão não suportado (12)";
+        RawEntry encrypted; encrypted.flags = zip::FlagEncrypted;
+        QTest::newRow("encrypted entry") << rawArchive(encrypted) << "o ZIP está cifrado";
+        RawEntry crc; crc.crcDelta = 1;
+        QTest::newRow("wrong CRC") << rawArchive(crc) << "CRC errado em a.txt";
+        RawEntry small; small.declaredSize = 5;
+        QTest::newRow("inflates beyond its declared size") << rawArchive(small) << "dados comprimidos inválidos";
+        RawEntry large; large.declaredSize = 50;
+        QTest::newRow("inflates short of its declared size") << rawArchive(large) << "dados comprimidos inválidos";
+        RawEntry storedLie; storedLie.method = zip::MethodStored; storedLie.declaredSize = 3;
+        QTest::newRow("stored sizes disagree") << rawArchive(storedLie) << "dados comprimidos inválidos";
+        RawEntry bomb; bomb.data = QByteArray(1 << 20, 'A'); bomb.declaredSize = qint64(20) << 30; bomb.zip64 = true;
+        QTest::newRow("declares 20 GiB") << rawArchive(bomb) << "o conteúdo do ZIP é demasiado grande";
+        QByteArray garbledDirectory = good;
+        garbledDirectory[qsizetype(zip::get32(good, good.size() - 6))] = 'Q';
+        QTest::newRow("garbled central directory") << garbledDirectory << "diretório do ZIP inválido";
+    }
+    void refusesBadArchives()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, reason);
+        const Result<Package> package = readZip(archive);
+        QVERIFY(!package.ok());
+        QCOMPARE(package.error(), reason);
+    }
+
+    void capsTheTotalInflatedSize()
+    {
+        // Many honest entries that together pass the cap: a zip bomb of width.
+        ZipWriter writer(Stamp);
+        for (int i = 0; i < 40; ++i)
+            writer.add(QString::number(i), QByteArray(1 << 20, char('a' + i % 26)));
+        const Result<Package> package = readZip(writer.finish(), ZipLimits{qint64(32) << 20, 1000});
+        QVERIFY(!package.ok());
+        QCOMPARE(package.error(), QStringLiteral("o conteúdo do ZIP é demasiado grande"));
+    }
+
+    void unzipSeesEntriesOrderAndLevel()
+    {
+        const QString unzip = findTool("unzip");
+        const QString zipinfo = findTool("zipinfo");
+        if (unzip.isEmpty() || zipinfo.isEmpty())
+            QSKIP("unzip/zipinfo not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.zip");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sampleArchive());
+        file.close();
+        const ToolRun test = runTool(unzip, {"-t", path});
+        QCOMPARE(test.exitCode, 0);
+        QVERIFY2(test.out.contains("No errors detected"), qPrintable(test.out));
+        const ToolRun info = runTool(zipinfo, {path});
+        QCOMPARE(info.exitCode, 0);
+        QStringList names;
+        for (const QString &line : info.out.split('\n')) {
+            const QStringList fields = line.simplified().split(' ');
+            if (fields.size() == 9 && fields[2] == "fat") {
+                QCOMPARE(fields[5], QStringLiteral("defN")); // deflate at the normal level, 6
+                QCOMPARE(fields[6], QStringLiteral("26-Mar-14"));
+                QCOMPARE(fields[7], QStringLiteral("15:09"));
+                names.append(fields.last());
+            }
+        }
+        QVERIFY2(names == (QStringList{"[Content_Types].xml", "ppt/presentation.xml", "docProps/app.xml"}),
+                 qPrintable(info.out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZip)
+#include "tst_zip.moc"

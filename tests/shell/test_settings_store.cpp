@@ -1,0 +1,112 @@
+#include "app/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+using ombrel::Json;
+using ombrel::app::SettingsStore;
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void valuesSurviveReopening()
+    {
+        QTemporaryDir dir;
+        {
+            SettingsStore store(dir.path());
+            QVERIFY(store.persistent());
+            QVERIFY(store.set("settings", Json{{"font", 17}, {"theme", "dark"}}));
+            QVERIFY(store.set("lastVersion", "0.11.0"));
+            QVERIFY(store.set("window", nullptr));
+        }
+        SettingsStore store(dir.path());
+        QCOMPARE(store.get("settings", nullptr).dump(), std::string(R"({"font":17,"theme":"dark"})"));
+        QCOMPARE(store.get("lastVersion", nullptr).get<std::string>(), std::string("0.11.0"));
+        QVERIFY(store.get("window", "fallback").is_null()); // a stored null is a value
+        QVERIFY(store.get("recent", Json::array()) == Json::array());
+    }
+
+    void keysCarryThePrefix()
+    {
+        QTemporaryDir dir;
+        {
+            SettingsStore store(dir.path());
+            store.set("log", Json{{"v", 1}});
+        }
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(dir.filePath(SettingsStore::fileName)).constData(), &db), SQLITE_OK);
+        sqlite3_stmt *q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &q, nullptr);
+        QCOMPARE(sqlite3_step(q), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q, 0))), QByteArray("legendas.log"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q, 1))), QByteArray(R"({"v":1})"));
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+    }
+
+    void valueThatIsNotJsonGivesTheFallback()
+    {
+        QTemporaryDir dir;
+        { SettingsStore store(dir.path()); store.set("x", 1); }
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(dir.filePath(SettingsStore::fileName)).constData(), &db);
+        sqlite3_exec(db, "UPDATE kv SET value = '{\"font\": 1' WHERE key = 'legendas.x'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        SettingsStore store(dir.path());
+        QCOMPARE(store.get("x", "fallback").get<std::string>(), std::string("fallback"));
+    }
+
+    void corruptedFileIsSetAsideAndAFreshStoreWorks()
+    {
+        QTemporaryDir dir;
+        QFile garbage(dir.filePath(SettingsStore::fileName));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, '\x5a'));
+        garbage.close();
+
+        SettingsStore store(dir.path());
+        QCOMPARE(store.get("settings", 42).get<int>(), 42);
+        QVERIFY(store.set("settings", 7));
+        QCOMPARE(store.get("settings", 42).get<int>(), 7);
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("*.damaged-*")});
+        QCOMPARE(aside.size(), 1); // the damaged bytes are kept for inspection
+    }
+
+    void lockedStoreGivesFallbacksAndRefusesWrites()
+    {
+        QTemporaryDir dir;
+        { SettingsStore store(dir.path()); store.set("settings", 1); }
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(dir.filePath(SettingsStore::fileName)).constData(), &other);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        SettingsStore store(dir.path());
+        QCOMPARE(store.get("settings", 99).get<int>(), 99);
+        QVERIFY(!store.set("settings", 2));
+
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(store.get("settings", 99).get<int>(), 1); // nothing half-written
+        QVERIFY(store.set("settings", 3));
+    }
+
+    void unwritableFolderFallsBackToMemory()
+    {
+        QTemporaryDir dir;
+        // A file where the folder should be: nothing can be created there.
+        QFile blocker(dir.filePath(QStringLiteral("dados")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SettingsStore store(dir.filePath(QStringLiteral("dados")));
+        QVERIFY(!store.persistent());
+        QVERIFY(store.set("settings", 5));
+        QCOMPARE(store.get("settings", 0).get<int>(), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "test_settings_store.moc"
