@@ -1,29 +1,31 @@
 // The profile steps of the settings migration.
 #include "presentation/ProfileMigration.h"
 
+#include "JsonText.h"
+
 #include <QTest>
 #include <nlohmann/json.hpp>
 
 using ombrel::Json;
 using namespace ombrel::presentation;
 
+
 class ProfileMigrationTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void recordBeforeProfilesBecomesPrincipal()
     {
-        Json s = Json::parse(R"({"projArea":{"t":40,"s":1.1},"projLook":{"fg":"#ffff00"},
-                                 "subFont":"source","subW":600,"projGrid":0.8})");
+        Json s = js("{'projArea':{'t':40,'s':1.1},'projLook':{'fg':'#ffff00'},'subFont':'source','subW':600,'projGrid':0.8}");
         migrateProfileSettings(s);
-        QCOMPARE(s["profile"], Json("Principal"));
+        QCOMPARE_JSON(s["profile"], Json("Principal"));
         const Json &p = s["profiles"]["Principal"];
-        QCOMPARE(p["v"], Json(2));
-        QCOMPARE(p["area"]["t"], Json(40));
-        QCOMPARE(p["area"]["s"], Json(1.1));
-        QCOMPARE(p["area"]["b"], Json(1.68));
-        QCOMPARE(p["look"]["fg"], Json("#ffff00"));
-        QCOMPARE(p["font"], Json("source"));
-        QCOMPARE(p["weight"], Json(600));
+        QCOMPARE_JSON(p["v"], Json(2));
+        QCOMPARE_JSON(p["area"]["t"], Json(40));
+        QCOMPARE_JSON(p["area"]["s"], Json(1.1));
+        QCOMPARE_JSON(p["area"]["b"], Json(1.68));
+        QCOMPARE_JSON(p["look"]["fg"], Json("#ffff00"));
+        QCOMPARE_JSON(p["font"], Json("source"));
+        QCOMPARE_JSON(p["weight"], Json(600));
         // The grid goes with the upgrade: the profile draws it at 0.5.
         QVERIFY(!p.contains("grid"));
     }
@@ -32,8 +34,8 @@ private Q_SLOTS:
     {
         Json s = Json::object();
         migrateProfileSettings(s);
-        QCOMPARE(s["profiles"], Json::object());
-        QCOMPARE(s["profile"], Json("Predefinição"));
+        QCOMPARE_JSON(s["profiles"], Json::object());
+        QCOMPARE_JSON(s["profile"], Json("Predefinição"));
     }
 
     void oldBuiltInNameIsRenamedAndStaysActive_data()
@@ -45,26 +47,24 @@ private Q_SLOTS:
     void oldBuiltInNameIsRenamedAndStaysActive()
     {
         QFETCH(bool, wasActive);
-        Json s = Json::parse(R"({"sv":1,"profiles":{"Sala A":{"v":1},"Predefinição":{"v":1,"font":"source"},
-                                 "Sala B":{"v":1}}})");
+        Json s = js("{'sv':1,'profiles':{'Sala A':{'v':1},'Predefinição':{'v':1,'font':'source'},'Sala B':{'v':1}}}");
         s["profile"] = wasActive ? "Predefinição" : "Sala B";
         migrateProfileSettings(s);
         const Json &profiles = s["profiles"];
         QVERIFY(!profiles.contains("Predefinição"));
-        QCOMPARE(profiles["Predefinição (antigo)"]["font"], Json("source"));
+        QCOMPARE_JSON(profiles["Predefinição (antigo)"]["font"], Json("source"));
         // Keeps its place in the list.
-        QCOMPARE(std::next(profiles.begin())->dump(), profiles["Predefinição (antigo)"].dump());
-        QCOMPARE(s["profile"], Json(wasActive ? "Predefinição (antigo)" : "Sala B"));
+        QCOMPARE(QString::fromStdString(std::next(profiles.begin()).key()), QStringLiteral("Predefinição (antigo)"));
+        QCOMPARE_JSON(s["profile"], Json(wasActive ? "Predefinição (antigo)" : "Sala B"));
     }
 
     void renamingNeverOverwritesAProfile()
     {
-        Json s = Json::parse(R"({"sv":1,"profile":"Predefinição","profiles":{
-            "Predefinição (antigo)":{"v":2,"font":"arial"},"Predefinição":{"v":1,"font":"source"}}})");
+        Json s = js("{'sv':1,'profile':'Predefinição','profiles':{'Predefinição (antigo)':{'v':2,'font':'arial'},'Predefinição':{'v':1,'font':'source'}}}");
         migrateProfileSettings(s);
-        QCOMPARE(s["profiles"]["Predefinição (antigo)"]["font"], Json("arial"));
-        QCOMPARE(s["profiles"]["Predefinição (antigo 2)"]["font"], Json("source"));
-        QCOMPARE(s["profile"], Json("Predefinição (antigo 2)"));
+        QCOMPARE_JSON(s["profiles"]["Predefinição (antigo)"]["font"], Json("arial"));
+        QCOMPARE_JSON(s["profiles"]["Predefinição (antigo 2)"]["font"], Json("source"));
+        QCOMPARE_JSON(s["profile"], Json("Predefinição (antigo 2)"));
     }
 
     void activeGridMovesToWorkingKey_data()
@@ -78,27 +78,26 @@ private Q_SLOTS:
     {
         QFETCH(Json, grid);
         QFETCH(Json, projGrid);
-        Json s = Json::parse(R"({"sv":1,"profile":"Sala","projGrid":0.9,"profiles":{"Sala":{"v":1}}})");
+        Json s = js("{'sv':1,'profile':'Sala','projGrid':0.9,'profiles':{'Sala':{'v':1}}}");
         s["profiles"]["Sala"]["grid"] = grid;
         migrateProfileSettings(s);
-        QCOMPARE(s["projGrid"], projGrid);
+        QCOMPARE_JSON(s["projGrid"], projGrid);
         QVERIFY(!s["profiles"]["Sala"].contains("grid"));
     }
 
     void currentRecordIsLeftAlone()
     {
-        Json s = Json::parse(R"({"sv":6,"profile":"Sala","projGrid":0.9,
-            "profiles":{"Sala":{"v":2,"grid":0.25},"Predefinição":{"v":2}}})");
+        Json s = js("{'sv':6,'profile':'Sala','projGrid':0.9,'profiles':{'Sala':{'v':2,'grid':0.25},'Predefinição':{'v':2}}}");
         const Json before = s;
         migrateProfileSettings(s);
-        QCOMPARE(s.dump(), before.dump());
+        QCOMPARE_JSON(s, before);
     }
 
     void unknownActiveNameFallsBack()
     {
-        Json s = Json::parse(R"({"sv":6,"profile":"Sala apagada","profiles":{"Sala":{"v":2}}})");
+        Json s = js("{'sv':6,'profile':'Sala apagada','profiles':{'Sala':{'v':2}}}");
         migrateProfileSettings(s);
-        QCOMPARE(s["profile"], Json("Predefinição"));
+        QCOMPARE_JSON(s["profile"], Json("Predefinição"));
     }
 };
 

@@ -1,11 +1,14 @@
 // The profile record: normalisation of invalid values, completion and upgrade.
 #include "presentation/Profile.h"
 
+#include "JsonText.h"
+
 #include <QTest>
 #include <nlohmann/json.hpp>
 
 using ombrel::Json;
 using namespace ombrel::presentation;
+
 
 Q_DECLARE_METATYPE(ombrel::Json)
 
@@ -37,7 +40,7 @@ private Q_SLOTS:
     {
         QFETCH(Json, given);
         QFETCH(Json, expected);
-        QCOMPARE(normaliseOutline(given).dump(), expected.dump());
+        QCOMPARE_JSON(normaliseOutline(given), expected);
     }
 
     void gridOpacity_data()
@@ -82,14 +85,9 @@ private Q_SLOTS:
 
     void completeKeepsKeyOrderAndFillsGaps()
     {
-        const Json record = Json::parse(R"({"outline":{"width":5},"grid":"0.35","weight":600,
-            "font":"source","look":{"fg":"#ffff00"},"area":{"s":1.2,"t":50},"extra":1})");
-        const Json complete = completeProfile(record);
-        QCOMPARE(QString::fromStdString(complete.dump()),
-                 QStringLiteral(R"({"v":2,"area":{"l":0,"r":0,"t":50,"b":1.68,"v":"center","s":1.2},)"
-                                R"("look":{"bg":"#000000","fg":"#ffff00","shadow":1},"font":"source",)"
-                                R"("weight":600,"grid":0.35,)"
-                                R"("outline":{"color":"#3fa9f5","width":5,"style":"dashed"}})"));
+        const Json record = js("{'outline':{'width':5},'grid':'0.35','weight':600,'font':'source','look':{'fg':'#ffff00'},'area':{'s':1.2,'t':50},'extra':1}");
+        const Json expected = js("{'v':2,'area':{'l':0,'r':0,'t':50,'b':1.68,'v':'center','s':1.2},'look':{'bg':'#000000','fg':'#ffff00','shadow':1},'font':'source','weight':600,'grid':0.35,'outline':{'color':'#3fa9f5','width':5,'style':'dashed'}}");
+        QCOMPARE_JSON(completeProfile(record), expected);
     }
 
     void completeRepairsFontAndWeight_data()
@@ -116,11 +114,11 @@ private Q_SLOTS:
     void builtInDefaults()
     {
         const Json p = defaultProfile();
-        QCOMPARE(p["font"], Json("arial"));
-        QCOMPARE(p["weight"], Json(400));
-        QCOMPARE(p["area"]["t"], Json(58.05));
-        QCOMPARE(p["area"]["s"], Json(0.9));
-        QCOMPARE(completeProfile(p).dump(), p.dump());
+        QCOMPARE_JSON(p["font"], Json("arial"));
+        QCOMPARE_JSON(p["weight"], Json(400));
+        QCOMPARE_JSON(p["area"]["t"], Json(58.05));
+        QCOMPARE_JSON(p["area"]["s"], Json(0.9));
+        QCOMPARE_JSON(completeProfile(p), p);
     }
 
     void upgrade_data()
@@ -152,8 +150,8 @@ private Q_SLOTS:
     void completeOfAreaWithoutPlacementIsCentre()
     {
         const Json complete = completeProfile(Json{{"area", {{"t", 10}}}});
-        QCOMPARE(complete["area"]["v"], Json("center"));
-        QCOMPARE(complete["outline"].dump(), defaultOutline().dump());
+        QCOMPARE_JSON(complete["area"]["v"], Json("center"));
+        QCOMPARE_JSON(complete["outline"], defaultOutline());
     }
 };
 

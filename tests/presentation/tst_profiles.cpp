@@ -4,11 +4,14 @@
 #include "presentation/Profiles.h"
 
 #include <QSignalSpy>
+#include "JsonText.h"
+
 #include <QTest>
 #include <nlohmann/json.hpp>
 
 using ombrel::Json;
 using namespace ombrel::presentation;
+
 
 namespace {
 
@@ -93,7 +96,7 @@ private Q_SLOTS:
 
         profiles.loadProfile(QStringLiteral("Sala"));
         QCOMPARE(loaded.count(), 1);
-        QCOMPARE(fake.written["profile"], Json("Sala"));
+        QCOMPARE_JSON(fake.written["profile"], Json("Sala"));
         QCOMPARE(profiles.letter(), (SurtitleLetter{QStringLiteral("source"), 600}));
         QCOMPARE(profiles.projectionState().area.t, 40.0);
         QCOMPARE(label.last().first().toString(), QStringLiteral("Perfil: Sala"));
@@ -112,13 +115,13 @@ private Q_SLOTS:
         QVERIFY(profiles.profileChanged());
         profiles.revertProfile();
         QVERIFY(!profiles.profileChanged());
-        QCOMPARE(fake.settings["projLook"]["fg"], Json("#ffffff"));
+        QCOMPARE_JSON(fake.settings["projLook"]["fg"], Json("#ffffff"));
         QCOMPARE(fake.statuses.last(), QStringLiteral("Alterações ao perfil \"Sala\" canceladas"));
 
         fake.settings["projLook"]["fg"] = "#ffff00";
         profiles.saveProfile();
         QVERIFY(!profiles.profileChanged());
-        QCOMPARE(fake.written["profiles"]["Sala"]["look"]["fg"], Json("#ffff00"));
+        QCOMPARE_JSON(fake.written["profiles"]["Sala"]["look"]["fg"], Json("#ffff00"));
         QCOMPARE(fake.statuses.last(), QStringLiteral("Perfil \"Sala\" guardado"));
     }
 
@@ -154,8 +157,8 @@ private Q_SLOTS:
         QCOMPARE(result, std::optional<bool>(goOn));
         QCOMPARE(fake.asked, changed ? QStringLiteral("O perfil \"Sala\" tem alterações por guardar. Guardar?")
                                      : QString());
-        QCOMPARE(fake.settings["profiles"]["Sala"]["look"]["fg"].get<std::string>(), storedFg.toStdString());
-        QCOMPARE(fake.settings["projLook"]["fg"].get<std::string>(), workingFg.toStdString());
+        QCOMPARE(QString::fromStdString(fake.settings["profiles"]["Sala"]["look"]["fg"].get<std::string>()), storedFg);
+        QCOMPARE(QString::fromStdString(fake.settings["projLook"]["fg"].get<std::string>()), workingFg);
     }
 
     void projectionStateMergesAreaAndLook()
