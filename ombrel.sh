@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=${OMBREL_BUILD_DIR:-$ROOT/build}
 DEPS=$ROOT/.deps
+# Clones and work trees in other folders share the compiler cache.
+export CCACHE_BASEDIR=$ROOT
 
 APT_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config

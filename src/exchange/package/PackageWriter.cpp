@@ -6,12 +6,13 @@
 
 namespace ombrel::exchange {
 
-bool PackageWriter::contains(const QString &path) const
+bool PackageWriter::add(const QString &path, const QByteArray &bytes)
 {
-    for (const auto &part : m_parts)
-        if (part.first == path)
-            return true;
-    return false;
+    if (path == u"[Content_Types].xml" || m_names.contains(path))
+        return false;
+    m_names.insert(path);
+    m_parts.append({path, bytes});
+    return true;
 }
 
 QByteArray PackageWriter::zip(const QDateTime &stamp) const

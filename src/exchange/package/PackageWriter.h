@@ -7,15 +7,18 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace ombrel::exchange {
 
 class PackageWriter {
 public:
-    void add(const QString &path, const QString &xml) { m_parts.append({path, xml.toUtf8()}); }
-    void add(const QString &path, const QByteArray &bytes) { m_parts.append({path, bytes}); }
-    bool contains(const QString &path) const;
+    // A second part of the same path is refused (false): it would make the
+    // archive ambiguous.
+    bool add(const QString &path, const QString &xml) { return add(path, xml.toUtf8()); }
+    bool add(const QString &path, const QByteArray &bytes);
+    bool contains(const QString &path) const { return m_names.contains(path); }
     qsizetype size() const { return m_parts.size(); }
 
     ContentTypes types;
@@ -24,6 +27,7 @@ public:
 
 private:
     QList<QPair<QString, QByteArray>> m_parts;
+    QSet<QString> m_names;
 };
 
 // docProps/core.xml. `lastModifiedAndRevision` adds the two fields PowerPoint writes.

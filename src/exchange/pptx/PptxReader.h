@@ -1,0 +1,34 @@
+#pragma once
+// Reads the slides of any PowerPoint package: their text with bold and
+// italic as markup, their notes, and whether they are hidden.
+#include "exchange/package/ZipReader.h"
+#include "script/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+namespace ombrel::exchange {
+
+struct ImportedSlide {
+    int n = 0;           // position in the presentation, from 1 (the cover included)
+    bool hidden = false;
+    QStringList lines;   // with "*"/"**" markup and "\*" for literal asterisks
+    QStringList notes;
+};
+
+// Fails only with "o ficheiro não é um PowerPoint (.pptx)". Missing slide
+// parts count as empty visible slides, missing notes as no notes.
+Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits &limits = {});
+
+// The text lines of a slide part, and whether its p:sld says show="0".
+struct SlideText {
+    bool hidden = false;
+    QStringList lines;
+};
+SlideText readSlideText(const QByteArray &slideXml);
+
+// The notes lines of a notes slide part (body placeholders only).
+QStringList readNotesText(const QByteArray &notesXml);
+
+} // namespace ombrel::exchange

@@ -1,0 +1,46 @@
+#include "files/dialogs/NativeFileDialogs.h"
+
+#include <QFileDialog>
+
+namespace ombrel::files {
+
+namespace {
+
+std::optional<QString> chosen(const QString &path)
+{
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+} // namespace
+
+QString NativeFileDialogs::nameFilters(const QList<FileFilter> &filters)
+{
+    QStringList lines;
+    for (const FileFilter &filter : filters) {
+        QStringList patterns;
+        for (const QString &ext : filter.extensions)
+            patterns.append(ext == u"*" ? QStringLiteral("*") : QStringLiteral("*.") + ext);
+        lines.append(filter.name + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    }
+    return lines.join(QStringLiteral(";;"));
+}
+
+QStringList NativeFileDialogs::openFiles(const QList<FileFilter> &filters)
+{
+    return QFileDialog::getOpenFileNames(m_parent, QString(), QString(), nameFilters(filters));
+}
+
+std::optional<QString> NativeFileDialogs::openFile(const FileFilter &filter)
+{
+    return chosen(QFileDialog::getOpenFileName(m_parent, QString(), QString(),
+                                               nameFilters({filter})));
+}
+
+std::optional<QString> NativeFileDialogs::saveFile(const QString &proposal,
+                                                   const FileFilter &filter)
+{
+    return chosen(QFileDialog::getSaveFileName(m_parent, QString(), proposal,
+                                               nameFilters({filter})));
+}
+
+} // namespace ombrel::files
