@@ -1,16 +1,13 @@
 #include "presentation/CarriedFonts.h"
 
-#include <QDir>
-#include <QFontDatabase>
+#include "app/theme/Fonts.h"
 
 namespace ombrel::presentation {
 
-void registerCarriedFonts()
+void ensureCarriedFonts()
 {
     static const bool done = [] {
-        const QDir folder(QStringLiteral(":/fonts"));
-        for (const QString &name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(folder.filePath(name));
+        app::registerCarriedFonts();
         return true;
     }();
     (void)done;

@@ -2,9 +2,9 @@
 
 namespace ombrel::presentation {
 
-// Registers the fonts the application carries (the ":/fonts/" resources) with
-// the font database. Idempotent; needs a QGuiApplication. Lets headless tests
-// and the command-line tool measure with the same letters as the windows.
-void registerCarriedFonts();
+// Registers the carried fonts once per process (later calls do nothing), so
+// that headless tests and the command-line tool measure with the same letters
+// as the windows. Needs a QGuiApplication.
+void ensureCarriedFonts();
 
 } // namespace ombrel::presentation

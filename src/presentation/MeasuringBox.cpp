@@ -86,7 +86,8 @@ QList<LineFit> MeasuringBox::lineFit(const Area &area, const SurtitleLetter &let
             const RowLayout row(formatLine(line), letter);
             ++m_layouts;
             LineFit fit;
-            const double limit = m_areaWidth + tolerance;
+            // A millionth of a pixel absorbs the rounding of margins given in percent.
+            const double limit = m_areaWidth + tolerance + 1e-6;
             if (letterPx > 0 && row.width() * letterPx > limit)
                 fit = walkCharacters(row, script::fmt::plain(line), limit / letterPx);
             cached = m_cache.insert(line, fit);

@@ -1,5 +1,6 @@
 #include "presentation/ProfileMigration.h"
 
+#include "app/settings/SettingsRecord.h"
 #include "presentation/Profile.h"
 
 #include <cmath>
@@ -76,6 +77,15 @@ void migrateProfileSettings(Json &settings)
     const std::string active = activeName(settings);
     if (active != builtIn && !settings["profiles"].contains(active))
         settings["profile"] = builtIn;
+}
+
+} // namespace ombrel::presentation
+
+namespace ombrel::presentation {
+
+void registerProfileMigration()
+{
+    app::registerProfileSteps(&migrateProfileSettings);
 }
 
 } // namespace ombrel::presentation

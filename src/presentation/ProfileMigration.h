@@ -11,3 +11,11 @@ namespace ombrel::presentation {
 void migrateProfileSettings(Json &settings);
 
 } // namespace ombrel::presentation
+
+namespace ombrel::presentation {
+
+// Hands the profile steps to the settings record's migration; call before the
+// settings are loaded.
+void registerProfileMigration();
+
+} // namespace ombrel::presentation
