@@ -1,11 +1,15 @@
 #include "shell/cli/Cli.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Measuring surtitles needs fonts, hence a graphical application; the
+    // tool never shows a window, so it needs no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrel"));
     QTextStream out(stdout), err(stderr);
     ombrel::cli::Io io{out, err};
