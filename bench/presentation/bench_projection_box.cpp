@@ -38,7 +38,7 @@ int main(int argc, char **argv)
     box.setLetter(letterFrom(profile["font"], profile["weight"]));
     box.setText(formatSurtitle({QStringLiteral("-**Não** me deixes, Carmen!"),
                                 QStringLiteral("-Deixo-te *sempre*: sou livre."),
-                                QStringLiteral("E livre hei de morrer, aqui, diante de ti e de toda a gente.")}));
+                                QStringLiteral("E livre hei de morrer, aqui, diante de ti e de toda esta gente que me olha!")}));
 
     std::printf("workload: built-in profile, three rows with bold and italic, test grid at 50 %%, contours on\n");
     for (const QSize size : {QSize(1920, 1080), QSize(480, 270)}) {
