@@ -4,9 +4,18 @@
 #include "editor/text/EditorView.h"
 #include "editor/workspace/EditingCommands.h"
 #include "editor/workspace/EditorHost.h"
+#include "editor/style/LegendasHighlighter.h"
+#include "editor/workspace/NumberMargin.h"
 #include "editor/workspace/Workspace.h"
+#include "editor/style/FitMeasure.h"
+#include "presentation/FitCheck.h"
+#include "presentation/MeasuringBox.h"
+#include "presentation/Profile.h"
+#include "script/Numbering.h"
+#include "script/Parser.h"
 
 #include <QApplication>
+#include <nlohmann/json.hpp>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
@@ -60,6 +69,23 @@ int main(int argc, char **argv)
     Workspace ws(view, host);
     EditingCommands commands(ws);
     commands.bindKeys();
+    // The checks and styling measured against the built-in projection profile.
+    const ombrel::Json profile = ombrel::presentation::defaultProfile();
+    const auto area = ombrel::presentation::areaFrom(profile["area"]);
+    const auto letter = ombrel::presentation::letterFrom(profile["font"], profile["weight"]);
+    ombrel::presentation::MeasuringBox &box = ombrel::presentation::measuringBox();
+    ombrel::presentation::FitCheck check(box, area, letter);
+    struct BoxFit : FitMeasure {
+        ombrel::presentation::MeasuringBox &box;
+        ombrel::presentation::Area area;
+        ombrel::presentation::SurtitleLetter letter;
+        BoxFit(ombrel::presentation::MeasuringBox &b, ombrel::presentation::Area a, ombrel::presentation::SurtitleLetter l)
+            : box(b), area(a), letter(l) {}
+        int maxLines() const override { return box.maxLines(area, letter); }
+        std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
+        QString profileName() const override { return QStringLiteral("Predefinição"); }
+    } fit(box, area, letter);
+    ws.setFit(&fit, &check);
     view.show();
     NewDocOptions o;
     o.text = script(2000);
@@ -67,7 +93,7 @@ int main(int argc, char **argv)
     open.start();
     Tab &tab = ws.newDoc(o);
     const double openMs = open.nsecsElapsed() / 1e6;
-    std::printf("workload: %d lines, %d blocks, %d anchors; opening took %.1f ms\n", tab.doc->lineCount(),
+    std::printf("workload: %d lines, %d blocks, %d anchors, checks against the built-in profile; opening took %.1f ms\n", tab.doc->lineCount(),
                 int(tab.blocks.size()), tab.doc->anchors().count(), openMs);
 
     // Type in the middle of the script.
@@ -103,6 +129,26 @@ int main(int argc, char **argv)
     std::printf("keystroke without refresh: median %.3f ms (300 keys)\n", median(keys));
     std::printf("enter (restyles the block below): median %.3f ms (50 keys)\n", median(enters));
     std::printf("refresh (parse, numbers, checks, margin pass): median %.2f ms (40 runs)\n", median(refreshes));
+    // Its parts, to see where the time goes.
+    std::vector<double> parses, numbers, margins;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(&view, Qt::Key_C);
+        QElapsedTimer t;
+        t.start();
+        ombrel::script::Blocks blocks = ombrel::script::parse(tab.doc->text(), &check);
+        parses.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        {
+            TextAnchors::Batch batch(tab.doc->anchors());
+            ombrel::script::refreshNumbers(*tab.anchors, blocks, tab.file);
+        }
+        numbers.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        marginPass(*tab.doc, blocks, tab.file, tab.highlighter);
+        margins.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  of which parse %.2f ms, numbers %.2f ms, margin pass %.2f ms (medians of 20, a keystroke before each)\n", median(parses),
+                median(numbers), median(margins));
 
     // Bad input: how long the editor is busy with it, and a keystroke after.
     QString big;

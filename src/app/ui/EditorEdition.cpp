@@ -12,6 +12,7 @@
 #include "files/ui/DraftsBanner.h"
 #include "files/ui/FileSession.h"
 #include "files/ui/TabStrip.h"
+#include "app/ui/ProfileFit.h"
 #include "app/widgets/Services.h"
 #include "app/widgets/ThemeService.h"
 #include "editor/actions/ActionTable.h"
@@ -24,6 +25,8 @@
 #include "editor/workspace/NumberingBar.h"
 #include "editor/workspace/NumberingCommands.h"
 #include "editor/workspace/Workspace.h"
+#include "presentation/MeasuringBox.h"
+#include "presentation/Profile.h"
 
 #include <QAction>
 #include <QFile>
@@ -59,6 +62,12 @@ EditorEdition::EditorEdition(Services &services, SettingsStore &store, QWidget &
         return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
     });
     m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
+    // Measured against the built-in profile until the profiles are composed.
+    const Json profile = presentation::defaultProfile();
+    m_fit = std::make_unique<ProfileFit>(presentation::measuringBox(), presentation::areaFrom(profile["area"]),
+                                         presentation::letterFrom(profile["font"], profile["weight"]),
+                                         presentation::builtInProfileName);
+    m_ws->setFit(m_fit.get(), &m_fit->check());
 
     auto *layout = static_cast<QVBoxLayout *>(workspace.layout());
     layout->setContentsMargins(0, 0, 0, 0);

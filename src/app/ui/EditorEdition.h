@@ -30,6 +30,7 @@ namespace ombrel::app {
 class SettingsStore;
 
 class DialogHost;
+class ProfileFit;
 class Palette;
 struct Services;
 
@@ -63,6 +64,7 @@ private:
     QWidget &m_window;
     editor::EditorView *m_view = nullptr;
     DialogHost *m_host = nullptr;
+    std::unique_ptr<ProfileFit> m_fit;
     editor::Workspace *m_ws = nullptr;
     editor::EditingCommands *m_editing = nullptr;
     editor::NumberingCommands *m_numbering = nullptr;
