@@ -133,6 +133,24 @@ private Q_SLOTS:
         QTEST(withNums(l.tab, l.script.text, l.anchors), "written");
     }
 
+    // A file of meta lines only, without a final line end, then text typed:
+    // the text must not join the last property.
+    void typedAfterMetaOnlyFile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no final line end") << "#% Formato: 2";
+        QTest::newRow("FOCON tags on") << "#% Formato: 2\n#@3";
+    }
+    void typedAfterMetaOnlyFile()
+    {
+        QFETCH(QString, stored);
+        Loaded l = load(stored, false);
+        const QString typed = QStringLiteral("Nova legenda");
+        const LoadedScript back = readScriptText(withNums(l.tab, typed, l.anchors));
+        QCOMPARE(back.text, typed);
+        QCOMPARE(back.meta, l.script.meta);
+    }
+
     // Read, write, read again: the same script, meta and numbers, and writing
     // once more gives the same text.
     void roundTrip_data()
