@@ -19,6 +19,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Native.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,7 @@ void UiLayer::buildFrame()
     column->addLayout(row, 1);
 
     m_workspace = new QWidget(&window);
+    m_workspace->setFocusPolicy(Qt::StrongFocus);
     m_workspace->setObjectName(QStringLiteral("workspace"));
     m_workspace->setAttribute(Qt::WA_StyledBackground);
     auto *inside = new QVBoxLayout(m_workspace);
@@ -132,6 +134,12 @@ void UiLayer::startLogPanel()
     row->addWidget(m_logPanel->divider());
     row->addWidget(m_logPanel);
     connect(m_statusBar, &StatusBar::logCounterClicked, m_logPanel, [this] { m_logPanel->toggleLog(true); });
+    connect(m_logPanel, &LogPanel::openChanged, this, [this](bool open) {
+        // Closed: the workspace (the editor) takes the focus back unless something else has it.
+        QWidget *focus = QApplication::focusWidget();
+        if (!open && (!focus || !focus->isVisible() || m_logPanel->isAncestorOf(focus)))
+            m_workspace->setFocus();
+    });
     m_listeners.push_back(m_native.events.listen(shell::MainWindow::label(), QStringLiteral("proj-log"),
                                                  [this](const Json &entry) {
         m_log->relay(QStringLiteral("Projeção"), entry, LogChannel::Screen);
