@@ -3,6 +3,8 @@
 #include "files/CodePages.h"
 #include "script/Whitespace.h"
 
+#include <QStringTokenizer>
+
 #include <utility>
 
 namespace ombrel::files {
@@ -20,21 +22,15 @@ bool allDigits(QStringView s)
     return true;
 }
 
-// Calls `take` with each line. Lines end at CR LF or LF; a lone CR also
-// ends a line so that no carriage return reaches the script, whose lines end
-// in "\n" only.
+// Calls `take` with each line; lines end at LF, with or without a CR before.
 template <typename Take>
 void forEachLine(QStringView text, Take take)
 {
     qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\n' || c == u'\r') {
-            take(text.sliced(from, i - from));
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            from = i + 1;
-        }
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', from)) {
+        const qsizetype end = at > from && text[at - 1] == u'\r' ? at - 1 : at;
+        take(text.sliced(from, end - from));
+        from = at + 1;
     }
     take(text.sliced(from));
 }
@@ -79,11 +75,17 @@ QString readFocon(QByteArrayView bytes)
             if (allDigits(number))
                 out += u"#@" + number + u'\n';
         }
+        if (!inCue)
+            return;
         // The text may itself hold tabs: everything from the third field on.
-        const QStringView cueText = script::trimmed(line.sliced(secondTab + 1));
-        if (!cueText.isEmpty() && inCue) {
-            out += cueText + u'\n';
-            cueHasText = true;
+        // A CR left inside it is an old line break: no CR may reach the
+        // script, whose lines end in "\n" only.
+        for (const QStringView piece : qTokenize(line.sliced(secondTab + 1), u'\r')) {
+            const QStringView cueText = script::trimmed(piece);
+            if (!cueText.isEmpty()) {
+                out += cueText + u'\n';
+                cueHasText = true;
+            }
         }
     });
     closeCue();
