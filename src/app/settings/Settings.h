@@ -1,0 +1,51 @@
+#pragma once
+#include "app/Json.h"
+#include "app/settings/SettingsRecord.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace ombrel::app {
+
+class ValueStore;
+
+// The settings record of this run, written whole on every change. A failing
+// write is ignored: the in-memory record stays in force for the run.
+class Settings : public QObject {
+    Q_OBJECT
+public:
+    // Reads and migrates the stored record; nothing is written until a change.
+    // The store must outlive this object.
+    explicit Settings(ValueStore &store, const ProfileSteps &profileSteps = registeredProfileSteps(),
+                      QObject *parent = nullptr);
+    ~Settings() override;
+
+    const Json &record() const { return *m_record; }
+    // The field's value, or null when it is absent.
+    Json value(std::string_view name) const;
+
+    // Changes one field (null removes it) and writes the record.
+    void set(std::string_view name, const Json &value);
+    // Several fields at once, one write.
+    void change(const std::function<void(Json &record)> &edit);
+    // Writes the whole record now.
+    void save();
+
+    int editorFontSize() const { return app::editorFontSize(*m_record); }
+    QString theme() const { return recordTheme(*m_record); }
+    QString accent() const { return recordAccent(*m_record); }
+
+    static constexpr const char *storeName = "settings";
+
+Q_SIGNALS:
+    // After every write (successful or not): the record may have changed.
+    void saved();
+
+private:
+    ValueStore &m_store;
+    std::unique_ptr<Json> m_record; // held apart: the JSON header stays out of this one
+};
+
+} // namespace ombrel::app
