@@ -1,6 +1,18 @@
 #include "app/ui/UiLayer.h"
 
 #include "app/SettingsStore.h"
+#include "app/StatusMessage.h"
+#include "app/ValueStore.h"
+#include "app/log/DiagnosticCapture.h"
+#include "app/log/EventLog.h"
+#include "app/settings/Settings.h"
+#include "app/theme/Fonts.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/LogPanel.h"
+#include "app/widgets/Services.h"
+#include "app/widgets/StatusBar.h"
+#include "app/widgets/ThemeService.h"
+#include "app/widgets/Tooltips.h"
 #include "app/ui/UiStart.h"
 #include "app/ui/WindowPlaceKeeper.h"
 #include "shell/CommandTable.h"
@@ -8,7 +20,9 @@
 #include "shell/Native.h"
 
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -23,19 +37,40 @@ UiLayer::UiLayer(shell::Native &native)
     };
 }
 
+namespace {
+
+// The platform word of the log's opening entry and report header.
+QString platformWord()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("Mac");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#else
+    return QStringLiteral("Linux");
+#endif
+}
+
+} // namespace
+
 UiLayer::~UiLayer()
 {
     for (auto id : m_listeners)
         m_native.events.unlisten(id);
+    if (m_log)
+        m_log->finish();
+    m_capture.reset();
 }
 
 void UiLayer::start()
 {
-    auto &window = m_native.mainWindow;
-    auto *layout = new QVBoxLayout(&window);
-    auto *placeholder = new QLabel(window.windowTitle(), &window);
-    placeholder->setAlignment(Qt::AlignCenter);
-    layout->addWidget(placeholder);
+    startLog();
+    startSettings();
+    buildFrame();
+    startLogPanel();
+    m_tooltips = new Tooltips(m_native.mainWindow, this);
+    m_services = std::make_unique<Services>(Services{*m_log, *m_settings, *m_status, *m_dialogs, *m_theme,
+                                                     *m_tooltips, *m_logPanel, *m_statusBar});
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
         const Json last = m_store->get("lastVersion", nullptr);
@@ -43,6 +78,74 @@ void UiLayer::start()
         consumeHandedOverFiles();
     }
     restoreAndShow();
+    openAtStartForChecks();
+}
+
+void UiLayer::startLog()
+{
+    m_values = std::make_unique<SettingsStoreValues>(*m_store);
+    m_log = new EventLog(*m_values, {}, this);
+    m_capture = std::make_unique<DiagnosticCapture>(*m_log);
+    m_log->start(m_native.config.productName, m_native.config.version, platformWord());
+}
+
+void UiLayer::startSettings()
+{
+    // Before anything is drawn: the record, the carried fonts, the theme.
+    m_settings = new Settings(*m_values, registeredProfileSteps(), this);
+    m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
+    registerCarriedFonts([this](const QString &address) { m_log->resourceFailed(address); });
+    m_theme = new ThemeService(*m_settings, m_status, this);
+}
+
+void UiLayer::buildFrame()
+{
+    auto &window = m_native.mainWindow;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+
+    m_workspace = new QWidget(&window);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace->setAttribute(Qt::WA_StyledBackground);
+    auto *inside = new QVBoxLayout(m_workspace);
+    auto *placeholder = new QLabel(window.windowTitle(), m_workspace);
+    placeholder->setAlignment(Qt::AlignCenter);
+    placeholder->setProperty("muted", true);
+    inside->addWidget(placeholder);
+    row->addWidget(m_workspace, 1);
+
+    m_dialogs = new Dialogs(window, this);
+    m_statusBar = new StatusBar(*m_status, *m_log, &window);
+    column->addWidget(m_statusBar);
+}
+
+void UiLayer::startLogPanel()
+{
+    auto &window = m_native.mainWindow;
+    const QString header = logReportHeader(m_native.config.productName, m_native.config.version, platformWord());
+    m_logPanel = new LogPanel(*m_log, *m_settings, *m_dialogs, *m_status, header, &window);
+    auto *row = static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(window.layout())->itemAt(0)->layout());
+    row->addWidget(m_logPanel->divider());
+    row->addWidget(m_logPanel);
+    connect(m_statusBar, &StatusBar::logCounterClicked, m_logPanel, [this] { m_logPanel->toggleLog(true); });
+    m_listeners.push_back(m_native.events.listen(shell::MainWindow::label(), QStringLiteral("proj-log"),
+                                                 [this](const Json &entry) {
+        m_log->relay(QStringLiteral("Projeção"), entry, LogChannel::Screen);
+    }));
+}
+
+// Opens the log panel or the clear-log question at start, so that their look
+// can be checked on a screenshot: OMBREL_OPEN_LOG=1, OMBREL_OPEN_DIALOG=clear-log.
+void UiLayer::openAtStartForChecks()
+{
+    if (qEnvironmentVariableIntValue("OMBREL_OPEN_LOG") == 1)
+        m_logPanel->toggleLog(true);
+    if (qgetenv("OMBREL_OPEN_DIALOG") == "clear-log")
+        QTimer::singleShot(0, m_logPanel, &LogPanel::askClear);
 }
 
 void UiLayer::consumeHandedOverFiles()

@@ -13,8 +13,19 @@ struct Native;
 
 namespace ombrel::app {
 
+class DiagnosticCapture;
+class Dialogs;
+class EventLog;
+class LogPanel;
+class Settings;
 class SettingsStore;
+class SettingsStoreValues;
+class StatusBar;
+class StatusMessage;
+class ThemeService;
+class Tooltips;
 class WindowPlaceKeeper;
+struct Services;
 
 // The user-interface layer of the main window; lives as long as its content.
 class UiLayer : public QObject {
@@ -27,18 +38,39 @@ public:
 
     SettingsStore &store() { return *m_store; }
     shell::Native &native() { return m_native; }
+    // Valid once start() has run.
+    Services &services() { return *m_services; }
+    // Where the editor, preview and panels go (left of the log panel).
+    QWidget *workspace() const { return m_workspace; }
 
     // Where files handed over by the system go (the editor opens them).
     using OpenPaths = std::function<void(const QStringList &)>;
     void setOpenPaths(OpenPaths open) { m_openPaths = std::move(open); }
 
 private:
+    void startLog();
+    void startSettings();
+    void buildFrame();
+    void startLogPanel();
+    void openAtStartForChecks();
     void consumeHandedOverFiles();
     void takePendingFiles();
     void restoreAndShow();
 
     shell::Native &m_native;
     std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SettingsStoreValues> m_values;
+    EventLog *m_log = nullptr;
+    std::unique_ptr<DiagnosticCapture> m_capture;
+    Settings *m_settings = nullptr;
+    StatusMessage *m_status = nullptr;
+    ThemeService *m_theme = nullptr;
+    Dialogs *m_dialogs = nullptr;
+    Tooltips *m_tooltips = nullptr;
+    LogPanel *m_logPanel = nullptr;
+    StatusBar *m_statusBar = nullptr;
+    QWidget *m_workspace = nullptr;
+    std::unique_ptr<Services> m_services;
     WindowPlaceKeeper *m_place = nullptr;
     OpenPaths m_openPaths;
     std::vector<shell::EventBus::ListenerId> m_listeners;

@@ -1,0 +1,157 @@
+#include "script/Numbering.h"
+#include "script/Slides.h"
+#include <QSet>
+#include <algorithm>
+#include <limits>
+
+namespace ombrel::script {
+
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int clampNumber(qint64 n)
+{
+    return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
+}
+
+// Which entries keep their values: the longest strictly increasing
+// subsequence, by patience sorting.
+QList<bool> keptValues(const QList<std::optional<int>> &values)
+{
+    const qsizetype n = values.size();
+    QList<qsizetype> tails;
+    QList<qsizetype> previous(n, -1);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!values[i])
+            continue;
+        const int v = *values[i];
+        const auto it = std::lower_bound(tails.begin(), tails.end(), v,
+                                         [&](qsizetype t, int x) { return *values[t] < x; });
+        if (it != tails.end() && *values[*it] == v)
+            continue;
+        const qsizetype pos = it - tails.begin();
+        previous[i] = pos > 0 ? tails[pos - 1] : -1;
+        if (pos == tails.size())
+            tails.append(i);
+        else
+            tails[pos] = i;
+    }
+    QList<bool> kept;
+    kept.resize(n);
+    for (qsizetype i = tails.isEmpty() ? -1 : tails.last(); i >= 0; i = previous[i])
+        kept[i] = true;
+    return kept;
+}
+
+} // namespace
+
+NumberPlan planNumbers(const QList<std::optional<int>> &values)
+{
+    NumberPlan plan;
+    plan.kept = keptValues(values);
+    const qsizetype n = values.size();
+    plan.numbers.resize(n);
+
+    std::optional<qint64> given;   // the number just given to the previous entry
+    qsizetype i = 0;
+    while (i < n) {
+        if (plan.kept[i]) {
+            plan.numbers[i] = *values[i];
+            given = *values[i];
+            ++i;
+            continue;
+        }
+        qsizetype runEnd = i;
+        while (runEnd < n && !plan.kept[runEnd])
+            ++runEnd;
+        // F, the value of the kept entry after the run, if any.
+        const bool bounded = runEnd < n;
+        const qint64 next = bounded ? qint64(*values[runEnd]) : 0;
+        const qint64 length = runEnd - i;
+        const qint64 base = given ? *given : (bounded ? 0 : 5);
+        for (qint64 k = 1; k <= length; ++k, ++i) {
+            qint64 candidate = bounded ? base + floorDiv((next - base) * k, length + 1) : base + 5 * k;
+            if (given && candidate <= *given)
+                candidate = *given;
+            if (bounded && candidate >= next)
+                candidate = given ? *given : base;
+            plan.numbers[i] = clampNumber(candidate);
+            given = plan.numbers[i];
+        }
+    }
+    return plan;
+}
+
+void assignNumbers(AnchorStore &store, Blocks &blocks, NumSort sort)
+{
+    struct Entry {
+        qsizetype block;
+        std::optional<Anchor> anchor;
+    };
+    QList<Entry> entries;
+    QList<std::optional<int>> values;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const Block &b = blocks[i];
+        if (!b.numbered())
+            continue;
+        const auto anchor = chooseAnchor(store.anchorsOn(sort, b.start, b.end));
+        entries.append({i, anchor});
+        values.append(anchor ? std::optional<int>(anchor->value) : store.lineNumber(sort, b.start));
+    }
+
+    const NumberPlan plan = planNumbers(values);
+    QSet<int> taken;
+    for (qsizetype j = 0; j < entries.size(); ++j) {
+        Block &b = blocks[entries[j].block];
+        const int number = plan.numbers[j];
+        (sort == NumSort::Focon ? b.code : b.score) = number;
+        if (store.lineNumber(sort, b.start) != number)
+            store.setLineNumber(sort, b.start, number);
+        const auto &anchor = entries[j].anchor;
+        if (anchor && !taken.contains(anchor->id)) {
+            taken.insert(anchor->id);
+            if (!plan.kept[j])
+                store.setAnchorValue(sort, anchor->id, number);
+        } else {
+            store.addAnchor(sort, b.start, number);
+        }
+    }
+}
+
+void computeSeq(Blocks &blocks, bool hasScore)
+{
+    for (Block &b : blocks)
+        b.seq = hasScore && b.numbered() ? b.score : std::nullopt;
+    if (hasScore)
+        return;
+    const SlideLayout layout = pptxLayout(pptxItems(blocks, true, false), NumMode::Seq);
+    for (const PlacedSlide &slide : layout.slides)
+        if (slide.item.block >= 0)
+            blocks[slide.item.block].seq = slide.number;
+}
+
+void refreshNumbers(AnchorStore &store, Blocks &blocks, const FileState &tab)
+{
+    assignNumbers(store, blocks, NumSort::Focon);
+    if (tab.hasScore)
+        assignNumbers(store, blocks, NumSort::Score);
+    computeSeq(blocks, tab.hasScore);
+}
+
+std::optional<int> numberIn(const Block &block, NumMode mode)
+{
+    return mode == NumMode::Seq ? block.seq : block.code;
+}
+
+QString displayNumber(const Block &block, NumMode mode)
+{
+    const auto n = numberIn(block, mode);
+    return n ? QString::number(*n) : QStringLiteral("–");
+}
+
+} // namespace ombrel::script

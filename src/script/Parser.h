@@ -1,0 +1,30 @@
+#pragma once
+// The whole script text cut into blocks. Any text is a valid script: problems
+// become messages of blocks, never failures.
+#include "script/Block.h"
+#include <QString>
+
+namespace ombrel::script {
+
+// Extra checks run on every surtitle (`sub` block) during a parse, after the
+// markup check; the fit checks against the projection area plug in here.
+// An implementation appends warnings to `warn` and errors to `err` (parse
+// puts the errors in front of `warn` afterwards) and may fill `errLines` and
+// `errAt`.
+class BlockCheck {
+public:
+    virtual ~BlockCheck() = default;
+    virtual void check(Block &block) const = 0;
+};
+
+enum class LineClass { Text, Note, Hidden };
+LineClass lineClass(QStringView line);
+
+// A block's lines classified, kind set. No checks, no header.
+Block classify(int start, QStringList raw);
+
+// Blocks in text order with every field but the numbers. `extra` (may be
+// null) adds its checks to the markup and loose-note checks.
+Blocks parse(const QString &script, const BlockCheck *extra = nullptr);
+
+} // namespace ombrel::script

@@ -1,0 +1,48 @@
+#pragma once
+// Slide items and their slide numbers: shared by the 5-by-5 numbering, the
+// presentation console and the PowerPoint writer.
+#include "script/Block.h"
+#include "script/FileState.h"
+
+namespace ombrel::script {
+
+struct SlideItem {
+    enum Kind { Sub, Tira, Grid };
+    Kind kind = Sub;
+    QStringList lines;          // text lines (hidden lines for a hidden block)
+    bool hidden = false;
+    bool empty = false;         // a hidden surtitle left out: its slide stays blank
+    std::optional<int> code;    // only when the items were asked with FOCON numbers
+    std::optional<int> score;
+    QStringList notes;
+    int block = -1;             // index of its block; -1 for frame slides
+    bool frame = false;         // opening, closing and grid slides added by the layout
+
+    // A one-line "." surtitle: a pause slide numbered like a blank slide.
+    bool isDot() const;
+};
+
+// One item per `sub`, `tira` and `hidden` block, in text order.
+QList<SlideItem> pptxItems(const Blocks &blocks, bool includeHidden, bool withFocon);
+
+struct PlacedSlide {
+    int number = 0;
+    SlideItem item;
+};
+
+// The slide list from slide 1 (the cover) to `lastSlide`. Slides between
+// placed ones are empty slots. Kept sparse: a FOCON number in the millions
+// must not cost millions of entries.
+struct SlideLayout {
+    QList<PlacedSlide> slides;   // by increasing number, all above 1
+    int lastSlide = 1;
+    // Index into `slides` of slide `number`, or -1 (the cover or an empty slot).
+    int indexOf(int number) const;
+};
+
+// Adds the opening [TIRA] · "." · [TIRA] unless the visible items already
+// start so, the closing [TIRA] unless they already end so, the hidden grid
+// slide, and numbers every item.
+SlideLayout pptxLayout(QList<SlideItem> items, NumMode mode);
+
+} // namespace ombrel::script

@@ -1,0 +1,85 @@
+#include "app/StatusMessage.h"
+#include "app/settings/Settings.h"
+#include "app/widgets/ThemeService.h"
+
+#include "JsonCompare.h"
+#include "MemoryStore.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ombrel;
+using namespace ombrel::app;
+
+Q_DECLARE_METATYPE(ombrel::Json)
+
+class ThemeServiceTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { qunsetenv("OMBREL_APPEARANCE"); }
+
+    void appliedAtCreation_data()
+    {
+        QTest::addColumn<Json>("stored");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("accent");
+        QTest::newRow("dark carmen") << Json{{"theme", "dark"}, {"accent", "carmen"}} << "#141312" << "#e0798a";
+        QTest::newRow("light, accent xyz is olive") << Json{{"theme", "light"}, {"accent", "xyz"}} << "#f4f2ee"
+                                                    << "#6f6b1c";
+        QTest::newRow("no accent is olive") << Json{{"theme", "light"}} << "#f4f2ee" << "#6f6b1c";
+    }
+    void appliedAtCreation()
+    {
+        QFETCH(Json, stored);
+        QFETCH(QString, window);
+        QFETCH(QString, accent);
+        MemoryStore store;
+        store.values["settings"] = stored;
+        Settings settings(store, {});
+        ThemeService theme(settings, nullptr);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).name(), window);
+        QCOMPARE(theme.palette()[Token::acc].name(), accent);
+        QVERIFY(qApp->styleSheet().contains(accent));
+        QCOMPARE(currentPalette()[Token::acc].name(), accent);
+    }
+
+    void autoFollowsTheSystem()
+    {
+        MemoryStore store;
+        Settings settings(store, {});
+        ThemeService theme(settings, nullptr);
+        theme.setSystemDark(false);
+        QCOMPARE(theme.palette().tone(), Tone::Light);
+        QSignalSpy changed(&theme, &ThemeService::paletteChanged);
+        theme.setSystemDark(true);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).name(), QStringLiteral("#141312"));
+        theme.setTheme(ThemeChoice::Light);
+        theme.setSystemDark(false);
+        theme.setSystemDark(true); // a forced theme ignores the system
+        QCOMPARE(theme.palette().tone(), Tone::Light);
+    }
+
+    void setThemeStoresSavesAndTells()
+    {
+        MemoryStore store;
+        Settings settings(store, {});
+        StatusMessage status;
+        ThemeService theme(settings, &status);
+        QSignalSpy chosen(&theme, &ThemeService::themeChosen);
+        theme.setTheme(ThemeChoice::Dark);
+        JSON_COMPARE(store.values["settings"]["theme"], Json("dark"));
+        QCOMPARE(status.text(), QStringLiteral("Tema: escuro"));
+        theme.setTheme(ThemeChoice::Auto);
+        QCOMPARE(status.text(), QStringLiteral("Tema: automático"));
+        QCOMPARE(chosen.size(), 2);
+        theme.setAccent("carmen");
+        JSON_COMPARE(store.values["settings"]["accent"], Json("carmen"));
+        QCOMPARE(theme.accent(), Accent::Carmen);
+    }
+};
+
+QTEST_MAIN(ThemeServiceTest)
+#include "tst_theme_service.moc"
