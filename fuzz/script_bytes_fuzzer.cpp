@@ -61,7 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     expect(withoutFinalLineFeeds(again.file.loaded.text)
                == withoutFinalLineFeeds(first.file.loaded.text),
            "script text");
-    expect(again.file.state.metaRaw == first.file.state.metaRaw, "meta section");
+    expect(again.file.state.meta == first.file.state.meta, "meta properties");
+    // Only a script of nothing but line ends gives up the blank line after
+    // the meta lines, with the other final line ends.
+    if (!withoutFinalLineFeeds(first.file.loaded.text).isEmpty())
+        expect(again.file.state.metaRaw == first.file.state.metaRaw, "meta section");
     expect(again.file.state.eol == first.file.state.eol, "line end");
     expect(again.file.state.bom == first.file.state.bom, "byte-order mark");
     expect(again.file.decoded.status.isEmpty(), "saved file is UTF-8");

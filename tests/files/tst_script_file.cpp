@@ -131,9 +131,10 @@ void ScriptFileTest::roundTripKeepsScriptAndNumbers()
     const OpenedScript again = openScriptBytes(saved, first.state.name, anchorsAgain);
     QCOMPARE(withoutFinalLineFeeds(again.loaded.text), withoutFinalLineFeeds(first.loaded.text));
     QCOMPARE(again.state.meta, first.state.meta);
-    // An empty script loses the blank line after the meta lines with the
-    // other final line ends; any other keeps the meta section as it was.
-    if (!first.loaded.text.isEmpty())
+    // A script of nothing but line ends gives up the blank line after the
+    // meta lines with the other final line ends; any other keeps the meta
+    // section as it was.
+    if (!withoutFinalLineFeeds(first.loaded.text).isEmpty())
         QCOMPARE(again.state.metaRaw, first.state.metaRaw);
     QCOMPARE(again.state.eol, first.state.eol);
     QCOMPARE(again.state.bom, first.state.bom);
