@@ -121,6 +121,23 @@ private Q_SLOTS:
         QVERIFY(log.entries().empty());
     }
 
+    void aNewerCaptureTakesOverUntilItEnds()
+    {
+        MemoryStore store;
+        EventLog outerLog(store), innerLog(store);
+        DiagnosticCapture outer(outerLog);
+        QTest::ignoreMessage(QtWarningMsg, "Um: dentro");
+        QTest::ignoreMessage(QtWarningMsg, "Dois: fora");
+        {
+            DiagnosticCapture inner(innerLog);
+            qWarning("Um: dentro");
+        }
+        qWarning("Dois: fora");
+        QCOMPARE(innerLog.entries().size(), std::size_t(1));
+        QCOMPARE(outerLog.entries().size(), std::size_t(1));
+        QCOMPARE(outerLog.entries()[0].m, QStringLiteral("Dois: fora"));
+    }
+
     void uncaught()
     {
         MemoryStore store;

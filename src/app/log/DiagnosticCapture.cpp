@@ -77,21 +77,28 @@ Diagnostic diagnosticFromMessage(QtMsgType type, const QString &message)
     return dg;
 }
 
-DiagnosticCapture::DiagnosticCapture(EventLog &log) : m_log(log)
+DiagnosticCapture::DiagnosticCapture(EventLog &log) : m_log(log), m_outer(current)
 {
-    Q_ASSERT(!current);
+    // A newer capture (a second window layer in tests) takes over until it ends.
     current = this;
     currentLog = &log;
-    m_previous = previousHandler = qInstallMessageHandler(&DiagnosticCapture::handler);
-    m_previousTerminate = previousTerminate = std::set_terminate(&DiagnosticCapture::onTerminate);
+    m_previous = qInstallMessageHandler(&DiagnosticCapture::handler);
+    if (!m_outer) {
+        previousHandler = m_previous;
+        m_previousTerminate = previousTerminate = std::set_terminate(&DiagnosticCapture::onTerminate);
+    }
 }
 
 DiagnosticCapture::~DiagnosticCapture()
 {
+    if (current != this)
+        return; // captures end in the reverse order of their start
+    current = m_outer;
+    currentLog = m_outer ? &m_outer->m_log : nullptr;
+    if (m_outer)
+        return;
     qInstallMessageHandler(m_previous);
     std::set_terminate(m_previousTerminate);
-    current = nullptr;
-    currentLog = nullptr;
     previousHandler = nullptr;
     previousTerminate = nullptr;
 }

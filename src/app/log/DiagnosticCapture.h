@@ -40,7 +40,8 @@ void recordDiagnostic(EventLog &log, const Diagnostic &diagnostic, const QString
 Diagnostic diagnosticFromMessage(QtMsgType type, const QString &message);
 
 // Sends Qt's warnings, criticals and fatals (still written to stderr) and
-// uncaught exceptions into the log for as long as it lives. One at a time.
+// uncaught exceptions into the log for as long as it lives. A newer capture
+// takes over until it ends (in the reverse order of their start).
 class DiagnosticCapture {
 public:
     explicit DiagnosticCapture(EventLog &log);
@@ -59,6 +60,7 @@ private:
     static void onTerminate();
 
     EventLog &m_log;
+    DiagnosticCapture *m_outer = nullptr;
     QtMessageHandler m_previous = nullptr;
     void (*m_previousTerminate)() = nullptr;
 };

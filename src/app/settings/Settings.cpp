@@ -11,6 +11,9 @@ Settings::Settings(ValueStore &store, const ProfileSteps &profileSteps, QObject 
       m_store(store),
       m_record(std::make_unique<Json>(buildSettingsRecord(store.get(storeName, nullptr), profileSteps)))
 {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMs);
+    connect(&m_settle, &QTimer::timeout, this, &Settings::settled);
 }
 
 Settings::~Settings() = default;
@@ -42,6 +45,7 @@ void Settings::save()
 {
     m_store.set(storeName, *m_record);
     Q_EMIT saved();
+    m_settle.start();
 }
 
 } // namespace ombrel::app

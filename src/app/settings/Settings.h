@@ -3,6 +3,7 @@
 #include "app/settings/SettingsRecord.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -38,13 +39,18 @@ public:
     QString accent() const { return recordAccent(*m_record); }
 
     static constexpr const char *storeName = "settings";
+    static constexpr int settleMs = 250;
 
 Q_SIGNALS:
     // After every write (successful or not): the record may have changed.
     void saved();
+    // 250 ms after the last write: time for the costlier follow-ups (restyle
+    // the editor when the letter changed, refresh the profile menu and label).
+    void settled();
 
 private:
     ValueStore &m_store;
+    QTimer m_settle;
     std::unique_ptr<Json> m_record; // held apart: the JSON header stays out of this one
 };
 

@@ -23,8 +23,13 @@ QStringList carriedFontFiles()
 
 QStringList registerCarriedFonts(const std::function<void(const QString &)> &onFailure)
 {
+    return registerFonts(carriedFontFiles(), onFailure);
+}
+
+QStringList registerFonts(const QStringList &files, const std::function<void(const QString &)> &onFailure)
+{
     QSet<QString> families;
-    for (const QString &file : carriedFontFiles()) {
+    for (const QString &file : files) {
         const int id = QFontDatabase::addApplicationFont(file);
         if (id < 0) {
             if (onFailure)

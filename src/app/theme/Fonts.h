@@ -13,6 +13,7 @@ QStringList carriedFontFiles();
 // be loaded is passed to onFailure (its resource address); the rest still load.
 // Returns the families registered.
 QStringList registerCarriedFonts(const std::function<void(const QString &address)> &onFailure = {});
+QStringList registerFonts(const QStringList &files, const std::function<void(const QString &address)> &onFailure);
 
 inline const QString editorFamily = QStringLiteral("JetBrains Mono");
 

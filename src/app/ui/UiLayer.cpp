@@ -13,12 +13,14 @@
 #include "app/widgets/StatusBar.h"
 #include "app/widgets/ThemeService.h"
 #include "app/widgets/Tooltips.h"
+#include "app/ui/EditorEdition.h"
 #include "app/ui/UiStart.h"
 #include "app/ui/WindowPlaceKeeper.h"
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
 #include "shell/Native.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +75,8 @@ void UiLayer::start()
                                                      *m_tooltips, *m_logPanel, *m_statusBar});
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
+        m_editor = new EditorEdition(*m_services, *m_workspace, m_native.mainWindow);
+        m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
         const Json last = m_store->get("lastVersion", nullptr);
         m_store->set("lastVersion", m_native.config.version.toStdString());
         consumeHandedOverFiles();
@@ -109,13 +113,16 @@ void UiLayer::buildFrame()
     column->addLayout(row, 1);
 
     m_workspace = new QWidget(&window);
+    m_workspace->setFocusPolicy(Qt::StrongFocus);
     m_workspace->setObjectName(QStringLiteral("workspace"));
     m_workspace->setAttribute(Qt::WA_StyledBackground);
     auto *inside = new QVBoxLayout(m_workspace);
-    auto *placeholder = new QLabel(window.windowTitle(), m_workspace);
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setProperty("muted", true);
-    inside->addWidget(placeholder);
+    if (m_native.edition != shell::Edition::Vadoduzi) {
+        auto *placeholder = new QLabel(window.windowTitle(), m_workspace);
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setProperty("muted", true);
+        inside->addWidget(placeholder);
+    }
     row->addWidget(m_workspace, 1);
 
     m_dialogs = new Dialogs(window, this);
@@ -132,6 +139,12 @@ void UiLayer::startLogPanel()
     row->addWidget(m_logPanel->divider());
     row->addWidget(m_logPanel);
     connect(m_statusBar, &StatusBar::logCounterClicked, m_logPanel, [this] { m_logPanel->toggleLog(true); });
+    connect(m_logPanel, &LogPanel::openChanged, this, [this](bool open) {
+        // Closed: the workspace (the editor) takes the focus back unless something else has it.
+        QWidget *focus = QApplication::focusWidget();
+        if (!open && (!focus || !focus->isVisible() || m_logPanel->isAncestorOf(focus)))
+            m_workspace->setFocus();
+    });
     m_listeners.push_back(m_native.events.listen(shell::MainWindow::label(), QStringLiteral("proj-log"),
                                                  [this](const Json &entry) {
         m_log->relay(QStringLiteral("Projeção"), entry, LogChannel::Screen);

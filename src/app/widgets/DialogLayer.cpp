@@ -25,7 +25,7 @@ DialogLayer::DialogLayer(QWidget &host, std::function<void()> onEscape)
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setMaximumWidth(460);
-    m_card->setMinimumWidth(340);
+    m_card->setMinimumWidth(380);
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     row->addStretch(1);
     row->addWidget(m_card);

@@ -45,36 +45,37 @@ QString heading(const ShownSession &s, const Palette &p, qint64 now, const QStri
                  .arg(esc(copyTip), colour(p, Token::acc));
 }
 
-QString row(const LogEntry &e, int index, const QSet<QString> &open, const Palette &p)
+// One entry; built by appending (a full log has 2000 of them).
+void appendRow(QString &html, const LogEntry &e, int index, const QSet<QString> &open, const Palette &p)
 {
     QString tip = channelName(e.c);
     if (e.k != LogLevel::Info)
         tip += QStringLiteral(" · ") + levelWord(e.k);
-    QString html = QStringLiteral("<p style=\"margin:0 0 4px 0\" title=\"%1\">").arg(esc(tip));
-    html += QStringLiteral("<span style=\"color:%1\">▎</span>").arg(p.channel(e.c).name());
-    html += QStringLiteral("<span style=\"color:%1\" title=\"%2\">%3</span> ")
-                .arg(colour(p, Token::mut), clockTime(e.t, true), clockTime(e.t));
+    const QString channel = p.channel(e.c).name();
+    const QString mut = colour(p, Token::mut);
+    html += QStringLiteral("<p style=\"margin:0 0 4px 0\"><span style=\"color:")
+            % channel % QStringLiteral("\">▎</span><span style=\"color:") % mut % QStringLiteral("\" title=\"")
+            % clockTime(e.t, true) % QStringLiteral("\">") % clockTime(e.t) % QStringLiteral("</span> ");
     if (e.k == LogLevel::Error)
-        html += QStringLiteral("<span style=\"color:%1\">✖</span> ").arg(colour(p, Token::err));
+        html += QStringLiteral("<span style=\"color:") % colour(p, Token::err) % QStringLiteral("\">✖</span> ");
     else if (e.k == LogLevel::Warn)
-        html += QStringLiteral("<span style=\"color:%1\">⚠</span> ").arg(colour(p, Token::warn));
+        html += QStringLiteral("<span style=\"color:") % colour(p, Token::warn) % QStringLiteral("\">⚠</span> ");
     if (!e.src.isEmpty())
-        html += QStringLiteral("<span style=\"color:%1\">%2: </span>").arg(p.channel(e.c).name(), esc(e.src));
-    html += QStringLiteral("<span title=\"%1\">%2</span>").arg(esc(tip), esc(e.m));
-    if (!e.d.isEmpty()) {
-        const QString key = detailKey(e, index);
-        const bool isOpen = open.contains(key);
-        html += QStringLiteral("<br/>&nbsp;&nbsp;<a href=\"detail:%1\" style=\"color:%2; text-decoration:none\">%3 "
-                               "Detalhe técnico</a>")
-                    .arg(key, colour(p, Token::mut), isOpen ? QStringLiteral("▾") : QStringLiteral("▸"));
-        if (isOpen)
-            html += QStringLiteral("</p><pre style=\"margin:2px 0 6px 14px; color:%1; font-size:12px\">%2</pre>")
-                        .arg(colour(p, Token::mut), esc(e.d));
-        else
-            html += QStringLiteral("</p>");
-        return html;
+        html += QStringLiteral("<span style=\"color:") % channel % QStringLiteral("\">") % esc(e.src)
+                % QStringLiteral(": </span>");
+    html += QStringLiteral("<span title=\"") % esc(tip) % QStringLiteral("\">") % esc(e.m) % QStringLiteral("</span>");
+    if (e.d.isEmpty()) {
+        html += QStringLiteral("</p>");
+        return;
     }
-    return html + QStringLiteral("</p>");
+    const QString key = detailKey(e, index);
+    const bool isOpen = open.contains(key);
+    html += QStringLiteral("<br/>&nbsp;&nbsp;<a href=\"detail:") % key % QStringLiteral("\" style=\"color:") % mut
+            % QStringLiteral("; text-decoration:none\">") % (isOpen ? QStringLiteral("▾") : QStringLiteral("▸"))
+            % QStringLiteral(" Detalhe técnico</a></p>");
+    if (isOpen)
+        html += QStringLiteral("<pre style=\"margin:2px 0 6px 14px; color:") % mut
+                % QStringLiteral("; font-size:12px\">") % esc(e.d) % QStringLiteral("</pre>");
 }
 
 } // namespace
@@ -88,7 +89,9 @@ QString detailKey(const LogEntry &entry, int index)
 QString logBodyHtml(const LogView &view, const LogFilter &filter, const QSet<QString> &openDetails,
                     const Palette &p, qint64 now, const QString &appName)
 {
-    QString html = QStringLiteral("<html><body style=\"color:%1\">").arg(colour(p, Token::fg));
+    QString html;
+    html.reserve(1024 + 320 * int(view.sessions.size() * 50));
+    html += QStringLiteral("<html><body style=\"color:%1\">").arg(colour(p, Token::fg));
     if (view.empty) {
         html += QStringLiteral("<p style=\"color:%1\">O registo está vazio.</p>").arg(colour(p, Token::mut));
         return html + QStringLiteral("</body></html>");
@@ -105,7 +108,7 @@ QString logBodyHtml(const LogView &view, const LogFilter &filter, const QSet<QSt
             html += QStringLiteral("<p style=\"color:%1\">Nada a assinalar.</p>").arg(colour(p, Token::mut));
         int index = 0;
         for (const LogEntry &e : s.entries)
-            html += row(e, index++, openDetails, p);
+            appendRow(html, e, index++, openDetails, p);
         html += QStringLiteral("</div><hr/>");
     }
     if (view.skipped)
