@@ -13,6 +13,7 @@
 #include "app/widgets/StatusBar.h"
 #include "app/widgets/ThemeService.h"
 #include "app/widgets/Tooltips.h"
+#include "app/ui/EditorEdition.h"
 #include "app/ui/UiStart.h"
 #include "app/ui/WindowPlaceKeeper.h"
 #include "shell/CommandTable.h"
@@ -74,6 +75,8 @@ void UiLayer::start()
                                                      *m_tooltips, *m_logPanel, *m_statusBar});
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
+        m_editor = new EditorEdition(*m_services, *m_workspace, m_native.mainWindow);
+        m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
         const Json last = m_store->get("lastVersion", nullptr);
         m_store->set("lastVersion", m_native.config.version.toStdString());
         consumeHandedOverFiles();
@@ -114,10 +117,12 @@ void UiLayer::buildFrame()
     m_workspace->setObjectName(QStringLiteral("workspace"));
     m_workspace->setAttribute(Qt::WA_StyledBackground);
     auto *inside = new QVBoxLayout(m_workspace);
-    auto *placeholder = new QLabel(window.windowTitle(), m_workspace);
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setProperty("muted", true);
-    inside->addWidget(placeholder);
+    if (m_native.edition != shell::Edition::Vadoduzi) {
+        auto *placeholder = new QLabel(window.windowTitle(), m_workspace);
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setProperty("muted", true);
+        inside->addWidget(placeholder);
+    }
     row->addWidget(m_workspace, 1);
 
     m_dialogs = new Dialogs(window, this);

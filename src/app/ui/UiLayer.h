@@ -25,6 +25,7 @@ class StatusMessage;
 class ThemeService;
 class Tooltips;
 class WindowPlaceKeeper;
+class EditorEdition;
 struct Services;
 
 // The user-interface layer of the main window; lives as long as its content.
@@ -72,6 +73,7 @@ private:
     QWidget *m_workspace = nullptr;
     std::unique_ptr<Services> m_services;
     WindowPlaceKeeper *m_place = nullptr;
+    EditorEdition *m_editor = nullptr;
     OpenPaths m_openPaths;
     std::vector<shell::EventBus::ListenerId> m_listeners;
 };

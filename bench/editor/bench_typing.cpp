@@ -1,0 +1,142 @@
+// Typing into a script of 2000 surtitles: the cost of one refresh (parse,
+// numbers, checks with a warm cache, margin pass) and of one keystroke
+// without a refresh. Prints the workload and the medians.
+#include "editor/text/EditorView.h"
+#include "editor/workspace/EditingCommands.h"
+#include "editor/workspace/EditorHost.h"
+#include "editor/workspace/Workspace.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace ombrel::editor;
+
+namespace {
+
+class QuietHost : public EditorHost {
+public:
+    void status(const QString &) override {}
+    void alert(const QString &, std::function<void()>) override {}
+    void confirm(const QString &, const QString &, const QString &, bool, std::function<void(bool)>) override {}
+    void prompt(const QString &, const QString &, std::function<void(std::optional<QString>)>) override {}
+};
+
+QString script(int surtitles)
+{
+    QString s = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-12-15\n\n"
+                               "#= Título: La Traviata\n#= Produção: TNSC\n#= Ano: 2027\n\n");
+    for (int i = 0; i < surtitles; ++i) {
+        s += QStringLiteral("#%%1\n").arg((i + 1) * 5);
+        if (i % 10 == 3)
+            s += QStringLiteral("[TIRA]\n\n");
+        else if (i % 17 == 5)
+            s += QStringLiteral("#! Legenda escondida %1\n\n").arg(i);
+        else
+            s += QStringLiteral("- Violetta, *minha* querida, %1\n- Não sei se vou **esta noite**.\n# nota %1\n\n").arg(i);
+    }
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QuietHost host;
+    EditorView view;
+    view.resize(900, 1000);
+    Workspace ws(view, host);
+    EditingCommands commands(ws);
+    commands.bindKeys();
+    view.show();
+    NewDocOptions o;
+    o.text = script(2000);
+    QElapsedTimer open;
+    open.start();
+    Tab &tab = ws.newDoc(o);
+    const double openMs = open.nsecsElapsed() / 1e6;
+    std::printf("workload: %d lines, %d blocks, %d anchors; opening took %.1f ms\n", tab.doc->lineCount(),
+                int(tab.blocks.size()), tab.doc->anchors().count(), openMs);
+
+    // Type in the middle of the script.
+    QTextCursor c = view.textCursor();
+    c.setPosition(tab.doc->block(tab.doc->lineCount() / 2).position());
+    c.movePosition(QTextCursor::EndOfBlock);
+    view.setTextCursor(c);
+    QCoreApplication::processEvents();
+
+    std::vector<double> keys;
+    for (int i = 0; i < 300; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&view, Qt::Key_A);
+        keys.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> refreshes;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(&view, Qt::Key_B);
+        QElapsedTimer t;
+        t.start();
+        ws.refresh(true);
+        refreshes.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> enters;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&view, Qt::Key_Return);
+        enters.push_back(t.nsecsElapsed() / 1e6);
+        QTest::keyClick(&view, Qt::Key_Backspace);
+    }
+    std::printf("keystroke without refresh: median %.3f ms (300 keys)\n", median(keys));
+    std::printf("enter (restyles the block below): median %.3f ms (50 keys)\n", median(enters));
+    std::printf("refresh (parse, numbers, checks, margin pass): median %.2f ms (40 runs)\n", median(refreshes));
+
+    // Bad input: how long the editor is busy with it, and a keystroke after.
+    QString big;
+    for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
+        big += QStringLiteral("Legenda número %1 com algum texto\n\n").arg(i);
+    QString garbage;
+    quint32 seed = 7;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage += QChar(char16_t((seed >> 8) % 0xD000));
+    }
+    const QList<std::pair<const char *, QString>> inputs = {
+        {"5 MB paste", big}, {"binary garbage (200 000 characters)", garbage}, {"one 100 000-character line", QString(100000, QLatin1Char('a'))}};
+    for (const auto &[name, text] : inputs) {
+        Tab &t = ws.newDoc(NewDocOptions{});
+        QApplication::clipboard()->setText(text);
+        QElapsedTimer paste;
+        paste.start();
+        view.paste();
+        QCoreApplication::processEvents();
+        const double pasteMs = paste.nsecsElapsed() / 1e6;
+        QElapsedTimer r;
+        r.start();
+        ws.refresh(true);
+        const double refreshMs = r.nsecsElapsed() / 1e6;
+        std::vector<double> after;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer k;
+            k.start();
+            QTest::keyClick(&view, Qt::Key_X);
+            after.push_back(k.nsecsElapsed() / 1e6);
+        }
+        std::printf("%s: paste %.0f ms, refresh %.0f ms, keystroke after it median %.2f ms (%d lines)\n", name, pasteMs,
+                    refreshMs, median(after), t.doc->lineCount());
+    }
+    return 0;
+}

@@ -1,0 +1,249 @@
+#include "app/ui/EditorEdition.h"
+
+#include "app/StatusMessage.h"
+#include "app/settings/Settings.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Palette.h"
+#include "app/ui/DialogHost.h"
+#include "app/widgets/Services.h"
+#include "app/widgets/ThemeService.h"
+#include "editor/actions/ActionTable.h"
+#include "editor/commands/PasteRules.h"
+#include "editor/style/StyleFormats.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/EditingCommands.h"
+#include "editor/workspace/HoverTips.h"
+#include "editor/workspace/NumberMargin.h"
+#include "editor/workspace/NumberingBar.h"
+#include "editor/workspace/NumberingCommands.h"
+#include "editor/workspace/Workspace.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::app {
+
+using namespace editor;
+
+EditorEdition::EditorEdition(Services &services, QWidget &workspace, QWidget &window)
+    : QObject(&window), m_services(services), m_window(window)
+{
+    m_view = new EditorView(&workspace);
+    m_view->setObjectName(QStringLiteral("editor"));
+    m_host = new DialogHost(services.dialogs, services.status, this);
+    m_ws = new Workspace(*m_view, *m_host, this);
+    m_editing = new EditingCommands(*m_ws);
+    m_numbering = new NumberingCommands(*m_ws);
+    m_editing->bindKeys();
+    m_view->bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_L), [this] { m_numbering->goTo(); return true; });
+    connect(m_view, &EditorView::gutterClick, m_numbering, [this](int line, int margin) {
+        if (margin == numberMargin)
+            m_numbering->marginClicked(line);
+    });
+    m_view->setTipAt([this](int position) -> std::pair<QString, bool> {
+        Tab *tab = m_ws->active();
+        return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
+    });
+    m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
+
+    auto *layout = static_cast<QVBoxLayout *>(workspace.layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_view, 1);
+
+    applyPalette(services.theme.palette());
+    connect(&services.theme, &ThemeService::paletteChanged, this, &EditorEdition::applyPalette);
+    setFontSize(services.settings.editorFontSize());
+    connect(&services.settings, &Settings::saved, this, [this] { setFontSize(m_services.settings.editorFontSize()); });
+    auto pasteRules = [this] {
+        const Json &r = m_services.settings.record();
+        PasteSettings paste;
+        paste.quotes = !r.contains("quotes") || !r["quotes"].is_boolean() || r["quotes"].get<bool>();
+        paste.trim = !r.contains("trim") || !r["trim"].is_boolean() || r["trim"].get<bool>();
+        m_ws->setPasteSettings(paste);
+    };
+    pasteRules();
+    connect(&services.settings, &Settings::saved, this, pasteRules);
+
+    defineActions();
+    buildMenus();
+    connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
+
+    // Until opening files exists, the edition starts on a new script.
+    m_ws->newDoc(NewDocOptions{});
+    m_actions->setDocOpen(m_ws->scriptOpen());
+    auto syncChecks = [this] {
+        if (Tab *tab = m_ws->active()) {
+            m_actions->setChecked(QStringLiteral("markScore"), script::scoreMarked(tab->file));
+            m_actions->setChecked(QStringLiteral("seq"), script::numberingInUse(tab->file) == script::NumMode::Seq);
+        }
+    };
+    connect(m_ws, &Workspace::refreshed, this, syncChecks);
+    connect(m_numbering, &NumberingCommands::numberingChanged, this, syncChecks);
+    syncChecks();
+}
+
+EditorEdition::~EditorEdition() = default;
+
+void EditorEdition::openPaths(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_host->alert(QStringLiteral("Não foi possível abrir: ") + file.errorString(), {});
+            continue;
+        }
+        QString text = QString::fromUtf8(file.readAll());
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        NewDocOptions options;
+        options.name = QFileInfo(path).fileName();
+        options.handle = QFileInfo(path).absoluteFilePath();
+        options.text = text;
+        // An untouched new script gives way to the file.
+        const bool replaceBlank = m_ws->count() == 1 && m_ws->tab(0).handle.isEmpty() && !m_ws->tab(0).isDirty();
+        m_ws->newDoc(options);
+        if (replaceBlank)
+            m_ws->dropTab(0);
+    }
+}
+
+void EditorEdition::setFontSize(int pixels)
+{
+    m_ws->setEditorFont(editorFont(std::clamp(pixels, 10, 28)));
+}
+
+void EditorEdition::applyPalette(const Palette &p)
+{
+    EditorPalette e;
+    e.dark = p.dark();
+    e.fg = p[Token::fg];
+    e.mut = p[Token::mut];
+    e.cmt = p[Token::cmt];
+    e.hid = p[Token::hid];
+    e.note = p[Token::note];
+    e.warn = p[Token::warn];
+    e.warnbg = p[Token::warnbg];
+    e.err = p[Token::err];
+    e.acc = p[Token::acc];
+    e.accfg = p[Token::accfg];
+    e.accsoft = p[Token::accsoft];
+    e.cur = p[Token::cur];
+    e.slidebg = p[Token::accsoft];
+    e.slidefg = p[Token::acc];
+    m_ws->setPalette(e);
+    QPalette view = m_view->palette();
+    view.setColor(QPalette::Base, p[Token::bg]);
+    view.setColor(QPalette::Text, p[Token::fg]);
+    view.setColor(QPalette::Highlight, p[Token::selbg]);
+    view.setColor(QPalette::HighlightedText, p[Token::fg]);
+    m_view->setPalette(view);
+}
+
+void EditorEdition::defineActions()
+{
+    m_actions = new ActionTable(this);
+    auto edit = [this](std::function<void()> fn) {
+        return [this, fn] {
+            fn();
+            if (!QApplication::focusWidget() || QApplication::focusWidget() == &m_window)
+                m_ws->focusEditor();
+        };
+    };
+    ActionTable &a = *m_actions;
+    a.define(QStringLiteral("header"), QStringLiteral("Inserir cabeçalho do ficheiro"), {}, [this] { m_editing->header(); });
+    a.define(QStringLiteral("quit"), QStringLiteral("Sair"), {}, [this] { m_window.close(); });
+    // In a text field the field's own undo; otherwise the editor's.
+    a.define(QStringLiteral("undo"), QStringLiteral("Desfazer"), QStringLiteral("CmdOrCtrl+Z"), [this] {
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return field->undo();
+        m_view->undoEdit();
+        m_ws->focusEditor();
+    });
+    a.define(QStringLiteral("redo"), QStringLiteral("Refazer"), QStringLiteral("Ctrl+Y"), [this] {
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return field->redo();
+        m_view->redoEdit();
+        m_ws->focusEditor();
+    });
+    a.define(QStringLiteral("goto"), QStringLiteral("Ir para a legenda nº…"), QStringLiteral("CmdOrCtrl+L"),
+             [this] { m_numbering->goTo(); });
+    a.define(QStringLiteral("split"), QStringLiteral("Nova legenda (dividir no cursor)"), QStringLiteral("CmdOrCtrl+Enter"),
+             edit([this] { m_editing->split(); }));
+    a.define(QStringLiteral("tira"), QStringLiteral("Inserir TIRA a seguir"), QStringLiteral("CmdOrCtrl+R"),
+             edit([this] { m_editing->tira(); }));
+    a.define(QStringLiteral("hide"), QStringLiteral("Esconder / mostrar legenda"), QStringLiteral("CmdOrCtrl+E"),
+             edit([this] { m_editing->hide(); }));
+    a.define(QStringLiteral("note"), QStringLiteral("Adicionar nota"), QStringLiteral("CmdOrCtrl+K"),
+             edit([this] { m_editing->note(); }));
+    a.define(QStringLiteral("bold"), QStringLiteral("Negrito"), QStringLiteral("CmdOrCtrl+B"), edit([this] { m_editing->bold(); }));
+    a.define(QStringLiteral("italic"), QStringLiteral("Itálico"), QStringLiteral("CmdOrCtrl+I"),
+             edit([this] { m_editing->italic(); }));
+    a.define(QStringLiteral("join"), QStringLiteral("Unir com a seguinte"), QStringLiteral("CmdOrCtrl+U"),
+             edit([this] { m_editing->join(); }));
+    a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (⌥↑)"), {}, edit([this] { m_editing->move(true); }));
+    a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (⌥↓)"), {}, edit([this] { m_editing->move(false); }));
+    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (Ctrl+Backspace)"), {},
+             edit([this] { m_editing->deleteLine(); }));
+    a.define(QStringLiteral("editNumber"), QStringLiteral("Mudar o número da legenda…"), {},
+             [this] { m_numbering->editNumberAtCursor(); });
+    a.define(QStringLiteral("markScore"), QStringLiteral("Partitura marcada"), {}, [this] { m_numbering->toggleScore(); }, true);
+    a.define(QStringLiteral("rescore"), QStringLiteral("Refazer a numeração de 5 em 5…"), {}, [this] { m_numbering->rescore(); });
+    a.define(QStringLiteral("seq"), QStringLiteral("Numeração de 5 em 5"), QStringLiteral("CmdOrCtrl+Alt+5"), [this] {
+        Tab *tab = m_ws->active();
+        if (!tab)
+            return;
+        if (tab->file.hasFocon)
+            m_numbering->setNumMode(script::numberingInUse(tab->file) == script::NumMode::Seq ? script::NumMode::Focon
+                                                                                             : script::NumMode::Seq);
+        else
+            m_actions->setChecked(QStringLiteral("seq"), true);
+    }, true);
+    a.watchKeys();
+}
+
+void EditorEdition::buildMenus()
+{
+    const QList<MenuSpec> menus = {
+        {QStringLiteral("Ficheiro"), {QStringLiteral("header"), QStringLiteral("-"), QStringLiteral("quit")}},
+        {QStringLiteral("Editar"),
+         {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("-"), QStringLiteral("@cut"), QStringLiteral("@copy"),
+          QStringLiteral("@paste"), QStringLiteral("@selectAll"), QStringLiteral("-"), QStringLiteral("goto")}},
+        {QStringLiteral("Legenda"),
+         {QStringLiteral("split"), QStringLiteral("tira"), QStringLiteral("hide"), QStringLiteral("note"), QStringLiteral("-"),
+          QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
+          QStringLiteral("moveUp"), QStringLiteral("moveDown"), QStringLiteral("deleteLine"), QStringLiteral("-"),
+          QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore")}},
+        {QStringLiteral("Ver"), {QStringLiteral("seq")}},
+    };
+    auto system = [this](const QString &id) -> QAction * {
+        auto *action = new QAction(this);
+        if (id == QLatin1String("@cut")) {
+            action->setText(QStringLiteral("Cortar"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::cut);
+        } else if (id == QLatin1String("@copy")) {
+            action->setText(QStringLiteral("Copiar"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::copy);
+        } else if (id == QLatin1String("@paste")) {
+            action->setText(QStringLiteral("Colar"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::paste);
+        } else {
+            action->setText(QStringLiteral("Selecionar tudo"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::selectAll);
+        }
+        return action;
+    };
+    if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
+        column->setMenuBar(m_actions->buildMenuBar(menus, system, &m_window));
+}
+
+} // namespace ombrel::app

@@ -1,0 +1,21 @@
+#pragma once
+// What the styling and the hover tips need to know about the projection
+// area: lines that fit and characters of a line that fit. The surtitle layout
+// answers these for the active projection profile.
+#include <QString>
+#include <optional>
+
+namespace ombrel::editor {
+
+class FitMeasure {
+public:
+    virtual ~FitMeasure() = default;
+    // Text lines that fit in the height of the area, at least 1.
+    virtual int maxLines() const = 0;
+    // Plain characters of `line` (trailing whitespace removed) that fit in
+    // the width, or nothing when the whole line fits.
+    virtual std::optional<int> lineFit(const QString &line) const = 0;
+    virtual QString profileName() const = 0;
+};
+
+} // namespace ombrel::editor

@@ -1,0 +1,78 @@
+#include "editor/style/LegendasHighlighter.h"
+
+#include "editor/style/FitMeasure.h"
+#include "editor/text/LineData.h"
+
+#include <QTextDocument>
+
+namespace ombrel::editor {
+
+LegendasHighlighter::LegendasHighlighter(QTextDocument *doc)
+    : QSyntaxHighlighter(doc), m_formats(StyleFormats::make(defaultEditorPalette()))
+{
+}
+
+void LegendasHighlighter::setFormats(const StyleFormats &formats)
+{
+    m_formats = formats;
+}
+
+void LegendasHighlighter::setFit(const FitMeasure *fit)
+{
+    m_fit = fit;
+    if (fit) {
+        m_source.maxLines = fit->maxLines();
+        m_source.lineFit = [fit](const QString &line) { return fit->lineFit(line); };
+    } else {
+        m_source = {};
+    }
+}
+
+QTextCharFormat LegendasHighlighter::formatFor(unsigned styles, bool noteLine) const
+{
+    QTextCharFormat f;
+    if (styles & StCabec)
+        f.merge(m_formats.cabec);
+    if (styles & StHidden)
+        f.merge(m_formats.hidden);
+    if (styles & StComment)
+        f.merge(noteLine ? m_formats.noteLine : m_formats.comment);
+    if (styles & StTira)
+        f.merge(m_formats.tira);
+    if (styles & StStrong)
+        f.merge(m_formats.strong);
+    if (styles & StEm)
+        f.merge(m_formats.em);
+    if (styles & (StMark | StEsc))
+        f.merge(m_formats.mark);
+    if (styles & StBad)
+        f.merge(m_formats.bad);
+    if (styles & StOver)
+        f.merge(m_formats.over);
+    return f;
+}
+
+void LegendasHighlighter::highlightBlock(const QString &text)
+{
+    const int row = std::max(0, previousBlockState());
+    const StyledLine styled = styleLine(text, row, m_source);
+    const LineData *data = LineData::peek(currentBlock());
+    const bool noteLine = data && (data->classes & LnNote);
+    const bool errLine = data && (data->classes & LnErr);
+    int done = 0;
+    for (const StyledPiece &piece : styled.pieces) {
+        QTextCharFormat f = formatFor(piece.styles, noteLine);
+        if (errLine) {
+            if (piece.start > done)
+                setFormat(done, piece.start - done, m_formats.errLine);
+            f.merge(m_formats.errLine);
+        }
+        setFormat(piece.start, piece.length, f);
+        done = piece.start + piece.length;
+    }
+    if (errLine && done < text.size())
+        setFormat(done, int(text.size()) - done, m_formats.errLine);
+    setCurrentBlockState(styled.row);
+}
+
+} // namespace ombrel::editor

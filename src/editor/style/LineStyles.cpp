@@ -1,0 +1,122 @@
+#include "editor/style/LineStyles.h"
+
+#include "script/Markup.h"
+#include "script/Whitespace.h"
+
+#include <QStringList>
+
+namespace ombrel::editor {
+
+namespace {
+
+bool isTiraLine(const QString &line)
+{
+    return script::trimmed(line).compare(QLatin1String("[TIRA]"), Qt::CaseInsensitive) == 0;
+}
+
+QString withoutTrailingWhite(const QString &line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && script::isWhite(line.at(end - 1)))
+        --end;
+    return line.left(end);
+}
+
+} // namespace
+
+StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
+{
+    StyledLine out;
+    if (script::isBlank(line)) {
+        out.row = 0;
+        return out;
+    }
+    out.row = row;
+    if (line.startsWith(QLatin1Char('#'))) {
+        const unsigned style = line.startsWith(QLatin1String("#=")) ? StCabec
+                             : line.startsWith(QLatin1String("#!")) ? StHidden
+                                                                    : StComment;
+        out.pieces.append({0, int(line.size()), style});
+        return out;
+    }
+    out.row = row + 1;
+    if (isTiraLine(line)) {
+        out.pieces.append({0, int(line.size()), StTira});
+        return out;
+    }
+
+    std::optional<int> limit;
+    if (fit.maxLines > 0 && out.row > fit.maxLines)
+        limit = 0;
+    else if (fit.lineFit)
+        limit = fit.lineFit(withoutTrailingWhite(line));
+
+    const auto analysis = script::fmt::analyse(line);
+    bool bold = false, italic = false, cut = false;
+    int visible = 0;
+    auto add = [&](int start, int length, unsigned styles) {
+        if (length > 0)
+            out.pieces.append({start, length, styles});
+    };
+    for (const script::fmt::Token &tok : analysis->toks) {
+        switch (tok.k) {
+        case script::fmt::Token::Escape: {
+            ++visible;
+            unsigned s = StEsc | (bold ? unsigned(StStrong) : 0u) | (italic ? unsigned(StEm) : 0u);
+            if (cut || (limit && visible > *limit)) {
+                s |= StOver;
+                cut = true;
+            }
+            add(tok.pos, tok.len, s);
+            break;
+        }
+        case script::fmt::Token::Bold:
+        case script::fmt::Token::Italic:
+            if (tok.bad) {
+                visible += tok.len;
+                unsigned s = StBad;
+                if (cut || (limit && visible > *limit)) {
+                    s |= StOver;
+                    cut = true;
+                }
+                add(tok.pos, tok.len, s);
+            } else {
+                add(tok.pos, tok.len, StMark | (cut ? unsigned(StOver) : 0u));
+                if (tok.k == script::fmt::Token::Bold)
+                    bold = !bold;
+                else
+                    italic = !italic;
+            }
+            break;
+        case script::fmt::Token::Text: {
+            const unsigned s = (bold ? unsigned(StStrong) : 0u) | (italic ? unsigned(StEm) : 0u);
+            if (cut) {
+                add(tok.pos, tok.len, s | StOver);
+            } else if (limit && visible + tok.len > *limit) {
+                const int fits = std::max(0, *limit - visible);
+                add(tok.pos, fits, s);
+                add(tok.pos + fits, tok.len - fits, s | StOver);
+                cut = true;
+            } else {
+                add(tok.pos, tok.len, s);
+            }
+            visible += tok.len;
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+QString styleNames(unsigned styles)
+{
+    static const char *names[] = {"cabec", "hidden", "comment", "tira", "strong", "em",
+                                  "fmt-mark", "fmt-esc", "fmt-bad", "over"};
+    QStringList out;
+    for (int i = 0; i < 10; ++i)
+        if (styles & (1u << i))
+            out << QLatin1String(names[i]);
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace ombrel::editor

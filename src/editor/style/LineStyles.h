@@ -1,0 +1,47 @@
+#pragma once
+// The styling mode "legendas" as a pure function: one line in, its styled
+// pieces and the state for the next line out.
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace ombrel::editor {
+
+enum Style : unsigned {
+    StCabec = 1u << 0,
+    StHidden = 1u << 1,
+    StComment = 1u << 2,
+    StTira = 1u << 3,
+    StStrong = 1u << 4,
+    StEm = 1u << 5,
+    StMark = 1u << 6,    // "fmt-mark"
+    StEsc = 1u << 7,     // "fmt-esc"
+    StBad = 1u << 8,     // "fmt-bad"
+    StOver = 1u << 9,
+};
+
+struct StyledPiece {
+    int start = 0;
+    int length = 0;
+    unsigned styles = 0;
+    friend bool operator==(const StyledPiece &, const StyledPiece &) = default;
+};
+
+struct LineFitSource {
+    int maxLines = 0;   // 0: no limit known
+    std::function<std::optional<int>(const QString &)> lineFit;
+};
+
+struct StyledLine {
+    QList<StyledPiece> pieces;
+    int row = 0;   // text lines since the last blank line, for the next line
+};
+
+// `row` is the state left by the line above (0 at the top).
+StyledLine styleLine(const QString &line, int row, const LineFitSource &fit);
+
+// Style names as the mode calls them ("strong over"), for tests and tips.
+QString styleNames(unsigned styles);
+
+} // namespace ombrel::editor

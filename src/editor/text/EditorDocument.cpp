@@ -1,0 +1,86 @@
+#include "editor/text/EditorDocument.h"
+
+#include <QPlainTextDocumentLayout>
+#include <algorithm>
+
+namespace ombrel::editor {
+
+EditorDocument::EditorDocument(const QString &text, QObject *parent)
+    : QObject(parent), m_doc(new QTextDocument(this))
+{
+    m_doc->setDocumentLayout(new QPlainTextDocumentLayout(m_doc));
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->setPlainText(text);
+    // A margin change is an undoable edit of the root frame: make it while
+    // there is no history yet.
+    m_doc->setDocumentMargin(12);
+    m_doc->setUndoRedoEnabled(true);
+    m_doc->setModified(false);
+    m_lastRevision = m_doc->revision();
+    m_anchors = new TextAnchors(*m_doc, this);
+    connect(m_doc, &QTextDocument::contentsChange, this, &EditorDocument::onContentsChange);
+}
+
+EditorDocument::~EditorDocument() = default;
+
+int EditorDocument::position(int line, int column) const
+{
+    const QTextBlock b = block(std::clamp(line, 0, lineCount() - 1));
+    return b.position() + std::clamp(column, 0, b.length() - 1);
+}
+
+void EditorDocument::edit(Origin origin, const std::function<void(QTextCursor &)> &fn)
+{
+    OriginScope scope(*this, origin);
+    TextAnchors::Batch batch(*m_anchors);
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    fn(cursor);
+    cursor.endEditBlock();
+}
+
+void EditorDocument::replace(int from, int to, const QString &text, Origin origin)
+{
+    edit(origin, [&](QTextCursor &c) {
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.insertText(text);
+    });
+}
+
+void EditorDocument::undo(QTextCursor *cursor)
+{
+    OriginScope scope(*this, Origin::Undo);
+    m_anchors->undo(cursor);
+}
+
+void EditorDocument::redo(QTextCursor *cursor)
+{
+    OriginScope scope(*this, Origin::Redo);
+    m_anchors->redo(cursor);
+}
+
+int EditorDocument::changeGeneration()
+{
+    m_doc->setModified(false);
+    m_cleanGeneration = ++m_generation;
+    return m_cleanGeneration;
+}
+
+bool EditorDocument::isClean(int generation) const
+{
+    return generation >= 0 && generation == m_cleanGeneration && !m_doc->isModified();
+}
+
+void EditorDocument::onContentsChange(int from, int removed, int added)
+{
+    // Re-styling marks the text dirty without changing it; only real edits
+    // move the revision.
+    const int revision = m_doc->revision();
+    if (revision == m_lastRevision)
+        return;
+    m_lastRevision = revision;
+    Q_EMIT changed(Change{from, removed, added, m_origin});
+}
+
+} // namespace ombrel::editor

@@ -1,0 +1,312 @@
+#include "editor/text/EditorView.h"
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolTip>
+
+namespace ombrel::editor {
+
+namespace {
+
+bool isUndo(QKeyEvent *e) { return e == QKeySequence::Undo; }
+bool isRedo(QKeyEvent *e) { return e == QKeySequence::Redo; }
+
+} // namespace
+
+EditorView::EditorView(QWidget *parent)
+    : QPlainTextEdit(parent), m_blank(new QTextDocument(this)), m_margins(new MarginArea(*this))
+{
+    m_blank->setDocumentLayout(new QPlainTextDocumentLayout(m_blank));
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setDocument(m_blank);
+    setReadOnly(true);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
+        if (dy)
+            m_margins->scroll(0, dy);
+        else
+            m_margins->update(0, rect.y(), m_margins->width(), rect.height());
+    });
+    connect(this, &QPlainTextEdit::blockCountChanged, m_margins, [this] { m_margins->update(); });
+}
+
+EditorView::~EditorView()
+{
+    // The documents belong to their tabs; never let Qt delete one with us.
+    setDocument(m_blank);
+}
+
+void EditorView::setEditorDocument(EditorDocument *doc)
+{
+    if (m_doc)
+        disconnect(m_doc, &QObject::destroyed, this, nullptr);
+    m_doc = doc;
+    if (doc)
+        connect(doc, &QObject::destroyed, this, [this] { setEditorDocument(nullptr); });
+    const QFont f = font();
+    setDocument(doc ? &doc->doc() : m_blank);
+    document()->setDefaultFont(f);
+    setTabStopDistance(4 * QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')));
+    setReadOnly(!doc || m_inert);
+    m_hlFirst = m_hlLast = m_hlCursor = -1;
+    m_marks.clear();
+    updateExtraSelections();
+    m_margins->update();
+}
+
+void EditorView::setMarginWidths(const std::array<int, marginCount> &widths)
+{
+    m_margins->setWidths(widths);
+    setViewportMargins(m_margins->totalWidth(), 0, 0, 0);
+    placeMargins();
+}
+
+void EditorView::setEditorFont(const QFont &font)
+{
+    setFont(font);
+    document()->setDefaultFont(font);
+    setTabStopDistance(4 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
+    m_margins->update();
+}
+
+void EditorView::setColors(const EditorColors &colors)
+{
+    m_colors = colors;
+    updateExtraSelections();
+}
+
+void EditorView::setInert(bool inert)
+{
+    m_inert = inert;
+    setReadOnly(inert || !m_doc);
+    setTextInteractionFlags(inert ? Qt::NoTextInteraction : Qt::TextEditorInteraction);
+    setCursorWidth(inert ? 0 : 1);
+}
+
+void EditorView::bindKey(QKeyCombination key, KeyHandler handler)
+{
+    m_keys.insert(key.toCombined(), std::move(handler));
+}
+
+void EditorView::setBlockHighlight(int first, int last, int cursorLine)
+{
+    if (first == m_hlFirst && last == m_hlLast && cursorLine == m_hlCursor)
+        return;
+    m_hlFirst = first;
+    m_hlLast = last;
+    m_hlCursor = cursorLine;
+    updateExtraSelections();
+}
+
+void EditorView::setMarks(const QList<QTextEdit::ExtraSelection> &marks)
+{
+    m_marks = marks;
+    updateExtraSelections();
+}
+
+QRectF EditorView::lineRect(const QTextBlock &block) const
+{
+    return blockBoundingGeometry(block).translated(contentOffset());
+}
+
+void EditorView::undoEdit()
+{
+    if (!m_doc || isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    m_doc->undo(&cursor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void EditorView::redoEdit()
+{
+    if (!m_doc || isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    m_doc->redo(&cursor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool EditorView::event(QEvent *event)
+{
+    // A bound key must reach keyPressEvent rather than a menu shortcut, so
+    // that one press runs one command.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_keys.contains(key->keyCombination().toCombined()) || isUndo(key) || isRedo(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void EditorView::keyPressEvent(QKeyEvent *event)
+{
+    auto it = m_keys.constFind(event->keyCombination().toCombined());
+    if (it != m_keys.constEnd() && (*it)()) {
+        event->accept();
+        Q_EMIT keyHandled();
+        return;
+    }
+    if (isUndo(event)) {
+        undoEdit();
+        return;
+    }
+    if (isRedo(event)) {
+        redoEdit();
+        return;
+    }
+    if (!m_doc) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    EditorDocument::OriginScope scope(*m_doc, Origin::Input);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void EditorView::inputMethodEvent(QInputMethodEvent *event)
+{
+    const bool composing = !event->preeditString().isEmpty();
+    if (m_doc) {
+        EditorDocument::OriginScope scope(*m_doc, Origin::Compose);
+        QPlainTextEdit::inputMethodEvent(event);
+    } else {
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+    if (composing != m_composing) {
+        m_composing = composing;
+        Q_EMIT compositionChanged(composing);
+    }
+}
+
+void EditorView::insertFromMimeData(const QMimeData *source)
+{
+    if (!m_doc || isReadOnly() || !source || !source->hasText())
+        return;
+    const Origin origin = m_dropping ? Origin::Drop : Origin::Paste;
+    QString text = source->text();
+    // Qt would turn a carriage return into a line of its own.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (m_beforeChange)
+        m_beforeChange(origin, lines);
+    EditorDocument::OriginScope scope(*m_doc, origin);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(lines.join(QLatin1Char('\n')));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void EditorView::dropEvent(QDropEvent *event)
+{
+    m_dropping = true;
+    QPlainTextEdit::dropEvent(event);
+    m_dropping = false;
+}
+
+void EditorView::mousePressEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    Q_EMIT mousePressed();
+}
+
+void EditorView::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    placeMargins();
+}
+
+void EditorView::placeMargins()
+{
+    const QRect r = contentsRect();
+    m_margins->setGeometry(QRect(r.left(), r.top(), m_margins->totalWidth(), r.height()));
+}
+
+void EditorView::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (m_hlFirst < 0 || !m_doc || !m_colors.accent.isValid())
+        return;
+    // The accent bar at the left of the current block.
+    const QTextBlock first = document()->findBlockByNumber(m_hlFirst);
+    const QTextBlock last = document()->findBlockByNumber(m_hlLast);
+    if (!first.isValid() || !last.isValid())
+        return;
+    const qreal top = lineRect(first).top();
+    const qreal bottom = lineRect(last).bottom();
+    if (bottom < 0 || top > viewport()->height())
+        return;
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_colors.accent);
+    p.drawRoundedRect(QRectF(0, top, 3, bottom - top), 1.5, 1.5);
+}
+
+void EditorView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    // Undo and redo must pass through the document to bring anchors along.
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-undo")) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, &EditorView::undoEdit);
+        } else if (action->objectName() == QLatin1String("edit-redo")) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, &EditorView::redoEdit);
+        }
+    }
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+bool EditorView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_tipAt && m_doc) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QTextCursor at = cursorForPosition(help->pos());
+        const auto [text, error] = m_tipAt(at.position());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), text, viewport());
+        }
+        Q_UNUSED(error);
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+void EditorView::updateExtraSelections()
+{
+    QList<QTextEdit::ExtraSelection> all;
+    if (m_hlFirst >= 0 && m_doc && m_colors.blockCurrent.isValid()) {
+        for (int line = m_hlFirst; line <= m_hlLast; ++line) {
+            QTextEdit::ExtraSelection s;
+            s.cursor = QTextCursor(document()->findBlockByNumber(line));
+            s.format.setBackground(line == m_hlCursor ? m_colors.blockCursor : m_colors.blockCurrent);
+            s.format.setProperty(QTextFormat::FullWidthSelection, true);
+            all.append(s);
+        }
+    }
+    all += m_marks;
+    setExtraSelections(all);
+}
+
+} // namespace ombrel::editor

@@ -1,0 +1,105 @@
+#pragma once
+// The editor widget: Qt's plain-text editing with what the script editor
+// needs around it — documents taking turns, margins, key bindings that fall
+// through, a hook that rewrites pasted lines, compositions, the current-block
+// background and marks with a style. Undo and redo go through the document so
+// that anchors follow them.
+#include "editor/text/EditorDocument.h"
+#include "editor/text/MarginArea.h"
+
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+
+namespace ombrel::editor {
+
+struct EditorColors {
+    QColor blockCurrent;    // the current block's background
+    QColor blockCursor;     // the cursor's line inside it
+    QColor accent;          // the bar at the block's left
+};
+
+class EditorView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit EditorView(QWidget *parent = nullptr);
+    ~EditorView() override;
+
+    // Shows `doc` (not owned); null shows nothing, read-only.
+    void setEditorDocument(EditorDocument *doc);
+    EditorDocument *editorDocument() const { return m_doc; }
+
+    MarginArea &margins() { return *m_margins; }
+    void setMarginWidths(const std::array<int, marginCount> &widths);
+    void setEditorFont(const QFont &font);
+    void setColors(const EditorColors &colors);
+    // The welcome placeholder: no cursor, no editing.
+    void setInert(bool inert);
+
+    // A handler returns false to let the key do what it does by default.
+    using KeyHandler = std::function<bool()>;
+    void bindKey(QKeyCombination key, KeyHandler handler);
+    bool isBound(QKeyCombination key) const { return m_keys.contains(key.toCombined()); }
+
+    // Called before pasted or dropped text is inserted; may rewrite its lines.
+    using BeforeChange = std::function<void(Origin origin, QStringList &lines)>;
+    void setBeforeChange(BeforeChange hook) { m_beforeChange = std::move(hook); }
+
+    // Hover tip at a document position: text and whether it is an error.
+    using TipAt = std::function<std::pair<QString, bool>(int position)>;
+    void setTipAt(TipAt tipAt) { m_tipAt = std::move(tipAt); }
+
+    bool composing() const { return m_composing; }
+
+    // The current block's lines (first -1: none); `cursorLine` drawn stronger.
+    void setBlockHighlight(int first, int last, int cursorLine);
+    // Marks with a style (find matches), drawn under the text.
+    void setMarks(const QList<QTextEdit::ExtraSelection> &marks);
+
+    // First visible line and the line at a viewport y (for margins and tests).
+    QTextBlock firstVisible() const { return firstVisibleBlock(); }
+    QRectF lineRect(const QTextBlock &block) const;
+
+public Q_SLOTS:
+    void undoEdit();
+    void redoEdit();
+
+Q_SIGNALS:
+    void gutterClick(int line, int margin);
+    void compositionChanged(bool composing);
+    void mousePressed();
+    // A bound key ran its command.
+    void keyHandled();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void updateExtraSelections();
+    void placeMargins();
+
+    QPointer<EditorDocument> m_doc;
+    QTextDocument *m_blank;
+    MarginArea *m_margins;
+    QHash<int, KeyHandler> m_keys;
+    BeforeChange m_beforeChange;
+    TipAt m_tipAt;
+    EditorColors m_colors;
+    bool m_composing = false;
+    bool m_dropping = false;
+    bool m_inert = false;
+    int m_hlFirst = -1, m_hlLast = -1, m_hlCursor = -1;
+    QList<QTextEdit::ExtraSelection> m_marks;
+};
+
+} // namespace ombrel::editor

@@ -1,0 +1,43 @@
+#pragma once
+// What the editor keeps on one line object: its classes, the marker of each
+// margin and the numbers last given to a block starting there. It lives and
+// dies with the line (Qt does not bring it back on undo); the refresh puts
+// back whatever it needs.
+#include <QString>
+#include <QTextBlock>
+#include <QTextBlockUserData>
+#include <array>
+#include <optional>
+
+namespace ombrel::editor {
+
+// Classes of a line's text and background.
+enum LineClass : unsigned {
+    LnErr = 1u << 0,    // "ln-err"
+    LnNote = 1u << 1,   // "ln-note"
+};
+
+struct MarginMarker {
+    QString text;
+    QString classes;   // "gnum t e", …
+    QString tooltip;
+    bool error = false;   // the tooltip is shown as an error
+    bool present() const { return !text.isEmpty() || !classes.isEmpty(); }
+    friend bool operator==(const MarginMarker &, const MarginMarker &) = default;
+};
+
+constexpr int marginCount = 2;
+
+class LineData : public QTextBlockUserData {
+public:
+    unsigned classes = 0;
+    std::array<MarginMarker, marginCount> markers;
+    std::array<std::optional<int>, 2> stored;   // per number sort
+
+    // The line's data, made when missing.
+    static LineData &of(QTextBlock block);
+    // The line's data or null.
+    static const LineData *peek(const QTextBlock &block);
+};
+
+} // namespace ombrel::editor

@@ -1,0 +1,235 @@
+#include "editor/text/TextAnchors.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+#include <set>
+
+namespace ombrel::editor {
+
+TextAnchors::TextAnchors(QTextDocument &doc, QObject *parent) : QObject(parent), m_doc(doc)
+{
+    connect(&m_doc, &QTextDocument::contentsChange, this, [this](int, int, int) { onContentsChange(); });
+    record();
+}
+
+TextAnchors::~TextAnchors() = default;
+
+int TextAnchors::add(int sort, int from, int to, int value)
+{
+    const int id = m_nextId++;
+    Anchor &a = m_anchors[id];
+    a.sort = sort;
+    a.value = value;
+    attach(a, from, std::max(from, to));
+    invalidateIndex();
+    record();
+    return id;
+}
+
+void TextAnchors::setValue(int id, int value)
+{
+    auto it = m_anchors.find(id);
+    if (it == m_anchors.end() || it->second.value == value)
+        return;
+    it->second.value = value;
+    invalidateIndex();
+}
+
+std::optional<AnchorSpan> TextAnchors::find(int id) const
+{
+    auto it = m_anchors.find(id);
+    if (it == m_anchors.end() || !it->second.attached)
+        return std::nullopt;
+    return span(id, it->second);
+}
+
+void TextAnchors::remove(int id)
+{
+    if (m_anchors.erase(id) == 0)
+        return;
+    for (auto &[index, places] : m_history) {
+        auto copy = std::make_shared<std::vector<Place>>(*places);
+        std::erase_if(*copy, [id](const Place &p) { return p.id == id; });
+        places = std::move(copy);
+    }
+    invalidateIndex();
+}
+
+void TextAnchors::clear(int sort)
+{
+    std::set<int> gone;
+    for (auto it = m_anchors.begin(); it != m_anchors.end();) {
+        if (it->second.sort == sort) {
+            gone.insert(it->first);
+            it = m_anchors.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (gone.empty())
+        return;
+    for (auto &[index, places] : m_history) {
+        auto copy = std::make_shared<std::vector<Place>>(*places);
+        std::erase_if(*copy, [&gone](const Place &p) { return gone.count(p.id) > 0; });
+        places = std::move(copy);
+    }
+    invalidateIndex();
+}
+
+QList<AnchorSpan> TextAnchors::on(int sort, int first, int last) const
+{
+    buildIndex();
+    auto lo = std::lower_bound(m_index.begin(), m_index.end(), std::pair{sort, first},
+                               [](const AnchorSpan &s, std::pair<int, int> key) {
+                                   return std::pair{s.sort, s.line} < key;
+                               });
+    QList<AnchorSpan> out;
+    for (auto it = lo; it != m_index.end() && it->sort == sort && it->line <= last; ++it)
+        out.append(*it);
+    return out;
+}
+
+QList<AnchorSpan> TextAnchors::all(int sort) const
+{
+    return on(sort, 0, std::numeric_limits<int>::max());
+}
+
+int TextAnchors::count() const
+{
+    buildIndex();
+    return int(m_index.size());
+}
+
+void TextAnchors::undo(QTextCursor *cursor)
+{
+    m_replaying = true;
+    cursor ? m_doc.undo(cursor) : m_doc.undo();
+    m_replaying = false;
+    restore();
+}
+
+void TextAnchors::redo(QTextCursor *cursor)
+{
+    m_replaying = true;
+    cursor ? m_doc.redo(cursor) : m_doc.redo();
+    m_replaying = false;
+    restore();
+}
+
+void TextAnchors::onContentsChange()
+{
+    invalidateIndex();
+    if (!m_replaying)
+        record();
+}
+
+void TextAnchors::record()
+{
+    if (m_batch > 0 || m_replaying)
+        return;
+    const int index = m_doc.availableUndoSteps();
+    // A new edit after undo drops the redo branch, and with it the anchors
+    // only that branch knew.
+    bool dropped = false;
+    while (!m_history.empty() && m_history.rbegin()->first > index) {
+        m_history.erase(std::prev(m_history.end()));
+        dropped = true;
+    }
+    auto places = std::make_shared<std::vector<Place>>();
+    places->reserve(m_anchors.size());
+    for (const auto &[id, a] : m_anchors)
+        if (a.attached)
+            places->push_back({id, a.start.position(), std::max(a.start.position(), a.end.position())});
+    m_history[index] = std::move(places);
+    if (dropped)
+        forgetUnreachable();
+}
+
+void TextAnchors::restore()
+{
+    const int index = m_doc.availableUndoSteps();
+    auto it = m_history.find(index);
+    if (it == m_history.end()) {
+        record();
+        return;
+    }
+    const std::vector<Place> &places = *it->second;
+    std::set<int> present;
+    for (const Place &p : places) {
+        auto a = m_anchors.find(p.id);
+        if (a == m_anchors.end())
+            continue;
+        present.insert(p.id);
+        attach(a->second, p.start, p.end);
+    }
+    for (auto &[id, a] : m_anchors)
+        if (a.attached && !present.count(id))
+            detach(a);
+    invalidateIndex();
+}
+
+void TextAnchors::attach(Anchor &a, int start, int end)
+{
+    const int last = std::max(0, m_doc.characterCount() - 1);
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, start, last);
+    if (!a.attached) {
+        a.start = QTextCursor(&m_doc);
+        a.end = QTextCursor(&m_doc);
+        a.end.setKeepPositionOnInsert(true);
+        a.attached = true;
+    }
+    a.start.setPosition(start);
+    a.end.setPosition(end);
+}
+
+void TextAnchors::detach(Anchor &a)
+{
+    // Detached anchors drop their cursors so edits do not pay for them.
+    a.start = QTextCursor();
+    a.end = QTextCursor();
+    a.attached = false;
+}
+
+void TextAnchors::forgetUnreachable()
+{
+    std::set<int> reachable;
+    for (const auto &[index, places] : m_history)
+        for (const Place &p : *places)
+            reachable.insert(p.id);
+    std::erase_if(m_anchors, [&reachable](const auto &entry) {
+        return !entry.second.attached && !reachable.count(entry.first);
+    });
+}
+
+AnchorSpan TextAnchors::span(int id, const Anchor &a) const
+{
+    AnchorSpan s;
+    s.id = id;
+    s.sort = a.sort;
+    s.value = a.value;
+    s.start = a.start.position();
+    s.end = std::max(s.start, a.end.position());
+    const QTextBlock block = m_doc.findBlock(s.start);
+    s.line = block.blockNumber();
+    s.column = s.start - block.position();
+    return s;
+}
+
+void TextAnchors::buildIndex() const
+{
+    if (m_indexValid)
+        return;
+    m_index.clear();
+    m_index.reserve(m_anchors.size());
+    for (const auto &[id, a] : m_anchors)
+        if (a.attached)
+            m_index.push_back(span(id, a));
+    std::sort(m_index.begin(), m_index.end(), [](const AnchorSpan &x, const AnchorSpan &y) {
+        return std::tie(x.sort, x.line, x.id) < std::tie(y.sort, y.line, y.id);
+    });
+    m_indexValid = true;
+}
+
+} // namespace ombrel::editor

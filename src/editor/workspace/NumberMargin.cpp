@@ -1,0 +1,92 @@
+#include "editor/workspace/NumberMargin.h"
+
+#include "editor/text/EditorDocument.h"
+#include "script/Numbering.h"
+
+#include <QSyntaxHighlighter>
+
+namespace ombrel::editor {
+
+using script::Kind;
+
+QString shownMessage(const QString &message)
+{
+    if (message.isEmpty())
+        return message;
+    return message.left(1).toUpper() + message.mid(1);
+}
+
+MarginMarker numberMarker(const script::Block &block, const script::FileState &file, const QStringList &pendingMarks)
+{
+    MarginMarker m;
+    m.classes = QStringLiteral("gnum");
+    if (block.kind == Kind::Tira)
+        m.classes += QStringLiteral(" t");
+    if (!block.err.isEmpty())
+        m.classes += QStringLiteral(" e");
+    else if (!block.warn.isEmpty())
+        m.classes += QStringLiteral(" w");
+    if (block.kind == Kind::Hidden)
+        m.classes += QStringLiteral(" h");
+
+    if (!pendingMarks.isEmpty())
+        m.text += QStringLiteral("◆ ");
+    if (block.kind == Kind::Tira)
+        m.text += QStringLiteral("■ ");
+    if (script::marginShowsSeq(file))
+        m.text += script::displayNumber(block, script::NumMode::Seq);
+    else
+        m.text += block.code ? QString::number(*block.code) : QStringLiteral("–");
+
+    QStringList tips;
+    for (const QString &message : block.warn)
+        tips << shownMessage(message);
+    if (!pendingMarks.isEmpty())
+        tips << QStringLiteral("◆ Marca do ensaio: ") + pendingMarks.join(QStringLiteral(", "));
+    m.tooltip = tips.join(QLatin1Char('\n'));
+    m.error = !block.err.isEmpty();
+    return m;
+}
+
+MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
+                            QSyntaxHighlighter *highlighter)
+{
+    MarginPassResult result;
+    auto next = blocks.cbegin();
+    QTextBlock line = doc.doc().begin();
+    for (int n = 0; line.isValid(); line = line.next(), ++n) {
+        while (next != blocks.cend() && next->end < n)
+            ++next;
+        const script::Block *owner = next != blocks.cend() && next->start <= n ? &*next : nullptr;
+
+        MarginMarker wanted;
+        unsigned classes = 0;
+        if (owner) {
+            if (owner->start == n && owner->kind != Kind::Note)
+                wanted = numberMarker(*owner, file);
+            if (owner->errLines.contains(n))
+                classes |= LnErr;
+            if (owner->kind != Kind::Note) {
+                const QString text = line.text();
+                if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!")))
+                    classes |= LnNote;
+            }
+        }
+        const LineData *now = LineData::peek(line);
+        const MarginMarker current = now ? now->markers[numberMargin] : MarginMarker();
+        const unsigned currentClasses = now ? now->classes : 0;
+        if (!(current == wanted)) {
+            LineData::of(line).markers[numberMargin] = wanted;
+            ++result.markersChanged;
+        }
+        if (currentClasses != classes) {
+            LineData::of(line).classes = classes;
+            ++result.classesChanged;
+            if (highlighter)
+                highlighter->rehighlightBlock(line);
+        }
+    }
+    return result;
+}
+
+} // namespace ombrel::editor

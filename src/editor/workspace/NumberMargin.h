@@ -1,0 +1,40 @@
+#pragma once
+// The number margin `legnum`: a marker on the first line of every block that
+// is not a note, and the line classes "ln-err" and "ln-note".
+#include "editor/text/LineData.h"
+#include "script/Block.h"
+#include "script/FileState.h"
+
+#include <QHash>
+
+class QSyntaxHighlighter;
+
+namespace ombrel::editor {
+
+class EditorDocument;
+
+constexpr int numberMargin = 0;   // `legnum`
+constexpr int changeMargin = 1;   // `chg`
+constexpr int numberMarginWidth = 86;
+constexpr int changeMarginWidth = 7;
+
+// The marker of a block: classes "gnum" (+ " t", " e" or " w", " h"), text
+// "■ " for a blank slide then its number, tooltip of its messages.
+// `pendingMarks`: labels of rehearsal marks waiting on the block.
+MarginMarker numberMarker(const script::Block &block, const script::FileState &file,
+                          const QStringList &pendingMarks = {});
+
+// A message as shown: first letter capitalised.
+QString shownMessage(const QString &message);
+
+struct MarginPassResult {
+    int markersChanged = 0;
+    int classesChanged = 0;
+};
+
+// Brings markers and line classes up to date, touching only what differs;
+// lines whose classes changed are restyled through `highlighter` (may be null).
+MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
+                            QSyntaxHighlighter *highlighter);
+
+} // namespace ombrel::editor

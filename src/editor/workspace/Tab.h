@@ -1,0 +1,45 @@
+#pragma once
+// One open script: its file state, its document with undo history and
+// anchors, and the blocks of the last refresh.
+#include "editor/text/EditorDocument.h"
+#include "editor/workspace/DocAnchorStore.h"
+#include "script/Block.h"
+#include "script/FileState.h"
+
+#include <QString>
+#include <memory>
+
+namespace ombrel::editor {
+
+class LegendasHighlighter;
+
+struct Tab {
+    QString id;                 // base-36, matches drafts
+    QString handle;             // the linked file, empty when none
+    script::FileState file;
+    std::unique_ptr<EditorDocument> doc;
+    std::unique_ptr<DocAnchorStore> anchors;
+    LegendasHighlighter *highlighter = nullptr;   // owned by the document
+    script::Blocks blocks;
+    bool welcome = false;
+    QString base, openBase;     // what the change margin compares with
+    int gen = -1;               // generation counted as unchanged; -1 never
+
+    // numDirty, a changed meta section, or text changed since `gen`.
+    bool isDirty() const;
+};
+
+struct NewDocOptions {
+    QString name;                     // "Sem título.ombrel" when empty
+    std::optional<QString> text;      // none: a fresh script (header template)
+    QString handle;
+    QString eol = QStringLiteral("\r\n");
+    bool bom = false;
+    bool welcome = false;
+    bool dirty = false;
+    std::optional<bool> autoName;
+};
+
+QString newTabId();
+
+} // namespace ombrel::editor

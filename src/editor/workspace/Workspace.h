@@ -1,0 +1,113 @@
+#pragma once
+// The editor workspace: the tabs with their documents, the one editor view,
+// the refresh cycle after edits, accent normalisation, the number margin and
+// the current block highlight.
+#include "editor/commands/EditPlan.h"
+#include "editor/commands/PasteRules.h"
+#include "editor/style/StyleFormats.h"
+#include "editor/text/LineData.h"
+#include "editor/workspace/Tab.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QFont;
+class QPainter;
+
+namespace ombrel::script {
+class BlockCheck;
+}
+
+namespace ombrel::editor {
+
+class EditorView;
+class EditorHost;
+class FitMeasure;
+struct MarginPaint;
+
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int refreshDelayMs = 300;
+    static constexpr int compositionWaitMs = 120;
+
+    Workspace(EditorView &view, EditorHost &host, QObject *parent = nullptr);
+    ~Workspace() override;
+
+    EditorView &view() { return m_view; }
+    EditorHost &host() { return m_host; }
+
+    Tab &newDoc(const NewDocOptions &options);
+    void switchTo(int index);
+    // Removes the tab without asking (the questions belong to closing).
+    void dropTab(int index);
+    int count() const { return int(m_tabs.size()); }
+    int activeIndex() const { return m_active; }
+    Tab *active() { return m_active >= 0 ? m_tabs[std::size_t(m_active)].get() : nullptr; }
+    Tab &tab(int index) { return *m_tabs[std::size_t(index)]; }
+    // A real script is open (not the welcome placeholder).
+    bool scriptOpen() { return active() && !active()->welcome; }
+
+    // The measurements and checks of the active projection profile (not
+    // owned; null for none). Restyles and refreshes.
+    void setFit(const FitMeasure *fit, const script::BlockCheck *check);
+    const FitMeasure *fit() const { return m_fit; }
+    void setPalette(const EditorPalette &palette);
+    const EditorPalette &palette() const { return m_palette; }
+    void setFontSize(int pixels);
+    void setEditorFont(const QFont &font);
+    void setPasteSettings(const PasteSettings &settings) { m_paste = settings; }
+
+    // Parses, numbers and redraws the margins now (or after the typing pause).
+    void refresh(bool now = true);
+    bool refreshPending() const { return m_refreshTimer.isActive(); }
+    int refreshCount() const { return m_refreshes; }
+
+    // Applies a command's plan to the active tab as one undo step. False
+    // when the plan falls through.
+    bool apply(const EditPlan &plan);
+    void focusEditor();
+
+    // The block holding the cursor's line, from the text itself: first line
+    // -1 on a blank line.
+    std::pair<int, int> currentBlockLines() const;
+    int currentBlockStart() const { return m_currentStart; }
+
+Q_SIGNALS:
+    void refreshed();
+    void activeChanged();
+    void dirtyChanged(bool dirty);
+    void cursorActivity();
+    void contentChanged();
+
+private:
+    void watch(Tab &tab);
+    void onChanged(Tab &tab, const Change &change);
+    void normaliseAccents();
+    void onCursorMoved();
+    void updateHighlight();
+    void restyle(Tab &tab);
+    void paintNumber(QPainter &p, const MarginMarker &marker, const MarginPaint &where);
+    void emitDirty();
+
+    EditorView &m_view;
+    EditorHost &m_host;
+    std::vector<std::unique_ptr<Tab>> m_tabs;
+    int m_active = -1;
+    const FitMeasure *m_fit = nullptr;
+    const script::BlockCheck *m_check = nullptr;
+    EditorPalette m_palette;
+    PasteSettings m_paste;
+    QTimer m_refreshTimer;
+    QTimer m_nfcTimer;
+    QTimer m_frameTimer;
+    std::set<int> m_nfcLines;
+    int m_refreshes = 0;
+    int m_currentStart = -1;
+    bool m_lastDirty = false;
+};
+
+} // namespace ombrel::editor

@@ -1,0 +1,211 @@
+#include "editor/text/EditorDocument.h"
+
+#include <QTest>
+
+using namespace ombrel::editor;
+
+namespace {
+
+// An anchor over the whole of `line`, as the numbering puts them.
+int anchorLine(EditorDocument &doc, int line, int value, int sort = 0)
+{
+    const QTextBlock b = doc.block(line);
+    return doc.anchors().add(sort, b.position(), b.position() + b.length() - 1, value);
+}
+
+void type(EditorDocument &doc, int position, const QString &text)
+{
+    QTextCursor c(&doc.doc());
+    c.setPosition(position);
+    c.insertText(text);
+}
+
+void erase(EditorDocument &doc, int from, int to)
+{
+    QTextCursor c(&doc.doc());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+} // namespace
+
+class AnchorsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editRules_data();
+    void editRules();
+    void undoBringsBackDeletedAnchor();
+    void redoTakesItAwayAgain();
+    void editBlockWithNewAnchorsIsOneStep();
+    void valueChangedByHandSurvivesUndo();
+    void newEditDropsRedoBranch();
+    void clearForgetsAlsoForUndo();
+    void orderWithinLineIsCreation();
+    void generationCleanAfterUndoBack();
+};
+
+void AnchorsTest::editRules_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("covered");
+
+    // Text "um\ndois\ntrês", anchor over "dois" (positions 3..7).
+    QTest::newRow("line inserted above moves it down") << 0 << 0 << "zero\n" << 2 << "dois";
+    QTest::newRow("line removed above moves it up") << 0 << 3 << "" << 0 << "dois";
+    QTest::newRow("typing at its start does not widen it") << 3 << 3 << "X" << 1 << "dois";
+    QTest::newRow("typing at its end does not widen it") << 7 << 7 << "X" << 1 << "dois";
+    QTest::newRow("typing inside grows it") << 5 << 5 << "X" << 1 << "doXis";
+    QTest::newRow("enter at its start keeps it with the text") << 3 << 3 << "\n" << 2 << "dois";
+    QTest::newRow("whole text deleted leaves it empty") << 3 << 7 << "" << 1 << "";
+    QTest::newRow("whole text replaced leaves it empty") << 3 << 7 << "cinco" << 1 << "";
+    QTest::newRow("its line deleted leaves it empty above") << 2 << 7 << "" << 0 << "";
+    QTest::newRow("typing below leaves it alone") << 10 << 10 << "!" << 1 << "dois";
+}
+
+void AnchorsTest::editRules()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, insert);
+    QFETCH(int, line);
+    QFETCH(QString, covered);
+
+    EditorDocument doc(QStringLiteral("um\ndois\ntrês"));
+    const int id = anchorLine(doc, 1, 10);
+    doc.replace(from, to, insert, Origin::Input);
+    const auto span = doc.anchors().find(id);
+    QVERIFY(span);
+    QCOMPARE(span->line, line);
+    QCOMPARE(doc.text().mid(span->start, span->end - span->start), covered);
+    QCOMPARE(span->value, 10);
+}
+
+void AnchorsTest::undoBringsBackDeletedAnchor()
+{
+    EditorDocument doc(QStringLiteral("um\n\ndois\n\ntrês"));
+    const int id = anchorLine(doc, 2, 15);
+    // Delete the block "dois" with its blank line, as deleting a surtitle does.
+    erase(doc, 2, 8);
+    QCOMPARE(doc.text(), QStringLiteral("um\n\ntrês"));
+    QVERIFY(doc.anchors().find(id)->empty());
+    doc.undo();
+    QCOMPARE(doc.text(), QStringLiteral("um\n\ndois\n\ntrês"));
+    const auto span = doc.anchors().find(id);
+    QCOMPARE(span->line, 2);
+    QCOMPARE(doc.text().mid(span->start, span->end - span->start), QStringLiteral("dois"));
+}
+
+void AnchorsTest::redoTakesItAwayAgain()
+{
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    const int id = anchorLine(doc, 1, 5);
+    erase(doc, 3, 7);
+    doc.undo();
+    QVERIFY(!doc.anchors().find(id)->empty());
+    doc.redo();
+    QVERIFY(doc.anchors().find(id)->empty());
+    doc.undo();
+    QCOMPARE(doc.anchors().find(id)->line, 1);
+    QVERIFY(!doc.anchors().find(id)->empty());
+}
+
+void AnchorsTest::editBlockWithNewAnchorsIsOneStep()
+{
+    EditorDocument doc(QStringLiteral("A\n\nB"));
+    const int a = anchorLine(doc, 0, 10);
+    const int b = anchorLine(doc, 2, 20);
+    // Swap the two lines and give each position its number back, as moving
+    // a surtitle does.
+    int fresh1 = 0, fresh2 = 0;
+    doc.edit(Origin::Command, [&](QTextCursor &c) {
+        c.setPosition(0);
+        c.setPosition(4, QTextCursor::KeepAnchor);
+        c.insertText(QStringLiteral("B\n\nA"));
+        fresh1 = doc.anchors().add(0, 0, 1, 10);
+        fresh2 = doc.anchors().add(0, 3, 4, 20);
+    });
+    QCOMPARE(doc.anchors().on(0, 0, 0).constFirst().value, 10);
+    doc.undo();
+    QCOMPARE(doc.text(), QStringLiteral("A\n\nB"));
+    QVERIFY(!doc.anchors().find(fresh1));
+    QVERIFY(!doc.anchors().find(fresh2));
+    QCOMPARE(doc.anchors().find(a)->line, 0);
+    QCOMPARE(doc.anchors().find(b)->line, 2);
+    QVERIFY(!doc.anchors().find(a)->empty());
+    doc.redo();
+    QCOMPARE(doc.anchors().find(fresh1)->line, 0);
+    QCOMPARE(doc.anchors().find(fresh2)->line, 2);
+}
+
+void AnchorsTest::valueChangedByHandSurvivesUndo()
+{
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    const int id = anchorLine(doc, 1, 5);
+    type(doc, 0, QStringLiteral("x"));
+    doc.anchors().setValue(id, 7);
+    doc.undo();
+    QCOMPARE(doc.anchors().find(id)->value, 7);
+}
+
+void AnchorsTest::newEditDropsRedoBranch()
+{
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    type(doc, 0, QStringLiteral("x"));
+    int id = 0;
+    doc.edit(Origin::Command, [&](QTextCursor &c) {
+        c.setPosition(0);
+        c.insertText(QStringLiteral("y"));
+        id = doc.anchors().add(0, 0, 1, 3);
+    });
+    doc.undo();
+    QVERIFY(!doc.anchors().find(id));
+    type(doc, 0, QStringLiteral("z"));
+    doc.redo();   // nothing to redo any more
+    QVERIFY(!doc.anchors().find(id));
+    QCOMPARE(doc.anchors().count(), 0);
+}
+
+void AnchorsTest::clearForgetsAlsoForUndo()
+{
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    anchorLine(doc, 0, 5, 1);
+    anchorLine(doc, 1, 10, 0);
+    type(doc, 0, QStringLiteral("x"));
+    doc.anchors().clear(1);
+    doc.undo();
+    QCOMPARE(doc.anchors().all(1).size(), 0);
+    QCOMPARE(doc.anchors().all(0).size(), 1);
+}
+
+void AnchorsTest::orderWithinLineIsCreation()
+{
+    EditorDocument doc(QStringLiteral("abcdef"));
+    const int late = doc.anchors().add(0, 4, 6, 2);
+    const int early = doc.anchors().add(0, 0, 2, 1);
+    const auto list = doc.anchors().on(0, 0, 0);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0].id, late);
+    QCOMPARE(list[1].id, early);
+    QCOMPARE(list[1].column, 0);
+}
+
+void AnchorsTest::generationCleanAfterUndoBack()
+{
+    EditorDocument doc(QStringLiteral("um"));
+    const int gen = doc.changeGeneration();
+    QVERIFY(doc.isClean(gen));
+    type(doc, 2, QStringLiteral(" dois"));
+    QVERIFY(!doc.isClean(gen));
+    doc.undo();
+    QVERIFY(doc.isClean(gen));
+    doc.redo();
+    QVERIFY(!doc.isClean(gen));
+    QVERIFY(!doc.isClean(-1));
+}
+
+QTEST_MAIN(AnchorsTest)
+#include "tst_anchors.moc"

@@ -1,0 +1,170 @@
+#include "editor/text/EditorView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ombrel::editor;
+
+class ViewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pasteGoesThroughHookAsOneStep();
+    void boundKeyFallsThroughWhenRefused();
+    void undoKeyBringsAnchorsBack();
+    void documentsKeepTheirOwnHistory();
+    void compositionIsReported();
+    void marginClickReportsLineAndMargin();
+    void changesCarryTheirOrigin_data();
+    void changesCarryTheirOrigin();
+};
+
+void ViewTest::pasteGoesThroughHookAsOneStep()
+{
+    EditorView view;
+    EditorDocument doc(QStringLiteral("um\n"));
+    view.setEditorDocument(&doc);
+    Origin seen = Origin::Other;
+    view.setBeforeChange([&](Origin origin, QStringList &lines) {
+        seen = origin;
+        for (QString &l : lines)
+            l = l.toUpper();
+    });
+    QTextCursor c = view.textCursor();
+    c.movePosition(QTextCursor::End);
+    view.setTextCursor(c);
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    QApplication::clipboard()->setText(QStringLiteral("dois\r\ntrês"));
+    view.paste();
+    QCOMPARE(seen, Origin::Paste);
+    QCOMPARE(doc.text(), QStringLiteral("um\nxDOIS\nTRÊS"));
+    view.undoEdit();
+    QCOMPARE(doc.text(), QStringLiteral("um\nx"));
+}
+
+void ViewTest::boundKeyFallsThroughWhenRefused()
+{
+    EditorView view;
+    EditorDocument doc(QStringLiteral("ab"));
+    view.setEditorDocument(&doc);
+    bool refuse = true;
+    int calls = 0;
+    view.bindKey(QKeyCombination(Qt::Key_Right), [&] { ++calls; return !refuse; });
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(view.textCursor().position(), 1);
+    refuse = false;
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(view.textCursor().position(), 1);
+    QCOMPARE(calls, 2);
+}
+
+void ViewTest::undoKeyBringsAnchorsBack()
+{
+    EditorView view;
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    view.setEditorDocument(&doc);
+    const int id = doc.anchors().add(0, 3, 7, 10);
+    QTextCursor c = view.textCursor();
+    c.setPosition(3);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    view.setTextCursor(c);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QVERIFY(doc.anchors().find(id)->empty());
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(doc.text(), QStringLiteral("um\ndois"));
+    QVERIFY(!doc.anchors().find(id)->empty());
+}
+
+void ViewTest::documentsKeepTheirOwnHistory()
+{
+    EditorView view;
+    EditorDocument a(QStringLiteral("a")), b(QStringLiteral("b"));
+    view.setEditorDocument(&a);
+    view.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&view, QStringLiteral("1"));
+    view.setEditorDocument(&b);
+    view.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&view, QStringLiteral("2"));
+    view.setEditorDocument(&a);
+    view.undoEdit();
+    QCOMPARE(a.text(), QStringLiteral("a"));
+    QCOMPARE(b.text(), QStringLiteral("b2"));
+}
+
+void ViewTest::compositionIsReported()
+{
+    EditorView view;
+    EditorDocument doc;
+    view.setEditorDocument(&doc);
+    QSignalSpy spy(&view, &EditorView::compositionChanged);
+    QList<Origin> origins;
+    connect(&doc, &EditorDocument::changed, this, [&](const Change &c) { origins << c.origin; });
+    QInputMethodEvent pre(QStringLiteral("´"), {});
+    QApplication::sendEvent(&view, &pre);
+    QVERIFY(view.composing());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("é"));
+    QApplication::sendEvent(&view, &commit);
+    QVERIFY(!view.composing());
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(doc.text(), QStringLiteral("é"));
+    QVERIFY(origins.contains(Origin::Compose));
+}
+
+void ViewTest::marginClickReportsLineAndMargin()
+{
+    EditorView view;
+    view.resize(400, 300);
+    view.setMarginWidths({86, 7});
+    EditorDocument doc(QStringLiteral("um\ndois\ntrês"));
+    view.setEditorDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy spy(&view, &EditorView::gutterClick);
+    const QRectF line1 = view.lineRect(doc.block(1));
+    QTest::mouseClick(&view.margins(), Qt::LeftButton, {}, QPoint(40, int(line1.center().y())));
+    QTest::mouseClick(&view.margins(), Qt::LeftButton, {}, QPoint(89, int(line1.center().y())));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy[0][0].toInt(), 1);
+    QCOMPARE(spy[0][1].toInt(), 0);
+    QCOMPARE(spy[1][1].toInt(), 1);
+}
+
+void ViewTest::changesCarryTheirOrigin_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("origin");
+    QTest::newRow("typing") << "type" << int(Origin::Input);
+    QTest::newRow("paste") << "paste" << int(Origin::Paste);
+    QTest::newRow("undo") << "undo" << int(Origin::Undo);
+    QTest::newRow("command") << "command" << int(Origin::Command);
+}
+
+void ViewTest::changesCarryTheirOrigin()
+{
+    QFETCH(QString, how);
+    QFETCH(int, origin);
+    EditorView view;
+    EditorDocument doc(QStringLiteral("um"));
+    view.setEditorDocument(&doc);
+    view.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    Origin seen = Origin::Other;
+    connect(&doc, &EditorDocument::changed, this, [&](const Change &c) { seen = c.origin; });
+    if (how == QLatin1String("type")) {
+        QTest::keyClicks(&view, QStringLiteral("y"));
+    } else if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(QStringLiteral("z"));
+        view.paste();
+    } else if (how == QLatin1String("undo")) {
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        doc.replace(0, 0, QStringLiteral("#"), Origin::Command);
+    }
+    QCOMPARE(int(seen), origin);
+}
+
+QTEST_MAIN(ViewTest)
+#include "tst_view.moc"

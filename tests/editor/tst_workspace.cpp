@@ -1,0 +1,413 @@
+// The workspace driven as a user drives it: key presses, pastes and the
+// commands' keys on the real editor widget.
+#include "FakeHost.h"
+#include "editor/commands/PasteRules.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/EditingCommands.h"
+#include "editor/workspace/NumberMargin.h"
+#include "editor/workspace/NumberingCommands.h"
+#include "editor/workspace/Workspace.h"
+#include "script/Numbering.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+
+using namespace ombrel;
+using namespace ombrel::editor;
+
+namespace {
+
+// Scripts already in the current format: opening them changes nothing.
+const QString current = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n");
+
+const QString markedScore = QStringLiteral(
+    "#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-12-15\n\n"
+    "#%10\nDez\n\n#%15\nQuinze\n\n#%20\nVinte\n");
+
+struct Fixture {
+    FakeHost host;
+    EditorView view;
+    Workspace ws{view, host};
+    EditingCommands commands{ws};
+    NumberingCommands numbering{ws};
+
+    explicit Fixture(const std::optional<QString> &text = QString())
+    {
+        commands.bindKeys();
+        QObject::connect(&view, &EditorView::gutterClick, &numbering, [this](int line, int margin) {
+            if (margin == numberMargin)
+                numbering.marginClicked(line);
+        });
+        view.resize(600, 400);
+        NewDocOptions o;
+        o.text = text;
+        ws.newDoc(o);
+    }
+    Tab &tab() { return *ws.active(); }
+    QString text() { return tab().doc->text(); }
+    void cursorAt(int line, int column = 0)
+    {
+        QTextCursor c = view.textCursor();
+        c.setPosition(tab().doc->position(line, column));
+        view.setTextCursor(c);
+    }
+    void endOf(int line) { cursorAt(line, int(tab().doc->line(line).size())); }
+    int lineOf(const QString &text)
+    {
+        for (int i = 0; i < tab().doc->lineCount(); ++i)
+            if (tab().doc->line(i) == text)
+                return i;
+        return -1;
+    }
+    // Score numbers by the first line of each numbered block.
+    QString numbers()
+    {
+        ws.refresh(true);
+        QStringList out;
+        for (const script::Block &b : tab().blocks)
+            if (b.numbered())
+                out << b.raw.first() + QLatin1Char('=') + script::displayNumber(b, script::NumMode::Seq);
+        return out.join(QLatin1Char(' '));
+    }
+    QString marker(int line)
+    {
+        const LineData *d = LineData::peek(tab().doc->block(line));
+        return d ? d->markers[numberMargin].text : QString();
+    }
+    void answer(const QString &a) { host.promptAnswers.push_back(a); }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class WorkspaceTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newScriptStartsOnHeaderNotDirty();
+    void deadKeyAccentBecomesOneLetter();
+    void pastedDecomposedAccentsAreComposed();
+    void pasteRewritesQuotesTabsAndEnds();
+    void undoingEverythingMakesTheTabClean();
+    void changedNumberKeepsTheTabDirty();
+    void marginShowsTiraAndDash();
+    void marginShowsFoconWhileSeqIsInUse();
+    void noHighlightOnBlankLine();
+    void splitInMarkedScoreGivesInBetweenNumbers();
+    void newBlockWithoutRoomRepeatsTheNumber();
+    void joinAndSplitAgainGiveNumbersBack();
+    void deleteThenUndoBringsNumberBack();
+    void moveAsksAndKeepsNumbersInPlace();
+    void editNumberAnswers_data();
+    void editNumberAnswers();
+    void editNumberOnComputedNumbers();
+    void goToNearest_data();
+    void goToNearest();
+    void commandKeysRunOnce();
+    void badInputLosesNothing_data();
+    void badInputLosesNothing();
+};
+
+void WorkspaceTest::newScriptStartsOnHeaderNotDirty()
+{
+    Fixture f(std::nullopt);
+    QVERIFY(f.text().startsWith(QStringLiteral("#= Título: \n")));
+    QVERIFY(!f.tab().isDirty());
+    QCOMPARE(f.view.textCursor().position(), int(QStringLiteral("#= Título: ").size()));
+    QVERIFY(f.tab().file.autoName);
+}
+
+void WorkspaceTest::deadKeyAccentBecomesOneLetter()
+{
+    Fixture f;
+    QInputMethodEvent pre(QStringLiteral("´"), {});
+    QApplication::sendEvent(&f.view, &pre);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("e\u0301"));
+    QApplication::sendEvent(&f.view, &commit);
+    QTest::keyClicks(&f.view, QStringLiteral("u"));
+    QTest::qWait(150);
+    settle();
+    QCOMPARE(f.text(), QStringLiteral("éu"));
+    QCOMPARE(f.view.textCursor().position(), 2);
+}
+
+void WorkspaceTest::pastedDecomposedAccentsAreComposed()
+{
+    Fixture f;
+    QApplication::clipboard()->setText(QStringLiteral("cafe\u0301 e pa\u0303o"));
+    f.view.paste();
+    settle();
+    QCOMPARE(f.text(), QStringLiteral("café e pão"));
+    QCOMPARE(f.view.textCursor().position(), 10);
+}
+
+void WorkspaceTest::pasteRewritesQuotesTabsAndEnds()
+{
+    Fixture f;
+    QApplication::clipboard()->setText(QStringLiteral("«Olá»\tmundo  "));
+    f.view.paste();
+    settle();
+    QCOMPARE(f.text(), QStringLiteral("\"Olá\" mundo"));
+}
+
+void WorkspaceTest::undoingEverythingMakesTheTabClean()
+{
+    Fixture f(current + QStringLiteral("A\n\nB"));
+    f.endOf(0);
+    QTest::keyClicks(&f.view, QStringLiteral("bc"));
+    QTest::keyClick(&f.view, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(&f.view, QStringLiteral("novo"));
+    QVERIFY(f.tab().isDirty());
+    for (int i = 0; i < 10 && f.tab().isDirty(); ++i)
+        QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.text(), QStringLiteral("A\n\nB"));
+    QVERIFY(!f.tab().isDirty());
+}
+
+void WorkspaceTest::changedNumberKeepsTheTabDirty()
+{
+    Fixture f(markedScore);
+    f.endOf(f.lineOf(QStringLiteral("Quinze")));
+    QTest::keyClicks(&f.view, QStringLiteral("!"));
+    f.answer(QStringLiteral("17"));
+    f.numbering.editNumber(f.lineOf(QStringLiteral("Quinze!")));
+    settle();
+    QCOMPARE(f.host.lastStatus(), QStringLiteral("Número alterado para 17"));
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.text().contains(QStringLiteral("Quinze!")), false);
+    QVERIFY(f.tab().isDirty());
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=17 Vinte=20"));
+}
+
+void WorkspaceTest::marginShowsTiraAndDash()
+{
+    Fixture f(current + QStringLiteral("A\n\n[TIRA]\n\nB"));
+    f.ws.refresh(true);
+    QCOMPARE(f.marker(0), QStringLiteral("5"));
+    QCOMPARE(f.marker(2), QStringLiteral("■ 6"));
+    QCOMPARE(f.marker(4), QStringLiteral("10"));
+    script::Block none;
+    none.kind = script::Kind::Sub;
+    QCOMPARE(numberMarker(none, f.tab().file).text, QStringLiteral("–"));
+    QVERIFY(!f.tab().isDirty());
+}
+
+void WorkspaceTest::marginShowsFoconWhileSeqIsInUse()
+{
+    Fixture f(QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n#@12\nA\n\n#@17\nB\n"));
+    f.ws.refresh(true);
+    QCOMPARE(f.marker(0), QStringLiteral("12"));
+    QCOMPARE(f.marker(2), QStringLiteral("17"));
+    f.answer(QStringLiteral("13"));
+    f.numbering.marginClicked(0);
+    settle();
+    QCOMPARE(f.host.prompts.value(0), QStringLiteral("Número FOCON da legenda «A» (agora 12; menor que 17): [12]"));
+    QCOMPARE(f.marker(0), QStringLiteral("13"));
+}
+
+void WorkspaceTest::noHighlightOnBlankLine()
+{
+    Fixture f(QStringLiteral("A\nA2\n\nB"));
+    f.cursorAt(1);
+    QCOMPARE(f.ws.currentBlockLines(), std::make_pair(0, 1));
+    f.cursorAt(2);
+    QCOMPARE(f.ws.currentBlockLines(), std::make_pair(-1, -1));
+}
+
+void WorkspaceTest::splitInMarkedScoreGivesInBetweenNumbers()
+{
+    Fixture f(markedScore);
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=15 Vinte=20"));
+    f.endOf(f.lineOf(QStringLiteral("Quinze")));
+    QTest::keyClicks(&f.view, QStringLiteral(" um dois"));
+    f.cursorAt(f.lineOf(QStringLiteral("Quinze um dois")), 7);
+    QTest::keyClick(&f.view, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=15 um dois=17 Vinte=20"));
+    f.cursorAt(f.lineOf(QStringLiteral("um dois")), 3);
+    QTest::keyClick(&f.view, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=15 um=17 dois=18 Vinte=20"));
+}
+
+void WorkspaceTest::newBlockWithoutRoomRepeatsTheNumber()
+{
+    Fixture f(QStringLiteral("#% Partitura: marcada 2026-12-15\n\n#%15\nQuinze\n\n#%16\nDezasseis\n"));
+    f.endOf(f.lineOf(QStringLiteral("Quinze")));
+    QTest::keyClick(&f.view, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(&f.view, QStringLiteral("Novo"));
+    QCOMPARE(f.numbers(), QStringLiteral("Quinze=15 Novo=15 Dezasseis=16"));
+}
+
+void WorkspaceTest::joinAndSplitAgainGiveNumbersBack()
+{
+    Fixture f(markedScore);
+    f.cursorAt(f.lineOf(QStringLiteral("Quinze")));
+    QTest::keyClick(&f.view, Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(f.host.lastStatus(), QStringLiteral("Vadoduzi unidas"));
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=15"));
+    f.cursorAt(f.lineOf(QStringLiteral("Vinte")));
+    QTest::keyClick(&f.view, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=15 Vinte=20"));
+}
+
+void WorkspaceTest::deleteThenUndoBringsNumberBack()
+{
+    Fixture f(markedScore);
+    f.cursorAt(f.lineOf(QStringLiteral("Quinze")), 2);
+    QTest::keyClick(&f.view, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(f.host.lastStatus(), QStringLiteral("Legenda apagada"));
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Vinte=20"));
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=15 Vinte=20"));
+    QTest::keyClick(&f.view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Vinte=20"));
+}
+
+void WorkspaceTest::moveAsksAndKeepsNumbersInPlace()
+{
+    Fixture f(markedScore);
+    f.cursorAt(f.lineOf(QStringLiteral("Dez")), 1);
+    f.host.confirmAnswers.push_back(true);
+    QTest::keyClick(&f.view, Qt::Key_Down, Qt::AltModifier);
+    settle();
+    QCOMPARE(f.host.confirms.size(), 1);
+    QVERIFY(f.host.confirms[0].contains(QStringLiteral("\"Quinze\" passa a ser a nº 10 e \"Dez\" a nº 15. Os números de 5 em 5")));
+    QCOMPARE(f.numbers(), QStringLiteral("Quinze=10 Dez=15 Vinte=20"));
+    QCOMPARE(f.view.textCursor().block().text(), QStringLiteral("Dez"));
+    QCOMPARE(f.view.textCursor().positionInBlock(), 1);
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.numbers(), QStringLiteral("Dez=10 Quinze=15 Vinte=20"));
+}
+
+void WorkspaceTest::editNumberAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<QString>("numbers");
+    const QString same = QStringLiteral("Dez=10 Quinze=15 Vinte=20");
+    const QString order = QStringLiteral("O número tem de ser maior que 10 e menor que 20, para manter a ordem.");
+    QTest::newRow("accepted between its neighbours") << "17" << "" << "Dez=10 Quinze=17 Vinte=20";
+    QTest::newRow("equal to the one before") << "10" << order << same;
+    QTest::newRow("equal to the one after") << "20" << order << same;
+    QTest::newRow("leading zero") << "017" << "Escreva um número inteiro." << same;
+    QTest::newRow("plus sign") << "+17" << "Escreva um número inteiro." << same;
+    QTest::newRow("decimal") << "17.0" << "Escreva um número inteiro." << same;
+    QTest::newRow("negative") << "-3" << "Escreva um número inteiro." << same;
+}
+
+void WorkspaceTest::editNumberAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, alert);
+    QFETCH(QString, numbers);
+    Fixture f(markedScore);
+    f.ws.refresh(true);
+    f.answer(answer);
+    // A click on the number in the margin, as the user does.
+    f.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    const QRectF rect = f.view.lineRect(f.tab().doc->block(f.lineOf(QStringLiteral("Quinze"))));
+    QTest::mouseClick(&f.view.margins(), Qt::LeftButton, {}, QPoint(40, int(rect.center().y())));
+    settle();
+    QCOMPARE(f.host.prompts.size(), 1);
+    QCOMPARE(f.host.prompts[0],
+             QStringLiteral("Número da legenda «Quinze» (agora 15; maior que 10 e menor que 20): [15]"));
+    QCOMPARE(f.host.alerts.value(0), alert);
+    QCOMPARE(f.numbers(), numbers);
+}
+
+void WorkspaceTest::editNumberOnComputedNumbers()
+{
+    Fixture f(QStringLiteral("A\n\nB"));
+    f.numbering.editNumber(0);
+    QCOMPARE(f.host.lastStatus(),
+             QStringLiteral("A numeração de 5 em 5 é calculada: só se muda à mão depois de marcar a partitura"));
+    QVERIFY(f.host.prompts.isEmpty());
+}
+
+void WorkspaceTest::goToNearest_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("exact") << "15" << "Quinze" << "Legenda 15";
+    QTest::newRow("between goes to the nearer") << "12" << "Dez" << "Legenda 12 não existe: fui para a 10";
+    QTest::newRow("decimal reads its whole part") << "12.5" << "Dez" << "Legenda 12 não existe: fui para a 10";
+    QTest::newRow("letters after the digits") << "12abc" << "Dez" << "Legenda 12 não existe: fui para a 10";
+    QTest::newRow("above all") << "99" << "Vinte" << "Legenda 99 não existe: fui para a 20";
+}
+
+void WorkspaceTest::goToNearest()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, line);
+    QFETCH(QString, status);
+    Fixture f(markedScore);
+    f.answer(answer);
+    f.numbering.goTo();
+    settle();
+    QCOMPARE(f.host.prompts.value(0), QStringLiteral("Ir para a legenda nº: []"));
+    QCOMPARE(f.view.textCursor().block().text(), line);
+    QCOMPARE(f.host.lastStatus(), status);
+}
+
+void WorkspaceTest::commandKeysRunOnce()
+{
+    Fixture f(QStringLiteral("A\n\nB"));
+    f.cursorAt(0, 1);
+    QTest::keyClick(&f.view, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.text(), QStringLiteral("A\n\n[TIRA]\n\nB"));
+    QCOMPARE(f.host.statuses.count(QStringLiteral("TIRA inserida")), 1);
+}
+
+void WorkspaceTest::badInputLosesNothing_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QString big;
+    for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
+        big += QStringLiteral("Legenda número %1 com algum texto\n\n").arg(i);
+    QTest::newRow("5 MB of surtitles") << big;
+    QString garbage;
+    quint32 seed = 7;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const char16_t c = char16_t((seed >> 8) % 0xD000);
+        garbage += c == u'\r' || c == u'\t' || c == 0xA0 || c == 0x2029 || c == 0x2028 ? u'x' : QChar(c);
+    }
+    QTest::newRow("binary garbage") << garbage;
+    QTest::newRow("one line of 100 000 characters") << QString(100000, QLatin1Char('a'));
+}
+
+void WorkspaceTest::badInputLosesNothing()
+{
+    QFETCH(QString, pasted);
+    Fixture f;
+    QApplication::clipboard()->setText(pasted);
+    f.view.paste();
+    settle();
+    f.ws.refresh(true);
+    QString expected = pasted;
+    expected.replace(QStringLiteral("\u00AB"), QStringLiteral("\"")).replace(QStringLiteral("\u00BB"), QStringLiteral("\""));
+    expected.replace(QStringLiteral("\u201C"), QStringLiteral("\"")).replace(QStringLiteral("\u201D"), QStringLiteral("\""));
+    expected.replace(QStringLiteral("\u201E"), QStringLiteral("\""));
+    QStringList lines = expected.split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        if (hasCombiningMark(l))
+            l = l.normalized(QString::NormalizationForm_C);
+    }
+    QCOMPARE(f.text().size(), lines.join(QLatin1Char('\n')).size());
+    QVERIFY(f.text() == lines.join(QLatin1Char('\n')));
+    QTest::keyClicks(&f.view, QStringLiteral("x"));
+    QVERIFY(f.text().endsWith(QLatin1Char('x')));
+}
+
+QTEST_MAIN(WorkspaceTest)
+#include "tst_workspace.moc"
