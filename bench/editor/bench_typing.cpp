@@ -4,7 +4,11 @@
 #include "editor/text/EditorView.h"
 #include "editor/workspace/EditingCommands.h"
 #include "editor/workspace/EditorHost.h"
+#include "editor/style/LegendasHighlighter.h"
+#include "editor/workspace/NumberMargin.h"
 #include "editor/workspace/Workspace.h"
+#include "script/Numbering.h"
+#include "script/Parser.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,6 +107,26 @@ int main(int argc, char **argv)
     std::printf("keystroke without refresh: median %.3f ms (300 keys)\n", median(keys));
     std::printf("enter (restyles the block below): median %.3f ms (50 keys)\n", median(enters));
     std::printf("refresh (parse, numbers, checks, margin pass): median %.2f ms (40 runs)\n", median(refreshes));
+    // Its parts, to see where the time goes.
+    std::vector<double> parses, numbers, margins;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(&view, Qt::Key_C);
+        QElapsedTimer t;
+        t.start();
+        ombrel::script::Blocks blocks = ombrel::script::parse(tab.doc->text());
+        parses.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        {
+            TextAnchors::Batch batch(tab.doc->anchors());
+            ombrel::script::refreshNumbers(*tab.anchors, blocks, tab.file);
+        }
+        numbers.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        marginPass(*tab.doc, blocks, tab.file, tab.highlighter);
+        margins.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  of which parse %.2f ms, numbers %.2f ms, margin pass %.2f ms (medians of 20, a keystroke before each)\n", median(parses),
+                median(numbers), median(margins));
 
     // Bad input: how long the editor is busy with it, and a keystroke after.
     QString big;

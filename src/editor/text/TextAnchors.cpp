@@ -223,9 +223,29 @@ void TextAnchors::buildIndex() const
         return;
     m_index.clear();
     m_index.reserve(m_anchors.size());
-    for (const auto &[id, a] : m_anchors)
-        if (a.attached)
-            m_index.push_back(span(id, a));
+    for (const auto &[id, a] : m_anchors) {
+        if (!a.attached)
+            continue;
+        AnchorSpan s;
+        s.id = id;
+        s.sort = a.sort;
+        s.value = a.value;
+        s.start = a.start.position();
+        s.end = std::max(s.start, a.end.position());
+        m_index.push_back(s);
+    }
+    // Lines in one walk down the document rather than a search per anchor.
+    std::sort(m_index.begin(), m_index.end(), [](const AnchorSpan &x, const AnchorSpan &y) { return x.start < y.start; });
+    QTextBlock block = m_doc.begin();
+    int line = 0;
+    for (AnchorSpan &s : m_index) {
+        while (block.isValid() && block.next().isValid() && block.position() + block.length() <= s.start) {
+            block = block.next();
+            ++line;
+        }
+        s.line = line;
+        s.column = s.start - block.position();
+    }
     std::sort(m_index.begin(), m_index.end(), [](const AnchorSpan &x, const AnchorSpan &y) {
         return std::tie(x.sort, x.line, x.id) < std::tie(y.sort, y.line, y.id);
     });

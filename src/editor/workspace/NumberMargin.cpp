@@ -67,7 +67,8 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
             if (owner->errLines.contains(n))
                 classes |= LnErr;
             if (owner->kind != Kind::Note) {
-                const QString text = line.text();
+                // The parsed lines, not the document's: no copy of each line.
+                const QString &text = owner->raw.at(n - owner->start);
                 if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!")))
                     classes |= LnNote;
             }

@@ -2,7 +2,12 @@
 
 #include "ZipFormat.h"
 
+#include <QHash>
 #include <QList>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <zlib.h>
 
 namespace ombrel::exchange {
@@ -14,13 +19,17 @@ namespace {
 constexpr std::uint16_t VersionNeeded = 20;     // deflate
 constexpr std::uint16_t VersionNeeded64 = 45;   // ZIP64 end records
 constexpr int DeflateLevel = 6;
+constexpr unsigned MaxThreads = 4;
 
-struct CentralEntry {
+struct Entry {
     QByteArray name;
+    QByteArray data;
+    int packedIndex = 0; // into the compressed contents
+};
+
+struct Packed {
+    QByteArray bytes;
     std::uint32_t crc = 0;
-    std::uint32_t packed = 0;
-    std::uint32_t size = 0;
-    std::uint64_t offset = 0;
 };
 
 std::uint16_t dosTime(const QTime &t)
@@ -34,15 +43,47 @@ std::uint16_t dosDate(const QDate &d)
     return std::uint16_t(((year - 1980) << 9) | (d.month() << 5) | d.day());
 }
 
+// Raw deflate (negative window bits): ZIP entries carry no zlib header.
+void compressAll(const QList<const QByteArray *> &contents, std::vector<Packed> &packed)
+{
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        z_stream zs{};
+        deflateInit2(&zs, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        for (qsizetype i = next++; i < contents.size(); i = next++) {
+            const QByteArray &data = *contents[i];
+            Packed &out = packed[size_t(i)];
+            out.crc = std::uint32_t(crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+            deflateReset(&zs);
+            const uLong bound = deflateBound(&zs, uLong(data.size()));
+            out.bytes.resize(qsizetype(bound));
+            zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+            zs.avail_in = uInt(data.size());
+            zs.next_out = reinterpret_cast<Bytef *>(out.bytes.data());
+            zs.avail_out = uInt(bound);
+            deflate(&zs, Z_FINISH); // one call suffices: the buffer holds the bound
+            out.bytes.resize(qsizetype(zs.total_out));
+        }
+        deflateEnd(&zs);
+    };
+    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, MaxThreads);
+    const qsizetype helpers = std::min<qsizetype>(threads, contents.size() / 64) - 1;
+    std::vector<std::thread> pool;
+    for (qsizetype i = 0; i < helpers; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+}
+
 } // namespace
 
 struct ZipWriter::State {
-    QByteArray out;
-    QList<CentralEntry> entries;
+    QList<Entry> entries;
+    QHash<QByteArray, int> contentIndex;
+    QList<const QByteArray *> contents;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
-    z_stream zs{};
-    QByteArray packBuffer;
 };
 
 ZipWriter::ZipWriter(const QDateTime &stamp) : d(std::make_unique<State>())
@@ -50,55 +91,61 @@ ZipWriter::ZipWriter(const QDateTime &stamp) : d(std::make_unique<State>())
     const QDateTime local = stamp.toLocalTime();
     d->time = dosTime(local.time());
     d->date = dosDate(local.date());
-    // Raw deflate (negative window bits): ZIP entries carry no zlib header.
-    deflateInit2(&d->zs, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
 }
 
-ZipWriter::~ZipWriter() { deflateEnd(&d->zs); }
+ZipWriter::~ZipWriter() = default;
 
 int ZipWriter::count() const { return int(d->entries.size()); }
 
 void ZipWriter::add(const QString &name, const QByteArray &data)
 {
-    CentralEntry e;
-    e.name = name.toUtf8();
-    e.size = std::uint32_t(data.size());
-    e.crc = std::uint32_t(crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
-    e.offset = std::uint64_t(d->out.size());
-
-    deflateReset(&d->zs);
-    const uLong bound = deflateBound(&d->zs, uLong(data.size()));
-    if (d->packBuffer.size() < qsizetype(bound))
-        d->packBuffer.resize(qsizetype(bound));
-    d->zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    d->zs.avail_in = uInt(data.size());
-    d->zs.next_out = reinterpret_cast<Bytef *>(d->packBuffer.data());
-    d->zs.avail_out = uInt(bound);
-    deflate(&d->zs, Z_FINISH); // one call suffices: the buffer holds the bound
-    e.packed = std::uint32_t(d->zs.total_out);
-
-    QByteArray &out = d->out;
-    put32(out, LocalHeaderSig);
-    put16(out, VersionNeeded);
-    put16(out, FlagUtf8);
-    put16(out, MethodDeflate);
-    put16(out, d->time);
-    put16(out, d->date);
-    put32(out, e.crc);
-    put32(out, e.packed);
-    put32(out, e.size);
-    put16(out, std::uint16_t(e.name.size()));
-    put16(out, 0);
-    out.append(e.name);
-    out.append(d->packBuffer.constData(), e.packed);
-    d->entries.append(std::move(e));
+    d->entries.append({name.toUtf8(), data, 0});
 }
 
 QByteArray ZipWriter::finish()
 {
-    QByteArray &out = d->out;
+    // Contents are indexed after all entries are in, so the pointers stay valid.
+    for (Entry &e : d->entries) {
+        auto it = d->contentIndex.constFind(e.data);
+        if (it == d->contentIndex.cend()) {
+            it = d->contentIndex.insert(e.data, int(d->contents.size()));
+            d->contents.append(&e.data);
+        }
+        e.packedIndex = *it;
+    }
+    std::vector<Packed> packed(size_t(d->contents.size()));
+    compressAll(d->contents, packed);
+
+    qsizetype total = 0;
+    for (const Entry &e : d->entries)
+        total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packed[size_t(e.packedIndex)].bytes.size();
+    QByteArray out;
+    out.reserve(total + Zip64EndSize + Zip64LocatorSize + EndSize);
+
+    QList<std::uint64_t> offsets;
+    offsets.reserve(d->entries.size());
+    for (const Entry &e : d->entries) {
+        const Packed &p = packed[size_t(e.packedIndex)];
+        offsets.append(std::uint64_t(out.size()));
+        put32(out, LocalHeaderSig);
+        put16(out, VersionNeeded);
+        put16(out, FlagUtf8);
+        put16(out, MethodDeflate);
+        put16(out, d->time);
+        put16(out, d->date);
+        put32(out, p.crc);
+        put32(out, std::uint32_t(p.bytes.size()));
+        put32(out, std::uint32_t(e.data.size()));
+        put16(out, std::uint16_t(e.name.size()));
+        put16(out, 0);
+        out.append(e.name);
+        out.append(p.bytes);
+    }
+
     const std::uint64_t centralStart = std::uint64_t(out.size());
-    for (const CentralEntry &e : d->entries) {
+    for (qsizetype i = 0; i < d->entries.size(); ++i) {
+        const Entry &e = d->entries[i];
+        const Packed &p = packed[size_t(e.packedIndex)];
         put32(out, CentralHeaderSig);
         put16(out, VersionNeeded); // made by: MS-DOS attributes, spec 2.0
         put16(out, VersionNeeded);
@@ -106,16 +153,16 @@ QByteArray ZipWriter::finish()
         put16(out, MethodDeflate);
         put16(out, d->time);
         put16(out, d->date);
-        put32(out, e.crc);
-        put32(out, e.packed);
-        put32(out, e.size);
+        put32(out, p.crc);
+        put32(out, std::uint32_t(p.bytes.size()));
+        put32(out, std::uint32_t(e.data.size()));
         put16(out, std::uint16_t(e.name.size()));
         put16(out, 0); // extra
         put16(out, 0); // comment
         put16(out, 0); // disk
         put16(out, 0); // internal attributes
         put32(out, 0); // external attributes
-        put32(out, std::uint32_t(qMin<std::uint64_t>(e.offset, 0xffffffffu)));
+        put32(out, std::uint32_t(qMin<std::uint64_t>(offsets[i], 0xffffffffu)));
         out.append(e.name);
     }
     const std::uint64_t centralSize = std::uint64_t(out.size()) - centralStart;
@@ -149,9 +196,10 @@ QByteArray ZipWriter::finish()
     put32(out, std::uint32_t(zip64 ? 0xffffffffu : centralStart));
     put16(out, 0);
 
-    QByteArray result = std::move(out);
     d->entries.clear();
-    return result;
+    d->contentIndex.clear();
+    d->contents.clear();
+    return out;
 }
 
 } // namespace ombrel::exchange

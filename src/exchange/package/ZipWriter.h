@@ -1,6 +1,8 @@
 #pragma once
 // Writes a ZIP archive in memory: entries in the order they are added, each
-// compressed with raw deflate at level 6 and stamped with one time.
+// compressed with raw deflate at level 6 and stamped with one time. The
+// entries are compressed when the archive is finished, on several threads,
+// and entries of identical content are compressed once.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>

@@ -1,0 +1,190 @@
+#include "PptxImport.h"
+
+#include "script/Whitespace.h"
+
+#include <QRegularExpression>
+
+namespace ombrel::exchange {
+
+namespace {
+
+constexpr QChar EnDash(0x2013);
+
+bool hasText(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        if (!script::isBlank(line))
+            return true;
+    return false;
+}
+
+QStringList nonBlank(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        if (!script::isBlank(line))
+            out.append(line);
+    return out;
+}
+
+bool isTiraLine(const QString &line)
+{
+    return script::trimmed(line).compare(u"[TIRA]", Qt::CaseInsensitive) == 0;
+}
+
+// "FOCON 245" (any case), the number when it fits a script number.
+std::optional<int> foconNote(const QString &note)
+{
+    static const QRegularExpression focon(QStringLiteral("^FOCON\\s+(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = focon.match(note);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = match.captured(1).toLongLong(&ok);
+    if (!ok || value > 999'999'999)
+        return std::nullopt;
+    return int(value);
+}
+
+} // namespace
+
+QString reverseDashes(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = line[i];
+        if (c != EnDash) {
+            out += c;
+            continue;
+        }
+        const bool atStart = i == 0;
+        const bool afterWhite = i > 0 && script::isWhite(line[i - 1]);
+        qsizetype next = i + 1;
+        if (next < size && line[next] == u' ')
+            ++next;
+        if (atStart || (afterWhite && next < size && !script::isWhite(line[next]))) {
+            out += u'-';
+            i = next - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+script::HeadFields coverFields(const QStringList &coverLines)
+{
+    static const QRegularExpression asterisks(QStringLiteral("\\*+"));
+    static const QRegularExpression bar(QStringLiteral("\\s*\\|\\s*"));
+    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
+    static const QRegularExpression version(QStringLiteral("^[vV]\\d"));
+    QStringList lines;
+    for (qsizetype i = 0; i < qMin<qsizetype>(3, coverLines.size()); ++i)
+        lines.append(QString(coverLines[i]).remove(asterisks));
+    QString ano, versao;
+    QStringList others;
+    if (lines.size() > 1)
+        for (const QString &part : lines[1].split(bar, Qt::SkipEmptyParts)) {
+            if (ano.isEmpty() && year.match(part).hasMatch())
+                ano = part;
+            else if (versao.isEmpty() && version.match(part).hasMatch())
+                versao = part;
+            else
+                others.append(part);
+        }
+    script::HeadFields head;
+    head.set(QStringLiteral("titulo"), lines.isEmpty() ? QString() : script::trimmed(lines[0]).toString());
+    head.set(QStringLiteral("producao"), others.isEmpty() ? QString() : others.takeFirst());
+    head.set(QStringLiteral("ano"), ano);
+    head.set(QStringLiteral("atos"), others.join(QStringLiteral(" | ")));
+    head.set(QStringLiteral("versao"), versao);
+    head.set(QStringLiteral("local"), lines.size() > 2 ? script::trimmed(lines[2]).toString() : QString());
+    return head;
+}
+
+ImportResult importResult(QList<ImportedSlide> slides)
+{
+    ImportResult result;
+    if (!slides.isEmpty() && slides.first().n == 1 && slides.first().hidden && !slides.first().lines.isEmpty()) {
+        result.head = coverFields(slides.first().lines);
+        slides.removeFirst();
+    }
+    QList<bool> last;
+    for (const ImportedSlide &slide : slides) {
+        ImportItem item;
+        bool isLast = false;
+        for (const QString &note : slide.notes) {
+            if (const auto focon = foconNote(note))
+                item.focon = focon;
+            else if (note.compare(QStringLiteral("ÚLTIMO SLIDE"), Qt::CaseInsensitive) == 0)
+                isLast = true;
+            else if (note != QString::number(slide.n))
+                item.notes.append(note);
+        }
+        const bool text = hasText(slide.lines);
+        if (!text && slide.hidden)
+            continue;
+        const QStringList visible = nonBlank(slide.lines);
+        if (!text || (visible.size() == 1 && isTiraLine(visible.first())))
+            item.kind = script::Kind::Tira;
+        else
+            item.kind = slide.hidden ? script::Kind::Hidden : script::Kind::Sub;
+        if (item.kind != script::Kind::Tira)
+            for (const QString &line : slide.lines)
+                item.lines.append(reverseDashes(line));
+        item.score = slide.n;
+        result.items.append(std::move(item));
+        last.append(isLast);
+    }
+    QList<ImportItem> &items = result.items;
+    if (items.size() >= 3 && items[0].kind == script::Kind::Tira && items[1].kind == script::Kind::Sub
+        && items[1].lines.size() == 1 && script::trimmed(items[1].lines.first()) == u"."
+        && items[2].kind == script::Kind::Tira) {
+        items.remove(0, 3);
+        last.remove(0, 3);
+    }
+    if (!items.isEmpty() && items.last().kind == script::Kind::Tira && last.last())
+        items.removeLast();
+    return result;
+}
+
+QString importScriptText(const ImportResult &result, const QDate &today)
+{
+    QStringList lines = {QStringLiteral("#% Formato: 2"), QStringLiteral("#% Numeração: 5 em 5"),
+                         QStringLiteral("#% Partitura: marcada ") + today.toString(QStringLiteral("yyyy-MM-dd")),
+                         QString()};
+    if (result.head) {
+        const QList<QPair<QString, QString>> labels = {
+            {QStringLiteral("Título"), QStringLiteral("titulo")}, {QStringLiteral("Produção"), QStringLiteral("producao")},
+            {QStringLiteral("Ano"), QStringLiteral("ano")},       {QStringLiteral("Atos"), QStringLiteral("atos")},
+            {QStringLiteral("Versão"), QStringLiteral("versao")}, {QStringLiteral("Local"), QStringLiteral("local")}};
+        for (const auto &[label, key] : labels)
+            lines.append(QStringLiteral("#= ") + label + QStringLiteral(": ") + result.head->value(key));
+        lines.append(QString());
+    }
+    bool anyFocon = false;
+    for (const ImportItem &item : result.items)
+        anyFocon = anyFocon || item.focon.has_value();
+    for (const ImportItem &item : result.items) {
+        if (anyFocon && item.focon)
+            lines.append(QStringLiteral("#@") + QString::number(*item.focon));
+        lines.append(QStringLiteral("#%") + QString::number(item.score));
+        for (const QString &note : item.notes)
+            lines.append(QStringLiteral("# ") + note);
+        // A blank line would end the block: one slide stays one surtitle.
+        if (item.kind == script::Kind::Tira)
+            lines.append(QStringLiteral("[TIRA]"));
+        else
+            for (const QString &line : nonBlank(item.lines))
+                lines.append(item.kind == script::Kind::Hidden ? QStringLiteral("#! ") + line : line);
+        lines.append(QString());
+    }
+    QString text = lines.join(u'\n');
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text + u'\n';
+}
+
+} // namespace ombrel::exchange

@@ -1,0 +1,152 @@
+#include "PptxWriter.h"
+
+#include "PresentationParts.h"
+#include "SlideXml.h"
+#include "exchange/package/OpcTypes.h"
+#include "exchange/package/PackageWriter.h"
+#include "exchange/package/Relationships.h"
+#include "exchange/package/RelationshipsXml.h"
+#include "script/Whitespace.h"
+
+#include <QSet>
+
+namespace ombrel::exchange {
+
+namespace {
+
+using script::SlideItem;
+
+const QString Ppt = QStringLiteral("ppt");
+
+QString rid(int n) { return QStringLiteral("rId") + QString::number(n); }
+
+QStringList notesOf(const SlideItem &item, int slide, const PptxOptions &options)
+{
+    QStringList notes;
+    if (item.code && (options.foconNotes || (options.numbering == script::NumMode::Focon && slide != *item.code)))
+        notes.append(QStringLiteral("FOCON ") + QString::number(*item.code));
+    for (const QString &note : item.notes)
+        if (!script::isBlank(note))
+            notes.append(note);
+    return notes;
+}
+
+} // namespace
+
+Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &coverLines, const PptxOptions &options)
+{
+    const PptxModel &model = options.model ? *options.model : builtInModel();
+    const script::SlideLayout layout = script::pptxLayout(items, options.numbering);
+    const int n = layout.lastSlide;
+    if (n > MaxSlides)
+        return fail(QStringLiteral("o PowerPoint teria %1 slides (no máximo %2): veja os números FOCON")
+                        .arg(n)
+                        .arg(MaxSlides));
+
+    const bool ownNotesMaster = model.notesMaster.isEmpty();
+    const QString notesMaster = ownNotesMaster ? builtInModel().notesMaster : model.notesMaster;
+
+    PackageWriter package;
+    QList<QPair<QString, QString>> slideTypes;
+    int hidden = 0;
+    qsizetype placed = 0;
+    for (int k = 1; k <= n; ++k) {
+        const SlideItem *item = nullptr;
+        if (placed < layout.slides.size() && layout.slides[placed].number == k)
+            item = &layout.slides[placed++].item;
+        const bool empty = k > 1 && (!item || item->empty);
+        const bool grid = item && !empty && item->kind == SlideItem::Grid;
+
+        QString layoutPath = model.sub;
+        if (k == 1)
+            layoutPath = model.cover;
+        else if (grid && !model.grid.isEmpty())
+            layoutPath = model.grid;
+
+        QStringList lines;
+        if (k == 1)
+            lines = coverLines;
+        else if (!empty && item->kind == SlideItem::Sub)
+            lines = item->lines;
+        const bool isHidden = k == 1 || empty || grid || item->hidden;
+        hidden += isHidden ? 1 : 0;
+        const QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, k, options);
+
+        const QString slide = QStringLiteral("slide") + QString::number(k) + QStringLiteral(".xml");
+        const QString notesSlide = QStringLiteral("notesSlide") + QString::number(k) + QStringLiteral(".xml");
+        package.add(QStringLiteral("ppt/slides/") + slide, grid ? gridSlideXml() : textSlideXml(lines, isHidden));
+        package.add(QStringLiteral("ppt/slides/_rels/") + slide + QStringLiteral(".rels"),
+                    relationshipsXml({{rid(1), opc::relType(u"slideLayout"), relativeTarget(QStringLiteral("ppt/slides"), layoutPath)},
+                                      {rid(2), opc::relType(u"notesSlide"), QStringLiteral("../notesSlides/") + notesSlide}}));
+        package.add(QStringLiteral("ppt/notesSlides/") + notesSlide, notesSlideXml(k, notes));
+        package.add(QStringLiteral("ppt/notesSlides/_rels/") + notesSlide + QStringLiteral(".rels"),
+                    relationshipsXml({{rid(1), opc::relType(u"notesMaster"), relativeTarget(QStringLiteral("ppt/notesSlides"), notesMaster)},
+                                      {rid(2), opc::relType(u"slide"), QStringLiteral("../slides/") + slide}}));
+        slideTypes.append({QStringLiteral("/ppt/slides/") + slide, opc::presentationType(u"slide")});
+        slideTypes.append({QStringLiteral("/ppt/notesSlides/") + notesSlide, opc::presentationType(u"notesSlide")});
+    }
+
+    // A model part that would take the place of a generated part is left out.
+    static const QSet<QString> generated = {
+        QStringLiteral("ppt/presentation.xml"), QStringLiteral("ppt/_rels/presentation.xml.rels"),
+        QStringLiteral("ppt/presProps.xml"), QStringLiteral("ppt/viewProps.xml"), QStringLiteral("ppt/tableStyles.xml"),
+        QStringLiteral("docProps/core.xml"), QStringLiteral("docProps/app.xml"), QStringLiteral("_rels/.rels")};
+    QSet<QString> modelParts;
+    for (const auto &[path, bytes] : model.files)
+        if (!generated.contains(path) && package.add(path, bytes))
+            modelParts.insert(u'/' + path);
+    QList<QPair<QString, QString>> modelTypes;
+    for (const auto &type : model.types)
+        if (modelParts.contains(type.first))
+            modelTypes.append(type);
+    QList<QPair<QString, QString>> addedTypes;
+    if (ownNotesMaster) {
+        const PptxModel &builtIn = builtInModel();
+        for (const QString &path : {builtIn.notesMaster, relationshipsPartOf(builtIn.notesMaster),
+                                    QStringLiteral("ppt/theme/theme2.xml")}) {
+            if (model.hasFile(path))
+                continue;
+            package.add(path, builtInPart(path));
+            for (const auto &type : builtIn.types)
+                if (type.first == u'/' + path)
+                    addedTypes.append(type);
+        }
+    }
+
+    const int m = int(model.masters.size());
+    QList<RelationshipOut> presentationRels;
+    for (int i = 0; i < m; ++i)
+        presentationRels.append({rid(i + 1), opc::relType(u"slideMaster"), relativeTarget(Ppt, model.masters[i].path)});
+    for (int k = 1; k <= n; ++k)
+        presentationRels.append({rid(m + k), opc::relType(u"slide"), QStringLiteral("slides/slide%1.xml").arg(k)});
+    presentationRels.append({rid(m + n + 1), opc::relType(u"notesMaster"), relativeTarget(Ppt, notesMaster)});
+    presentationRels.append({rid(m + n + 2), opc::relType(u"presProps"), QStringLiteral("presProps.xml")});
+    presentationRels.append({rid(m + n + 3), opc::relType(u"viewProps"), QStringLiteral("viewProps.xml")});
+    presentationRels.append({rid(m + n + 4), opc::relType(u"theme"), relativeTarget(Ppt, model.theme)});
+    presentationRels.append({rid(m + n + 5), opc::relType(u"tableStyles"), QStringLiteral("tableStyles.xml")});
+
+    package.add(QStringLiteral("ppt/presentation.xml"), presentationXml(model, n));
+    package.add(QStringLiteral("ppt/_rels/presentation.xml.rels"), relationshipsXml(presentationRels));
+    package.add(QStringLiteral("ppt/presProps.xml"), presPropsXml());
+    package.add(QStringLiteral("ppt/viewProps.xml"), viewPropsXml());
+    package.add(QStringLiteral("ppt/tableStyles.xml"), tableStylesXml());
+    package.add(QStringLiteral("docProps/core.xml"), corePropertiesXml(options.title, options.stamp, true));
+    package.add(QStringLiteral("docProps/app.xml"), appPropertiesXml(n, hidden));
+    package.add(QStringLiteral("_rels/.rels"),
+                relationshipsXml({{rid(1), opc::relType(u"officeDocument"), QStringLiteral("ppt/presentation.xml")},
+                                  {rid(2), opc::CorePropertiesRel, QStringLiteral("docProps/core.xml")},
+                                  {rid(3), opc::relType(u"extended-properties"), QStringLiteral("docProps/app.xml")}}));
+
+    package.types.defaults = {{QStringLiteral("rels"), opc::RelsType}, {QStringLiteral("xml"), opc::XmlType}};
+    package.types.defaults += model.defaults;
+    package.types.overrides = slideTypes + modelTypes + addedTypes;
+    package.types.overrides += {{QStringLiteral("/ppt/presentation.xml"), opc::presentationType(u"presentation.main")},
+                                {QStringLiteral("/ppt/presProps.xml"), opc::presentationType(u"presProps")},
+                                {QStringLiteral("/ppt/viewProps.xml"), opc::presentationType(u"viewProps")},
+                                {QStringLiteral("/ppt/tableStyles.xml"), opc::presentationType(u"tableStyles")},
+                                {QStringLiteral("/docProps/core.xml"), opc::CoreType},
+                                {QStringLiteral("/docProps/app.xml"), opc::AppType}};
+    return BuiltPptx{package.zip(options.stamp), n};
+}
+
+} // namespace ombrel::exchange

@@ -1,0 +1,35 @@
+#pragma once
+// Builds the PowerPoint package of a script: one slide per slide number of
+// the slide list, a hidden cover, notes pages, and the model's look.
+#include "exchange/pptx/PptxModel.h"
+#include "script/FileState.h"
+#include "script/Result.h"
+#include "script/Slides.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+
+namespace ombrel::exchange {
+
+struct PptxOptions {
+    script::NumMode numbering = script::NumMode::Seq;
+    bool foconNotes = false;        // "FOCON N" in the notes of every surtitle with one
+    QString title;                  // core properties
+    const PptxModel *model = nullptr; // none: the built-in model
+    QDateTime stamp;                // export time: core properties and ZIP entries
+};
+
+struct BuiltPptx {
+    QByteArray bytes;
+    int slides = 0;
+};
+
+// More slides than this would come only from stray FOCON numbers; the export
+// is refused rather than writing a package of millions of slides.
+constexpr int MaxSlides = 20000;
+
+Result<BuiltPptx> buildPptx(const QList<script::SlideItem> &items, const QStringList &coverLines,
+                            const PptxOptions &options);
+
+} // namespace ombrel::exchange

@@ -1,0 +1,24 @@
+#pragma once
+// The XML of the slides and notes slides an export writes.
+#include <QString>
+#include <QStringList>
+
+namespace ombrel::exchange {
+
+// One title shape with one paragraph; each line is stripped of trailing
+// white space, gets its dialogue dashes and becomes bold/italic runs.
+QString textSlideXml(const QStringList &lines, bool hidden);
+
+// A hidden slide with an empty shape tree (the grid comes from its layout).
+QString gridSlideXml();
+
+// Slide image, the notes body (the slide number, then one paragraph per
+// note) and the slide-number field.
+QString notesSlideXml(int slideNumber, const QStringList &notes);
+
+inline const QString PresentationNamespaces = QStringLiteral(
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+    " xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"");
+
+} // namespace ombrel::exchange

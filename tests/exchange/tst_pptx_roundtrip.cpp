@@ -1,0 +1,134 @@
+#include "PptxProbe.h"
+#include "ExternalTool.h"
+#include "exchange/pptx/PptxImport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ombrel;
+using namespace ombrel::exchange;
+using namespace ombrel::exchange::testing;
+
+namespace {
+
+// Each numbered block as "kind score/code: text | hid | notes"; FOCON numbers
+// only when the script has them (others are kept in memory, never written).
+QStringList blocksOf(const ExportSource &s)
+{
+    QStringList out;
+    for (const script::Block &b : s.blocks)
+        if (b.numbered())
+            out.append(script::kindName(b.kind) + u' ' + (b.score ? QString::number(*b.score) : QStringLiteral("-")) + u'/'
+                       + (b.code && s.tab.hasFocon ? QString::number(*b.code) : QStringLiteral("-")) + QStringLiteral(": ")
+                       + b.text.join(u'/') + QStringLiteral(" | ") + b.hid.join(u'/') + QStringLiteral(" | ")
+                       + b.notes.join(u'/'));
+    return out;
+}
+
+QString reimported(const QByteArray &pptx)
+{
+    const Result<QList<ImportedSlide>> slides = readSlides(pptx);
+    return slides ? importScriptText(importResult(*slides), QDate(2026, 12, 15)) : QString();
+}
+
+QString bigScript(int surtitles)
+{
+    QString text = QStringLiteral("#= Título: Carmen\n\n");
+    for (int i = 1; i <= surtitles; ++i)
+        text += QStringLiteral("Legenda %1\n\n").arg(i);
+    return text;
+}
+
+} // namespace
+
+class TestPptxRoundTrip : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exportThenImportGivesTheScriptBack_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("foconNotes");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::newRow("surtitles, [TIRA], hidden, notes, markup")
+            << "#= Título: Carmen\n#= Produção: TMRV\n#= Ano: 2026\n#= Atos: I e II\n#= Versão: v3\n#= Local: Sala Grande\n\n"
+               "# entra o coro\n**Não** quero *nada*\n-Vem \\* cá\n\n[TIRA]\n\n#! escondida\n# nota dela\n\n***Fim*** *a**b***"
+            << false
+            << QStringList{"sub 5/-: **Não** quero *nada*/-Vem \\* cá |  | entra o coro", "tira 6/-: [TIRA] |  | ",
+                           "hidden 10/-:  | escondida | nota dela", "sub 15/-: ***Fim*** *a**b*** |  | "};
+        QTest::newRow("FOCON numbers through the FOCON notes")
+            << "#@3\nA\n\n#@20\nB\n\n#@21\n[TIRA]" << true
+            << QStringList{"sub 5/3: A |  | ", "sub 10/20: B |  | ", "tira 11/21: [TIRA] |  | "};
+        QTest::newRow("recorded numbers kept")
+            << "#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-01-01\n\n#%12\nA\n\n#%17\nB" << false
+            << QStringList{"sub 12/-: A |  | ", "sub 17/-: B |  | "};
+    }
+    void exportThenImportGivesTheScriptBack()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, foconNotes);
+        QFETCH(QStringList, blocks);
+        ExportChoice choice;
+        choice.foconNotes = foconNotes;
+        const Result<BuiltPptx> built = exportScript(script, choice);
+        QVERIFY(built.ok());
+        const QString stored = reimported(built->bytes);
+        const ExportSource back = exportSource(stored, "Carmen.ombrel", "\r\n", false);
+        QCOMPARE(blocksOf(back), blocks);
+        const ExportSource original = exportSource(script, "Carmen.ombrel", "\n", false);
+        QCOMPARE(coverLinesOf(back.blocks), coverLinesOf(original.blocks));
+        if (!original.blocks.isEmpty() && original.blocks.first().head)
+            QCOMPARE(back.blocks.first().head->items(), original.blocks.first().head->items());
+    }
+
+    void libreOfficeShowsTheSurtitlesInOrder()
+    {
+        const QString soffice = findTool("soffice");
+        const QString pdftotext = findTool("pdftotext");
+        if (soffice.isEmpty() || pdftotext.isEmpty())
+            QSKIP("LibreOffice or pdftotext not installed");
+        const Result<BuiltPptx> built = exportScript(bigScript(300));
+        QVERIFY(built.ok());
+        QTemporaryDir dir;
+        QFile file(dir.filePath("carmen.pptx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(built->bytes);
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.path());
+        const ToolRun convert = runTool(soffice, {"--headless", "--convert-to", "pdf", "--outdir", dir.path(), file.fileName()}, 300000, env);
+        QVERIFY2(convert.exitCode == 0 && QFile::exists(dir.filePath("carmen.pdf")), qPrintable(convert.out + convert.err));
+        QVERIFY2(!convert.err.contains("rror"), qPrintable(convert.err));
+        const ToolRun text = runTool(pdftotext, {dir.filePath("carmen.pdf"), "-"});
+        QCOMPARE(text.exitCode, 0);
+        qsizetype at = 0;
+        for (int i = 1; i <= 300; ++i) {
+            const QString wanted = QStringLiteral("Legenda %1\n").arg(i);
+            const qsizetype found = text.out.indexOf(wanted, at);
+            QVERIFY2(found >= 0, qPrintable(wanted));
+            at = found + wanted.size();
+        }
+        QVERIFY(!text.out.contains("Carmen")); // the hidden cover stays out
+    }
+
+    void unzipAcceptsThePackage()
+    {
+        const QString unzip = findTool("unzip");
+        if (unzip.isEmpty())
+            QSKIP("unzip not installed");
+        const Result<BuiltPptx> built = exportScript(bigScript(20));
+        QTemporaryDir dir;
+        QFile file(dir.filePath("c.pptx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(built->bytes);
+        file.close();
+        const ToolRun test = runTool(unzip, {"-t", file.fileName()});
+        QCOMPARE(test.exitCode, 0);
+        QVERIFY(test.out.contains("No errors detected"));
+        const ToolRun list = runTool(unzip, {"-Z1", file.fileName()});
+        QCOMPARE(list.out.split('\n').first(), QStringLiteral("[Content_Types].xml"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPptxRoundTrip)
+#include "tst_pptx_roundtrip.moc"
