@@ -7,10 +7,15 @@
 #include "editor/style/LegendasHighlighter.h"
 #include "editor/workspace/NumberMargin.h"
 #include "editor/workspace/Workspace.h"
+#include "editor/style/FitMeasure.h"
+#include "presentation/FitCheck.h"
+#include "presentation/MeasuringBox.h"
+#include "presentation/Profile.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 
 #include <QApplication>
+#include <nlohmann/json.hpp>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
@@ -64,6 +69,23 @@ int main(int argc, char **argv)
     Workspace ws(view, host);
     EditingCommands commands(ws);
     commands.bindKeys();
+    // The checks and styling measured against the built-in projection profile.
+    const ombrel::Json profile = ombrel::presentation::defaultProfile();
+    const auto area = ombrel::presentation::areaFrom(profile["area"]);
+    const auto letter = ombrel::presentation::letterFrom(profile["font"], profile["weight"]);
+    ombrel::presentation::MeasuringBox &box = ombrel::presentation::measuringBox();
+    ombrel::presentation::FitCheck check(box, area, letter);
+    struct BoxFit : FitMeasure {
+        ombrel::presentation::MeasuringBox &box;
+        ombrel::presentation::Area area;
+        ombrel::presentation::SurtitleLetter letter;
+        BoxFit(ombrel::presentation::MeasuringBox &b, ombrel::presentation::Area a, ombrel::presentation::SurtitleLetter l)
+            : box(b), area(a), letter(l) {}
+        int maxLines() const override { return box.maxLines(area, letter); }
+        std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
+        QString profileName() const override { return QStringLiteral("Predefinição"); }
+    } fit(box, area, letter);
+    ws.setFit(&fit, &check);
     view.show();
     NewDocOptions o;
     o.text = script(2000);
@@ -71,7 +93,7 @@ int main(int argc, char **argv)
     open.start();
     Tab &tab = ws.newDoc(o);
     const double openMs = open.nsecsElapsed() / 1e6;
-    std::printf("workload: %d lines, %d blocks, %d anchors; opening took %.1f ms\n", tab.doc->lineCount(),
+    std::printf("workload: %d lines, %d blocks, %d anchors, checks against the built-in profile; opening took %.1f ms\n", tab.doc->lineCount(),
                 int(tab.blocks.size()), tab.doc->anchors().count(), openMs);
 
     // Type in the middle of the script.
@@ -113,7 +135,7 @@ int main(int argc, char **argv)
         QTest::keyClick(&view, Qt::Key_C);
         QElapsedTimer t;
         t.start();
-        ombrel::script::Blocks blocks = ombrel::script::parse(tab.doc->text());
+        ombrel::script::Blocks blocks = ombrel::script::parse(tab.doc->text(), &check);
         parses.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         {

@@ -5,6 +5,7 @@
 #include "app/theme/Fonts.h"
 #include "app/theme/Palette.h"
 #include "app/ui/DialogHost.h"
+#include "app/ui/ProfileFit.h"
 #include "app/widgets/Services.h"
 #include "app/widgets/ThemeService.h"
 #include "editor/actions/ActionTable.h"
@@ -17,6 +18,8 @@
 #include "editor/workspace/NumberingBar.h"
 #include "editor/workspace/NumberingCommands.h"
 #include "editor/workspace/Workspace.h"
+#include "presentation/MeasuringBox.h"
+#include "presentation/Profile.h"
 
 #include <QAction>
 #include <QFile>
@@ -52,6 +55,12 @@ EditorEdition::EditorEdition(Services &services, QWidget &workspace, QWidget &wi
         return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
     });
     m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
+    // Measured against the built-in profile until the profiles are composed.
+    const Json profile = presentation::defaultProfile();
+    m_fit = std::make_unique<ProfileFit>(presentation::measuringBox(), presentation::areaFrom(profile["area"]),
+                                         presentation::letterFrom(profile["font"], profile["weight"]),
+                                         presentation::builtInProfileName);
+    m_ws->setFit(m_fit.get(), &m_fit->check());
 
     auto *layout = static_cast<QVBoxLayout *>(workspace.layout());
     layout->setContentsMargins(0, 0, 0, 0);

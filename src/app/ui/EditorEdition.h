@@ -20,6 +20,7 @@ class Workspace;
 namespace ombrel::app {
 
 class DialogHost;
+class ProfileFit;
 class Palette;
 struct Services;
 
@@ -46,6 +47,7 @@ private:
     QWidget &m_window;
     editor::EditorView *m_view = nullptr;
     DialogHost *m_host = nullptr;
+    std::unique_ptr<ProfileFit> m_fit;
     editor::Workspace *m_ws = nullptr;
     editor::EditingCommands *m_editing = nullptr;
     editor::NumberingCommands *m_numbering = nullptr;

@@ -1,0 +1,16 @@
+#include "presentation/CarriedFonts.h"
+
+#include "app/theme/Fonts.h"
+
+namespace ombrel::presentation {
+
+void ensureCarriedFonts()
+{
+    static const bool done = [] {
+        app::registerCarriedFonts();
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace ombrel::presentation

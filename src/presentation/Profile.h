@@ -1,0 +1,43 @@
+#pragma once
+// The projection profile record (JSON) with its defaults, completion, upgrade
+// and the normalisations that repair invalid values without a message.
+#include "app/Json.h"
+#include "presentation/ProjectionState.h"
+
+#include <QString>
+
+namespace ombrel::presentation {
+
+inline const QString builtInProfileName = QStringLiteral("Predefinição");
+
+Json defaultArea();
+Json defaultLook();
+Json defaultOutline();
+// The built-in "Predefinição": Arial 400, bottom band, letters at 90 %.
+Json defaultProfile();
+
+// Keys in the order the program writes them: v, area, look, font, weight, grid, outline.
+Json completeProfile(const Json &record);
+// Brings an old record (version 0 or 1) to version 2; version 1 loses `grid`.
+Json upgradeProfile(const Json &record);
+
+int normaliseShadow(const Json &value);
+double normaliseGridOpacity(const Json &value);
+Json normaliseOutline(const Json &value);
+// "atkinson", "source" or "arial"; anything else is "atkinson".
+QString normaliseFontKey(const Json &value);
+// A positive JSON number, else 500.
+int normaliseWeight(const Json &value);
+
+// Default fields overlaid with the record's (non-numeric values fall back to the defaults).
+Area areaFrom(const Json &area);
+Json toJson(const Area &area);
+Look lookFrom(const Json &look);
+Json toJson(const Look &look);
+Outline outlineFrom(const Json &outline);
+SurtitleLetter letterFrom(const Json &font, const Json &weight);
+
+QString placementKey(Placement v);
+QString colourText(const QColor &c); // "#rrggbb"
+
+} // namespace ombrel::presentation

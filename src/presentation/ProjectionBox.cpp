@@ -1,0 +1,195 @@
+#include "presentation/ProjectionBox.h"
+
+#include "presentation/GridPicture.h"
+#include "presentation/RowLayout.h"
+#include "presentation/TextShadow.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace ombrel::presentation {
+
+namespace {
+
+constexpr double overflowTolerance = 0.5;
+
+struct ShadowStyle {
+    double offset; // em, right and down
+    double blur;   // em
+    double alpha;
+};
+
+std::optional<ShadowStyle> shadowStyle(int shadow)
+{
+    switch (shadow) {
+    case 1: return ShadowStyle{0.053, 0.1, 0.40};
+    case 2: return ShadowStyle{0.06, 0.05, 0.75};
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+ProjectionBox::ProjectionBox() = default;
+ProjectionBox::~ProjectionBox() = default;
+
+void ProjectionBox::setState(const ProjectionState &state)
+{
+    m_state = state;
+    m_markedBox = QRectF();
+}
+
+void ProjectionBox::setLetter(const SurtitleLetter &letter)
+{
+    if (letter == m_letter)
+        return;
+    m_letter = letter;
+    m_rows.reset();
+    m_markedBox = QRectF();
+}
+
+void ProjectionBox::setText(std::optional<TextBlock> block)
+{
+    m_text = std::move(block);
+    m_rows.reset();
+    m_markedBox = QRectF();
+}
+
+const std::vector<RowLayout> &ProjectionBox::rows() const
+{
+    if (!m_rows) {
+        m_rows = std::make_unique<std::vector<RowLayout>>();
+        if (m_text)
+            for (const Row &row : *m_text)
+                m_rows->emplace_back(row, m_letter);
+    }
+    return *m_rows;
+}
+
+QList<QRectF> ProjectionBox::rowRects(const QRectF &box) const
+{
+    const BoxGeometry g = boxGeometry(box, m_state.area);
+    const std::vector<RowLayout> &laid = rows();
+    const double blockHeight = g.pitchPx * double(laid.size());
+    double top = g.area.top();
+    if (m_state.area.v == Placement::Centre)
+        top = g.area.center().y() - blockHeight / 2;
+    else if (m_state.area.v == Placement::Bottom)
+        top = g.area.bottom() - blockHeight;
+    QList<QRectF> rects;
+    for (const RowLayout &row : laid) {
+        const double w = row.width() * g.letterPx;
+        rects.append(QRectF(g.area.center().x() - w / 2, top, w, g.pitchPx));
+        top += g.pitchPx;
+    }
+    return rects;
+}
+
+QList<bool> ProjectionBox::overflowIn(const QRectF &box) const
+{
+    const QRectF area = boxGeometry(box, m_state.area).area;
+    QList<bool> marks;
+    for (const QRectF &r : rowRects(box))
+        marks.append(r.left() < area.left() - overflowTolerance
+                     || r.right() > area.right() + overflowTolerance
+                     || r.top() < area.top() - overflowTolerance
+                     || r.bottom() > area.bottom() + overflowTolerance);
+    return marks;
+}
+
+void ProjectionBox::markOverflow(const QRectF &box)
+{
+    m_overflow = overflowIn(box);
+    m_markedBox = box;
+}
+
+QPen areaOutlinePen(const Outline &outline, double boxHeight)
+{
+    QPen pen(outline.color, std::max(1.0, outline.width * boxHeight / 1080));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (outline.style == LineStyle::Dashed)
+        pen.setDashPattern({3, 3});
+    else if (outline.style == LineStyle::Dotted)
+        pen.setDashPattern({1, 1});
+    return pen;
+}
+
+QPen rowOutlinePen(double boxHeight)
+{
+    QPen pen(QColor(0xff, 0x5a, 0x5a), std::max(1.0, 0.0015 * boxHeight));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern({3, 3});
+    return pen;
+}
+
+void ProjectionBox::paint(QPainter &painter, const QRectF &box) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.fillRect(box, m_state.look.bg);
+
+    if (m_state.test && m_state.grid > 0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * m_state.grid);
+        gridPicture().paint(painter, box, m_state.look.bg);
+        painter.restore();
+    }
+
+    const BoxGeometry g = boxGeometry(box, m_state.area);
+    const QList<QRectF> rects = rowRects(box);
+    const QList<bool> marks = m_markedBox == box ? m_overflow : overflowIn(box);
+
+    if (m_state.debug) {
+        for (qsizetype i = 0; i < rects.size(); ++i)
+            if (marks.value(i))
+                painter.fillRect(rects[i], overflowFill);
+    }
+
+    const std::vector<RowLayout> &laid = rows();
+    if (!laid.empty()) {
+        const double ascent = RowLayout::ascent(m_letter);
+        const double descent = RowLayout::descent(m_letter);
+        // Half the leading above the letters, as in a line box.
+        const double baseline = (linePitch - ascent - descent) / 2 + ascent;
+        QPainterPath text;
+        for (size_t i = 0; i < laid.size(); ++i) {
+            QTransform t;
+            t.translate(rects[i].left(), rects[i].top() + baseline * g.letterPx);
+            t.scale(g.letterPx, g.letterPx);
+            text.addPath(t.map(laid[i].outline()));
+        }
+        if (const auto shadow = shadowStyle(m_state.look.shadow)) {
+            QColor colour = m_state.look.fg;
+            colour.setAlphaF(float(shadow->alpha));
+            const double d = shadow->offset * g.letterPx;
+            drawBlurredPath(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour);
+        }
+        painter.fillPath(text, m_state.look.fg);
+    }
+
+    if (m_state.debug) {
+        const QPen pen = areaOutlinePen(m_state.outline, box.height());
+        const double inset = 1 + pen.widthF() / 2;
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(g.area.adjusted(inset, inset, -inset, -inset));
+        painter.setPen(rowOutlinePen(box.height()));
+        for (const QRectF &r : rects)
+            painter.drawRect(r);
+    }
+    painter.restore();
+}
+
+void applyProjectionState(ProjectionBox &box, const ProjectionState &state)
+{
+    box.setState(state);
+}
+
+void markOverflow(ProjectionBox &box, const QRectF &boxRect)
+{
+    box.markOverflow(boxRect);
+}
+
+} // namespace ombrel::presentation

@@ -1,0 +1,65 @@
+#pragma once
+// The one projection box renderer: background, test grid, surtitle rows with
+// their shadow, and the debug contours. Every surface that shows a surtitle
+// as the audience sees it (console previews, projection window, configuration
+// preview, the measuring box) uses it, so they all draw the same picture.
+#include "presentation/BoxGeometry.h"
+#include "presentation/ProjectionState.h"
+#include "presentation/SurtitleText.h"
+
+#include <QList>
+#include <QPen>
+#include <QRectF>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace ombrel::presentation {
+
+class ProjectionBox {
+public:
+    ProjectionBox();
+    ~ProjectionBox();
+
+    // Area, look, shadow, debug and test flags, grid opacity and outline.
+    void setState(const ProjectionState &state);
+    const ProjectionState &state() const { return m_state; }
+    void setLetter(const SurtitleLetter &letter);
+    const SurtitleLetter &letter() const { return m_letter; }
+    // Nothing (blackout) or a text block (empty for a blank slide).
+    void setText(std::optional<TextBlock> block);
+    const std::optional<TextBlock> &text() const { return m_text; }
+
+    // The drawn rows' rectangles inside `box`, in order.
+    QList<QRectF> rowRects(const QRectF &box) const;
+    // Marks the rows that stick out of the surtitle area by more than 0.5 px
+    // in a box of that size; the marks show through the debug contours.
+    void markOverflow(const QRectF &box);
+    const QList<bool> &overflow() const { return m_overflow; }
+
+    // Draws the whole box into `box` (16:9; sizes follow its height), clipped to it.
+    void paint(QPainter &painter, const QRectF &box) const;
+
+private:
+    const std::vector<RowLayout> &rows() const;
+    QList<bool> overflowIn(const QRectF &box) const;
+
+    ProjectionState m_state;
+    SurtitleLetter m_letter;
+    std::optional<TextBlock> m_text;
+    QList<bool> m_overflow;
+    QRectF m_markedBox;
+    mutable std::unique_ptr<std::vector<RowLayout>> m_rows;
+};
+
+void applyProjectionState(ProjectionBox &box, const ProjectionState &state);
+void markOverflow(ProjectionBox &box, const QRectF &boxRect);
+
+// Pens of the debug contours for a box `boxHeight` pixels high.
+QPen areaOutlinePen(const Outline &outline, double boxHeight);
+QPen rowOutlinePen(double boxHeight);
+inline const QColor overflowFill{0xff, 0x40, 0x40, 0x4d};
+
+} // namespace ombrel::presentation

@@ -1,0 +1,90 @@
+#include "presentation/TextShadow.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+#include <vector>
+
+namespace ombrel::presentation {
+
+namespace {
+
+// One pass of a running-sum box blur of radius r over a strided 8-bit line.
+void boxLine(uchar *data, int count, int stride, int r, std::vector<int> &scratch)
+{
+    scratch.assign(count, 0);
+    for (int i = 0; i < count; ++i)
+        scratch[i] = data[i * stride];
+    const int window = 2 * r + 1;
+    int sum = 0;
+    for (int i = -r; i <= r; ++i)
+        sum += (i >= 0 && i < count) ? scratch[i] : 0;
+    for (int i = 0; i < count; ++i) {
+        data[i * stride] = uchar((sum + window / 2) / window);
+        const int out = i - r;
+        const int in = i + r + 1;
+        sum += (in < count ? scratch[in] : 0) - (out >= 0 ? scratch[out] : 0);
+    }
+}
+
+// Three box blurs approximate a Gaussian of deviation sigma.
+void gaussianAlpha(QImage &alpha, double sigma)
+{
+    if (sigma < 0.3)
+        return;
+    const int radius = std::max(1, int(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) - 1) / 2));
+    std::vector<int> scratch;
+    const int w = alpha.width();
+    const int h = alpha.height();
+    const int stride = int(alpha.bytesPerLine());
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y)
+            boxLine(alpha.scanLine(y), w, 1, radius, scratch);
+        for (int x = 0; x < w; ++x)
+            boxLine(alpha.bits() + x, h, stride, radius, scratch);
+    }
+}
+
+} // namespace
+
+void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
+                     double blur, const QColor &colour)
+{
+    if (path.isEmpty())
+        return;
+    // Work in device pixels so that the blur is as fine as the surface.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
+    const double scale = std::hypot(toDevice.m21(), toDevice.m22());
+    const double sigma = blur / 2 * scale;
+    const int margin = int(std::ceil(3 * sigma)) + 2;
+    const QPainterPath devicePath = toDevice.map(path.translated(offset));
+    const QRect bounds = devicePath.boundingRect().toAlignedRect().adjusted(-margin, -margin,
+                                                                             margin, margin);
+    if (bounds.isEmpty() || bounds.width() > 16384 || bounds.height() > 16384)
+        return;
+    QImage alpha(bounds.size(), QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-bounds.topLeft());
+        p.fillPath(devicePath, Qt::black);
+    }
+    gaussianAlpha(alpha, sigma);
+    QImage shadow(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(colour);
+    {
+        QPainter p(&shadow);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, alpha);
+    }
+    shadow.setDevicePixelRatio(ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(bounds.topLeft()) / ratio, shadow);
+    painter.restore();
+}
+
+} // namespace ombrel::presentation

@@ -1,0 +1,118 @@
+// ombrel check FICHEIRO [--profile PERFIL.json]: the checks of every surtitle
+// against a projection profile, so that the scripts of a production can be
+// checked in batch against a venue.
+#include "files/FS.h"
+#include "files/ScriptDecoding.h"
+#include "presentation/CarriedFonts.h"
+#include "presentation/FitCheck.h"
+#include "presentation/MeasuringBox.h"
+#include "presentation/Profile.h"
+#include "presentation/ProfileFile.h"
+#include "script/Numbering.h"
+#include "script/Parser.h"
+#include "script/ScriptText.h"
+#include "shell/cli/Cli.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::cli {
+
+namespace {
+
+// Script lines to file lines: the meta section and the number tags are not
+// part of the script.
+QList<int> fileLines(const QString &stored, const QString &metaRaw)
+{
+    const QStringList lines = stored.split(QLatin1Char('\n'));
+    int fileLine = int(metaRaw.count(QLatin1Char('\n')));
+    if (!metaRaw.isEmpty() && !metaRaw.endsWith(QLatin1Char('\n')))
+        ++fileLine;
+    QList<int> map;
+    for (; fileLine < lines.size(); ++fileLine) {
+        const QString &line = lines[fileLine];
+        if (!script::foconTag(line) && !script::scoreTag(line))
+            map.append(fileLine);
+    }
+    return map;
+}
+
+Result<Json> profileFrom(const QString &path)
+{
+    const auto bytes = files::FS::read(path);
+    if (!bytes)
+        return fail(bytes.error());
+    const auto file = presentation::readProfileFile(bytes->bytes);
+    if (!file)
+        return fail(file.error());
+    return presentation::completeProfile(presentation::upgradeProfile(*file->profile));
+}
+
+int run(const QStringList &args, Io &io)
+{
+    QString scriptPath, profilePath;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--profile")) {
+            if (++i == args.size())
+                return report(io, Usage, QStringLiteral("--profile precisa de um ficheiro"));
+            profilePath = args[i];
+        } else if (scriptPath.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            scriptPath = args[i];
+        } else {
+            return report(io, Usage, QStringLiteral("argumento a mais: ") + args[i]);
+        }
+    }
+    if (scriptPath.isEmpty())
+        return report(io, Usage, QStringLiteral("uso: ombrel check FICHEIRO [--profile PERFIL.json]"));
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return report(io, Failed, QStringLiteral("medir o texto precisa de uma aplicação gráfica"));
+
+    Json profile = presentation::defaultProfile();
+    if (!profilePath.isEmpty()) {
+        auto read = profileFrom(profilePath);
+        if (!read)
+            return report(io, Failed, profilePath + QStringLiteral(": ") + read.error());
+        profile = std::move(read).value();
+    }
+    const auto bytes = files::FS::read(scriptPath);
+    if (!bytes)
+        return report(io, Failed, scriptPath + QStringLiteral(": ") + bytes.error());
+
+    presentation::ensureCarriedFonts();
+    const QString stored = files::decodeScriptBytes(bytes->bytes).text;
+    const script::LoadedScript loaded = script::readScriptText(stored);
+    script::FileState tab;
+    tab.name = QFileInfo(scriptPath).fileName();
+    script::adoptLoadedScript(tab, loaded, false, true);
+    script::LineAnchors anchors;
+    script::addTagAnchors(anchors, loaded);
+
+    const presentation::FitCheck fit(presentation::measuringBox(),
+                                     presentation::areaFrom(profile["area"]),
+                                     presentation::letterFrom(profile["font"], profile["weight"]));
+    script::Blocks blocks = script::parse(loaded.text, &fit);
+    script::refreshNumbers(anchors, blocks, tab);
+    const script::NumMode mode = script::numberingInUse(tab);
+    const QList<int> lineMap = fileLines(stored, loaded.metaRaw);
+
+    bool errors = false;
+    for (const script::Block &block : std::as_const(blocks)) {
+        errors = errors || !block.err.isEmpty();
+        const int line = (block.start < lineMap.size() ? lineMap[block.start] : block.start) + 1;
+        const QString number = block.kind == script::Kind::Note ? QStringLiteral("–")
+                                                                 : script::displayNumber(block, mode);
+        for (const QString &message : block.warn)
+            io.out << scriptPath << ':' << line << ": " << number << ": " << message << '\n';
+    }
+    io.out.flush();
+    return errors ? Failed : Ok;
+}
+
+const bool registered = registerSubCommand(
+    {QStringLiteral("check"), QStringLiteral("check FICHEIRO [--profile PERFIL.json]"),
+     QStringLiteral("verifica se as legendas cabem na projeção e se a marcação está certa"), run});
+
+} // namespace
+
+} // namespace ombrel::cli

@@ -1,0 +1,251 @@
+// The surtitle layout: fit measurement, overflow marking, contours and the
+// grid layer of the projection box.
+#include "presentation/CarriedFonts.h"
+#include "presentation/MeasuringBox.h"
+#include "presentation/ProjectionBox.h"
+#include "presentation/RowLayout.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QTest>
+
+using namespace ombrel::presentation;
+
+Q_DECLARE_METATYPE(ombrel::presentation::Area)
+Q_DECLARE_METATYPE(ombrel::presentation::Placement)
+Q_DECLARE_METATYPE(ombrel::presentation::SurtitleLetter)
+
+namespace {
+
+const SurtitleLetter arial{QStringLiteral("arial"), 400};
+const SurtitleLetter atkinson{QStringLiteral("atkinson"), 500};
+
+// An area of the default height whose width is `width` pixels of the measuring box.
+Area areaOfWidth(double width)
+{
+    Area a;
+    a.l = a.r = (MeasuringBox::width - width) / 2 / MeasuringBox::width * 100;
+    return a;
+}
+
+double defaultLetterPx() { return 1080 * letterShare * Area{}.s; }
+
+// Area whose height holds exactly three rows at the default letter.
+Area threeLineArea(Placement v)
+{
+    Area a;
+    a.t = 60;
+    a.b = 100 - 60 - 260 / 10.8;
+    a.v = v;
+    return a;
+}
+
+} // namespace
+
+class SurtitleLayoutTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { ensureCarriedFonts(); }
+
+    void maxLines_data()
+    {
+        QTest::addColumn<Area>("area");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("default profile") << Area{} << 5;
+        Area low;
+        low.t = 58;
+        low.b = 40;
+        QTest::newRow("shorter than one line") << low << 1;
+        QTest::newRow("three rows") << threeLineArea(Placement::Top) << 3;
+        Area none;
+        none.s = 0;
+        QTest::newRow("letter size zero") << none << 1;
+    }
+    void maxLines()
+    {
+        QFETCH(Area, area);
+        QFETCH(int, expected);
+        MeasuringBox box;
+        QCOMPARE(box.maxLines(area, arial), expected);
+    }
+
+    void fractionalLetterIsHonoured_data()
+    {
+        QTest::addColumn<QString>("fontFile");
+        QTest::addColumn<SurtitleLetter>("letter");
+        QTest::newRow("arial") << "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf" << arial;
+        QTest::newRow("atkinson") << ":/fonts/AtkinsonHyperlegibleNext_500Medium.ttf" << atkinson;
+    }
+    void fractionalLetterIsHonoured()
+    {
+        QFETCH(QString, fontFile);
+        QFETCH(SurtitleLetter, letter);
+        QRawFont design(fontFile, 1000);
+        if (!design.isValid())
+            QSKIP("font file not installed");
+        design.setPixelSize(design.unitsPerEm());
+        const QList<quint32> glyphs = design.glyphIndexesForString(QStringLiteral("\u2013"));
+        const double units = design.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics).first().x();
+        const double expected = units / design.unitsPerEm() * defaultLetterPx(); // 71.928 px letters
+        const double measured = RowLayout({Run{QStringLiteral("\u2013")}}, letter).width() * defaultLetterPx();
+        QVERIFY2(qAbs(measured - expected) < 0.01,
+                 qPrintable(QStringLiteral("%1 against %2").arg(measured, 0, 'f', 4).arg(expected, 0, 'f', 4)));
+    }
+
+    void widthTolerance_data()
+    {
+        QTest::addColumn<double>("extra");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("exactly the width") << 0.0 << true;
+        QTest::newRow("0.5 px wider") << 0.5 << true;
+        QTest::newRow("0.6 px wider") << 0.6 << false;
+    }
+    void widthTolerance()
+    {
+        QFETCH(double, extra);
+        QFETCH(bool, fits);
+        const QString line = QStringLiteral("Não quero que me deixes");
+        const double w = RowLayout(formatLine(line), atkinson).width() * defaultLetterPx();
+        MeasuringBox box;
+        const QList<LineFit> fit = box.lineFit(areaOfWidth(w - extra), atkinson, {line});
+        QCOMPARE(!fit.first().has_value(), fits);
+        if (!fits)
+            QCOMPARE(*fit.first(), int(line.size() - 1));
+    }
+
+    void characterWalkMapsBackToThePlainLine()
+    {
+        // «-Carmen!» is drawn «– Carmen!»: the dash stands for "-", the
+        // inserted space for nothing.
+        const QString source = QStringLiteral("-Carmen!");
+        const RowLayout row(formatLine(source), atkinson);
+        QCOMPARE(row.text(), QStringLiteral("\u2013 Carmen!"));
+        const QList<int> counts{0, 1, 1, 2, 3, 4, 5, 6, 7};
+        for (int k = 0; k < counts.size(); ++k) {
+            const double limit = (row.edgeBefore(k) + row.edgeBefore(k + 1)) / 2;
+            QCOMPARE(walkCharacters(row, source, limit), LineFit(counts[k]));
+        }
+        QCOMPARE(walkCharacters(row, source, row.width() + 1), LineFit());
+    }
+
+    void lineFitMeasuresEachLineOncePerKey()
+    {
+        MeasuringBox box;
+        const QStringList lines{QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Sim")};
+        box.lineFit(Area{}, arial, lines);
+        QCOMPARE(box.layoutsDone(), 2);
+        box.lineFit(Area{}, arial, lines);
+        box.maxLines(Area{}, arial);
+        QCOMPARE(box.layoutsDone(), 2);
+        box.lineFit(Area{}, atkinson, lines);
+        QCOMPARE(box.layoutsDone(), 4);
+        box.resetFitCache();
+        box.lineFit(Area{}, atkinson, lines);
+        QCOMPARE(box.layoutsDone(), 6);
+    }
+
+    void overflowByPlacement_data()
+    {
+        QTest::addColumn<Placement>("placement");
+        QTest::addColumn<QList<bool>>("marks");
+        QTest::newRow("top: sticks out at the bottom") << Placement::Top << QList<bool>{false, false, false, true};
+        QTest::newRow("centre: at both ends") << Placement::Centre << QList<bool>{true, false, false, true};
+        QTest::newRow("bottom: at the top") << Placement::Bottom << QList<bool>{true, false, false, false};
+    }
+    void overflowByPlacement()
+    {
+        QFETCH(Placement, placement);
+        QFETCH(QList<bool>, marks);
+        ProjectionBox box;
+        ProjectionState state;
+        state.area = threeLineArea(placement);
+        state.debug = true;
+        applyProjectionState(box, state);
+        box.setText(formatSurtitle({QStringLiteral("Um"), QStringLiteral("Dois"), QStringLiteral("Três"),
+                                    QStringLiteral("Quatro")}));
+        const QRectF full(0, 0, 1920, 1080);
+        markOverflow(box, full);
+        QCOMPARE(box.overflow(), marks);
+
+        // The rows outside the area are filled red under the contours.
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        QPainter painter(&image);
+        box.paint(painter, full);
+        painter.end();
+        const QList<QRectF> rows = box.rowRects(full);
+        for (int i = 0; i < rows.size(); ++i) {
+            const QColor c = image.pixelColor(rows[i].toRect().topLeft() + QPoint(6, 6));
+            QCOMPARE(c.red() > 60 && c.green() < 30, marks[i]);
+        }
+    }
+
+    void rowsAreTheSameAtEverySize()
+    {
+        ProjectionBox box;
+        box.setLetter(atkinson);
+        box.setText(formatSurtitle({QStringLiteral("**Não** quero"), QStringLiteral("*ir* embora")}));
+        const QList<QRectF> large = box.rowRects(QRectF(0, 0, 1920, 1080));
+        const QList<QRectF> small = box.rowRects(QRectF(0, 0, 480, 270));
+        QCOMPARE(small.size(), large.size());
+        for (int i = 0; i < large.size(); ++i) {
+            QVERIFY(qAbs(small[i].left() * 4 - large[i].left()) < 1e-6);
+            QVERIFY(qAbs(small[i].width() * 4 - large[i].width()) < 1e-6);
+            QVERIFY(qAbs(small[i].top() * 4 - large[i].top()) < 1e-6);
+        }
+    }
+
+    void outlineThickness_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("boxHeight");
+        QTest::addColumn<double>("pixels");
+        QTest::newRow("3 on 1080") << 3 << 1080.0 << 3.0;
+        QTest::newRow("3 on 540") << 3 << 540.0 << 1.5;
+        QTest::newRow("1 on a small preview") << 1 << 200.0 << 1.0;
+    }
+    void outlineThickness()
+    {
+        QFETCH(int, width);
+        QFETCH(double, boxHeight);
+        QFETCH(double, pixels);
+        Outline outline;
+        outline.width = width;
+        QCOMPARE(areaOutlinePen(outline, boxHeight).widthF(), pixels);
+    }
+
+    void gridLayer_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("opacity 1 on black") << QColor(Qt::black) << 1.0;
+        QTest::newRow("opacity 1 on blue-grey") << QColor(0x12, 0x34, 0x56) << 1.0;
+        QTest::newRow("opacity 0") << QColor(0x12, 0x34, 0x56) << 0.0;
+    }
+    void gridLayer()
+    {
+        QFETCH(QColor, background);
+        QFETCH(double, opacity);
+        ProjectionBox box;
+        ProjectionState state;
+        state.test = true;
+        state.grid = opacity;
+        state.look.bg = background;
+        applyProjectionState(box, state);
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        box.paint(painter, QRectF(0, 0, 1920, 1080));
+        painter.end();
+        // Inside the plate of the label "-3" (centred at 110.2, 116.4), beside its text.
+        QCOMPARE(image.pixelColor(92, 106), background);
+        // The base between the lines.
+        QCOMPARE(image.pixelColor(80, 60), background);
+        // On the thick middle blue line (y = 540), away from labels.
+        const QColor onLine = image.pixelColor(700, 540);
+        QCOMPARE(onLine, opacity == 1 ? QColor(0x44, 0x72, 0xc4) : background);
+    }
+};
+
+QTEST_MAIN(SurtitleLayoutTest)
+#include "tst_surtitle_layout.moc"
