@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 
 using namespace ombrel;
@@ -31,18 +32,31 @@ QString makeScript(int surtitles)
     return text;
 }
 
+struct Timing {
+    double wallMs = 0; // median elapsed time
+    double cpuMs = 0;  // median processor time of all threads: steadier on a shared machine
+};
+
 template <typename F>
-double medianMs(int runs, F &&f)
+Timing median(int runs, F &&f)
 {
-    QList<double> times;
+    QList<double> walls, cpus;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const std::clock_t cpu = std::clock();
         timer.start();
         f();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
+        walls.append(double(timer.nsecsElapsed()) / 1e6);
+        cpus.append(double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+QString shown(const Timing &t)
+{
+    return QStringLiteral("median %1 ms (processor time %2 ms)").arg(t.wallMs, 0, 'f', 1).arg(t.cpuMs, 0, 'f', 1);
 }
 
 } // namespace
@@ -60,11 +74,11 @@ int main()
     options.stamp = QDateTime::currentDateTime();
 
     BuiltPptx built;
-    const double exportMs = medianMs(runs, [&] { built = buildPptx(items, cover, options).value(); });
+    const Timing exportTime = median(runs, [&] { built = buildPptx(items, cover, options).value(); });
 
     // The deflate share: the same entries zipped again on their own.
     const Package package = readZip(built.bytes).value();
-    const double zipMs = medianMs(runs, [&] {
+    const Timing zipTime = median(runs, [&] {
         ZipWriter writer(options.stamp);
         for (const QString &name : package.names)
             writer.add(name, package.bytes(name));
@@ -72,7 +86,7 @@ int main()
     });
 
     ImportResult imported;
-    const double importMs = medianMs(runs, [&] {
+    const Timing importTime = median(runs, [&] {
         imported = importResult(readSlides(built.bytes).value());
         (void)importScriptText(imported, QDate::currentDate());
     });
@@ -82,8 +96,8 @@ int main()
         inflated += part.size();
     out << "workload: " << surtitles << " surtitles (" << items.size() << " slide items), " << runs << " runs each\n"
         << "export:   " << built.bytes.size() << " bytes (" << inflated << " inflated, " << package.names.size()
-        << " entries), " << built.slides << " slides, median " << QString::number(exportMs, 'f', 1) << " ms\n"
-        << "  of which zip+deflate alone: median " << QString::number(zipMs, 'f', 1) << " ms\n"
-        << "import:   " << imported.items.size() << " items back, median " << QString::number(importMs, 'f', 1) << " ms\n";
+        << " entries), " << built.slides << " slides, " << shown(exportTime) << "\n"
+        << "  of which zip+deflate alone: " << shown(zipTime) << "\n"
+        << "import:   " << imported.items.size() << " items back, " << shown(importTime) << "\n";
     return 0;
 }

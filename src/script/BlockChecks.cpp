@@ -16,7 +16,7 @@ QString looseNoteError()
 void checkMarkup(Block &block)
 {
     for (const QString &line : std::as_const(block.text))
-        if (!fmt::unclosed(line).isEmpty()) {
+        if (fmt::hasUnclosed(line)) {
             block.err.append(markupError());
             return;
         }

@@ -120,4 +120,26 @@ QString html(const QString &line, const Escape &escape)
 
 QStringList unclosed(const QString &line) { return analyse(line)->open; }
 
+bool hasUnclosed(QStringView line)
+{
+    // Same scan as the tokeniser: an odd count of either marker leaves one
+    // without partner.
+    int bold = 0;
+    int italic = 0;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (line[i] == u'\\' && i + 1 < n && line[i + 1] == u'*') {
+            ++i;
+        } else if (line[i] == u'*') {
+            if (i + 1 < n && line[i + 1] == u'*') {
+                ++bold;
+                ++i;
+            } else {
+                ++italic;
+            }
+        }
+    }
+    return bold % 2 == 1 || italic % 2 == 1;
+}
+
 } // namespace ombrel::script::fmt

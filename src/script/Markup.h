@@ -46,6 +46,10 @@ QString html(const QString &line, const Escape &escape);
 // The unpaired markers; not empty means a markup error.
 QStringList unclosed(const QString &line);
 
+// Whether `unclosed` would be non-empty, without analysing or caching:
+// what the checks of every reparse need.
+bool hasUnclosed(QStringView line);
+
 // Analysis without the cache.
 Analysis analyseUncached(QStringView line);
 

@@ -1,5 +1,7 @@
 #include "script/Numbering.h"
+#include "script/Parser.h"
 #include "script/Slides.h"
+#include "script/Whitespace.h"
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -129,10 +131,30 @@ void computeSeq(Blocks &blocks, bool hasScore)
         b.seq = hasScore && b.numbered() ? b.score : std::nullopt;
     if (hasScore)
         return;
-    const SlideLayout layout = pptxLayout(pptxItems(blocks, true, false), NumMode::Seq);
-    for (const PlacedSlide &slide : layout.slides)
-        if (slide.item.block >= 0)
-            blocks[slide.item.block].seq = slide.number;
+    // The slide layout of the items with hidden surtitles, without building
+    // the items: this runs at every reparse.
+    QList<SlideShape> shapes;
+    QList<qsizetype> owners;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const Block &b = blocks[i];
+        if (!b.numbered())
+            continue;
+        const QStringList &lines = b.kind == Kind::Hidden ? b.hid : b.text;
+        const bool tira = b.kind == Kind::Tira
+                          || (b.kind == Kind::Hidden && lines.size() == 1 && isTiraLine(lines.first()));
+        SlideShape shape;
+        shape.kind = tira ? SlideItem::Tira : SlideItem::Sub;
+        shape.hidden = b.kind == Kind::Hidden;
+        shape.dot = !tira && lines.size() == 1 && trimmed(lines.first()) == u".";
+        shape.number = b.score;
+        shapes.append(shape);
+        owners.append(i);
+    }
+    int used = frameNeeds(shapes).opening ? 4 : 1;   // the cover, then [TIRA] · "." · [TIRA]
+    for (qsizetype j = 0; j < shapes.size(); ++j) {
+        used = nextSlide(used, shapes[j], NumMode::Seq);
+        blocks[owners[j]].seq = used;
+    }
 }
 
 void refreshNumbers(AnchorStore &store, Blocks &blocks, const FileState &tab)

@@ -21,12 +21,12 @@ QString withoutTrailingWhite(const QString &line)
     return n == line.size() ? line : line.first(n);
 }
 
+} // namespace
+
 bool isTiraLine(QStringView line)
 {
     return trimmed(line).compare(u"[TIRA]", Qt::CaseInsensitive) == 0;
 }
-
-} // namespace
 
 LineClass lineClass(QStringView line)
 {

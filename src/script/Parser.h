@@ -20,6 +20,9 @@ public:
 enum class LineClass { Text, Note, Hidden };
 LineClass lineClass(QStringView line);
 
+// "[TIRA]" in any letter case, whitespace around allowed: a blank slide.
+bool isTiraLine(QStringView line);
+
 // A block's lines classified, kind set. No checks, no header.
 Block classify(int start, QStringList raw);
 

@@ -110,17 +110,26 @@ void addTagAnchors(AnchorStore &store, const LoadedScript &loaded)
         store.addAnchor(NumSort::Score, n.line, n.value);
 }
 
+// A meta section read from a file that ended on its last meta line has no
+// line end: without one the first script line would join the last property.
+static QString metaBefore(const QString &metaRaw, const QString &script)
+{
+    if (!metaRaw.isEmpty() && !script.isEmpty() && !metaRaw.endsWith(u'\n'))
+        return metaRaw + u'\n';
+    return metaRaw;
+}
+
 QString withNums(const FileState &tab, const QString &script, AnchorStore &anchors)
 {
     if (!tab.hasFocon && !tab.hasScore)
-        return tab.metaRaw + script;
+        return metaBefore(tab.metaRaw, script) + script;
     Blocks blocks = parse(script);
     if (tab.hasFocon)
         assignNumbers(anchors, blocks, NumSort::Focon);
     if (tab.hasScore)
         assignNumbers(anchors, blocks, NumSort::Score);
 
-    QString out = tab.metaRaw;
+    QString out = metaBefore(tab.metaRaw, script);
     out.reserve(out.size() + script.size() + blocks.size() * 12);
     const QList<QStringView> lines = splitLines(script);
     qsizetype next = 0;   // next block that may start at the current line

@@ -1,4 +1,5 @@
 #include "script/Slides.h"
+#include "script/Parser.h"
 #include "script/Whitespace.h"
 #include <algorithm>
 
@@ -18,7 +19,7 @@ QList<SlideItem> pptxItems(const Blocks &blocks, bool includeHidden, bool withFo
             continue;
         SlideItem item;
         if (b.kind == Kind::Hidden) {
-            const bool tira = b.hid.size() == 1 && trimmed(b.hid.first()).compare(u"[TIRA]", Qt::CaseInsensitive) == 0;
+            const bool tira = b.hid.size() == 1 && isTiraLine(b.hid.first());
             item.kind = tira ? SlideItem::Tira : SlideItem::Sub;
             item.lines = b.hid;
             item.hidden = true;
@@ -58,49 +59,74 @@ SlideItem gridSlide()
     return item;
 }
 
-bool isFramePattern(const SlideItem &a, const SlideItem &b, const SlideItem &c)
+bool isFramePattern(const SlideShape &a, const SlideShape &b, const SlideShape &c)
 {
-    return a.kind == SlideItem::Tira && b.isDot() && c.kind == SlideItem::Tira;
+    return a.kind == SlideItem::Tira && b.dot && c.kind == SlideItem::Tira;
+}
+
+SlideShape shapeOf(const SlideItem &item, NumMode mode)
+{
+    return {item.kind, item.hidden, item.isDot(), mode == NumMode::Focon ? item.code : item.score};
 }
 
 } // namespace
 
+FrameNeeds frameNeeds(const QList<SlideShape> &shapes)
+{
+    QList<qsizetype> visible;
+    for (qsizetype i = 0; i < shapes.size(); ++i)
+        if (!shapes[i].hidden)
+            visible.append(i);
+    const qsizetype v = visible.size();
+    if (v == 0)
+        return {};
+    const bool opens = v >= 3 && isFramePattern(shapes[visible[0]], shapes[visible[1]], shapes[visible[2]]);
+    const bool closes = v >= 3 && isFramePattern(shapes[visible[v - 3]], shapes[visible[v - 2]], shapes[visible[v - 1]]);
+    return {true, !opens, !closes};
+}
+
+int nextSlide(int used, const SlideShape &shape, NumMode mode)
+{
+    if (shape.number)
+        return std::max(*shape.number, used + 1);
+    if (mode == NumMode::Focon || shape.kind != SlideItem::Sub || shape.dot)
+        return used + 1;
+    return (used / 5 + 1) * 5;
+}
+
 SlideLayout pptxLayout(QList<SlideItem> items, NumMode mode)
 {
-    QList<int> visible;
-    for (int i = 0; i < items.size(); ++i)
-        if (!items[i].hidden)
-            visible.append(i);
-
-    if (!visible.isEmpty()) {
-        const qsizetype v = visible.size();
-        const bool opens = v >= 3 && isFramePattern(items[visible[0]], items[visible[1]], items[visible[2]]);
-        const bool closes = v >= 3 && isFramePattern(items[visible[v - 3]], items[visible[v - 2]], items[visible[v - 1]]);
-        const QStringList notes = items[visible[0]].notes;
-        const QString tira = QStringLiteral("[TIRA]");
-        if (!closes)
-            items.append(frameSlide(SlideItem::Tira, tira, {QStringLiteral("ÚLTIMO SLIDE")}));
-        items.append(gridSlide());
-        if (!opens)
-            items = QList<SlideItem>{frameSlide(SlideItem::Tira, tira, notes),
-                                     frameSlide(SlideItem::Sub, QStringLiteral("."), notes),
-                                     frameSlide(SlideItem::Tira, tira, notes)} + items;
-    }
+    QList<SlideShape> shapes;
+    shapes.reserve(items.size());
+    for (const SlideItem &item : std::as_const(items))
+        shapes.append(shapeOf(item, mode));
+    const FrameNeeds needs = frameNeeds(shapes);
 
     SlideLayout layout;
+    layout.slides.reserve(items.size() + 5);
     int used = 1;
-    for (SlideItem &item : items) {
-        int s;
-        if (mode == NumMode::Focon && item.code)
-            s = std::max(*item.code, used + 1);
-        else if (mode == NumMode::Seq && item.score)
-            s = std::max(*item.score, used + 1);
-        else if (mode == NumMode::Focon || item.kind != SlideItem::Sub || item.isDot())
-            s = used + 1;
-        else
-            s = (used / 5 + 1) * 5;
-        used = s;
-        layout.slides.append({s, std::move(item)});
+    auto place = [&](SlideItem item) {
+        used = nextSlide(used, shapeOf(item, mode), mode);
+        layout.slides.append({used, std::move(item)});
+    };
+    const QString tira = QStringLiteral("[TIRA]");
+    if (needs.opening) {
+        QStringList notes;
+        for (const SlideItem &item : std::as_const(items))
+            if (!item.hidden) {
+                notes = item.notes;
+                break;
+            }
+        place(frameSlide(SlideItem::Tira, tira, notes));
+        place(frameSlide(SlideItem::Sub, QStringLiteral("."), notes));
+        place(frameSlide(SlideItem::Tira, tira, notes));
+    }
+    for (SlideItem &item : items)
+        place(std::move(item));
+    if (needs.framed) {
+        if (needs.closing)
+            place(frameSlide(SlideItem::Tira, tira, {QStringLiteral("ÚLTIMO SLIDE")}));
+        place(gridSlide());
     }
     layout.lastSlide = used;
     return layout;

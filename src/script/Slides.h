@@ -40,6 +40,27 @@ struct SlideLayout {
     int indexOf(int number) const;
 };
 
+// What slide numbering needs of an item.
+struct SlideShape {
+    SlideItem::Kind kind = SlideItem::Sub;
+    bool hidden = false;
+    bool dot = false;
+    std::optional<int> number;   // FOCON number (mode focon) or recorded number (mode seq)
+};
+
+// The frame slides a list of items gets: none without a visible item; else
+// the grid, the opening unless the visible items start [TIRA] · "." ·
+// [TIRA], the closing [TIRA] unless they end so.
+struct FrameNeeds {
+    bool framed = false;
+    bool opening = false;
+    bool closing = false;
+};
+FrameNeeds frameNeeds(const QList<SlideShape> &shapes);
+
+// The slide after `used` for an item.
+int nextSlide(int used, const SlideShape &shape, NumMode mode);
+
 // Adds the opening [TIRA] · "." · [TIRA] unless the visible items already
 // start so, the closing [TIRA] unless they already end so, the hidden grid
 // slide, and numbers every item.

@@ -61,6 +61,7 @@ private Q_SLOTS:
         QCOMPARE(::runs(a->runs), runs);
         QCOMPARE(a->open, open);
         QCOMPARE(fmt::unclosed(line), open);
+        QCOMPARE(fmt::hasUnclosed(line), !open.isEmpty());
         // Tokens cover the line without gaps.
         int pos = 0;
         for (const fmt::Token &t : a->toks) {

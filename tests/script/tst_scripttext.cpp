@@ -1,6 +1,7 @@
 #include "script/Numbering.h"
 #include "script/Parser.h"
 #include "script/ScriptText.h"
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace ombrel::script;
@@ -133,6 +134,24 @@ private Q_SLOTS:
         QTEST(withNums(l.tab, l.script.text, l.anchors), "written");
     }
 
+    // A file of meta lines only, without a final line end, then text typed:
+    // the text must not join the last property.
+    void typedAfterMetaOnlyFile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no final line end") << "#% Formato: 2";
+        QTest::newRow("FOCON tags on") << "#% Formato: 2\n#@3";
+    }
+    void typedAfterMetaOnlyFile()
+    {
+        QFETCH(QString, stored);
+        Loaded l = load(stored, false);
+        const QString typed = QStringLiteral("Nova legenda");
+        const LoadedScript back = readScriptText(withNums(l.tab, typed, l.anchors));
+        QCOMPARE(back.text, typed);
+        QCOMPARE(back.meta, l.script.meta);
+    }
+
     // Read, write, read again: the same script, meta and numbers, and writing
     // once more gives the same text.
     void roundTrip_data()
@@ -163,6 +182,27 @@ private Q_SLOTS:
         QCOMPARE(second.tab.hasScore, first.tab.hasScore);
         QCOMPARE(blockNumbers(second), firstNumbers);
         QCOMPARE(withNums(second.tab, second.script.text, second.anchors), written);
+    }
+
+    // Texts made of the pieces the formats care about: nothing crashes and
+    // the round trip holds for every one.
+    void generatedTextsRoundTrip()
+    {
+        const QStringList pieces{"#", "@", "%", "!", "=", "*", "\\", "\n", "\n", "\n", " ", "\t", "1", "09", "a",
+                                 "[TIRA]", ":", "\uFEFF", "\u00A0", "\r", "Formato", "Numeração", "5", "-"};
+        QRandomGenerator random(20261215);
+        for (int round = 0; round < 3000; ++round) {
+            QString stored;
+            const int length = random.bounded(1, 40);
+            for (int i = 0; i < length; ++i)
+                stored += pieces[random.bounded(int(pieces.size()))];
+            Loaded first = load(stored);
+            const QString numbers = blockNumbers(first);
+            const QString written = withNums(first.tab, first.script.text, first.anchors);
+            Loaded second = load(written);
+            if (second.script.text != first.script.text || blockNumbers(second) != numbers)
+                QFAIL(qPrintable(QStringLiteral("round trip changed %1").arg(QString::fromLatin1(stored.toUtf8().toPercentEncoding()))));
+        }
     }
 
     void meta_data()
