@@ -6,19 +6,20 @@ QString diskForm(QStringView text, QStringView eol, bool bom)
 {
     while (text.endsWith(u'\n'))
         text.chop(1);
-    QString out;
-    out.reserve(text.size() + text.size() / 16 + 2);
-    if (bom)
-        out.append(QChar(0xFEFF));
     const bool crlf = eol == u"\r\n";
+    const qsizetype addedCr = crlf ? text.count(u'\n') + 1 : 0;
+    QString out(text.size() + addedCr + 1 + (bom ? 1 : 0), Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    if (bom)
+        *dst++ = 0xFEFF;
     for (const QChar c : text) {
         if (c == u'\n' && crlf)
-            out.append(u'\r');
-        out.append(c);
+            *dst++ = u'\r';
+        *dst++ = c.unicode();
     }
     if (crlf)
-        out.append(u'\r');
-    out.append(u'\n');
+        *dst++ = u'\r';
+    *dst++ = u'\n';
     return out;
 }
 

@@ -3,17 +3,13 @@
 #include "files/CodePages.h"
 #include "script/Whitespace.h"
 
-#include <QList>
-#include <QStringList>
+#include <QStringTokenizer>
+
+#include <utility>
 
 namespace ombrel::files {
 
 namespace {
-
-struct Cue {
-    QString number;
-    QStringList lines;
-};
 
 bool allDigits(QStringView s)
 {
@@ -26,23 +22,17 @@ bool allDigits(QStringView s)
     return true;
 }
 
-// Lines end at CR LF or LF; a lone CR also ends a line so that no carriage
-// return reaches the script, whose lines end in "\n" only.
-QList<QStringView> splitLines(QStringView text)
+// Calls `take` with each line; lines end at LF, with or without a CR before.
+template <typename Take>
+void forEachLine(QStringView text, Take take)
 {
-    QList<QStringView> lines;
     qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\n' || c == u'\r') {
-            lines.append(text.sliced(from, i - from));
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            from = i + 1;
-        }
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', from)) {
+        const qsizetype end = at > from && text[at - 1] == u'\r' ? at - 1 : at;
+        take(text.sliced(from, end - from));
+        from = at + 1;
     }
-    lines.append(text.sliced(from));
-    return lines;
+    take(text.sliced(from));
 }
 
 } // namespace
@@ -56,34 +46,49 @@ bool isFoconFile(QByteArrayView bytes)
 QString readFocon(QByteArrayView bytes)
 {
     const QString text = decodeCp860(bytes);
-    const QList<QStringView> lines = splitLines(text);
 
-    QList<Cue> cues;
-    for (qsizetype i = 1; i < lines.size(); ++i) { // line 0 is the file header
-        const QList<QStringView> fields = lines[i].split(u'\t');
-        if (fields.size() < 3)
-            continue;
-        const QStringView number = script::trimmed(fields[0]);
-        if (!number.isEmpty())
-            cues.append(Cue{number.toString(), {}});
-        // The text may itself hold tabs: everything from the third field on.
-        const QStringView rest = lines[i].sliced(fields[0].size() + fields[1].size() + 2);
-        const QStringView cueText = script::trimmed(rest);
-        if (!cueText.isEmpty() && !cues.isEmpty())
-            cues.last().lines.append(cueText.toString());
-    }
-
+    // Written as the lines come; a cue is only known to be empty when the
+    // next one opens.
     QString out;
-    for (const Cue &cue : cues) {
-        if (!out.isEmpty())
-            out += u'\n';
-        if (allDigits(cue.number))
-            out += u"#@" + cue.number + u'\n';
-        if (cue.lines.isEmpty())
+    out.reserve(text.size() + text.size() / 8 + 16);
+    bool inCue = false;
+    bool cueHasText = false;
+    auto closeCue = [&] {
+        if (inCue && !cueHasText)
             out += u"[TIRA]\n";
-        for (const QString &line : cue.lines)
-            out += line + u'\n';
-    }
+    };
+    bool header = true;
+    forEachLine(text, [&](QStringView line) {
+        if (std::exchange(header, false))
+            return;
+        const qsizetype firstTab = line.indexOf(u'\t');
+        const qsizetype secondTab = firstTab < 0 ? -1 : line.indexOf(u'\t', firstTab + 1);
+        if (secondTab < 0)
+            return; // fewer than three fields
+        const QStringView number = script::trimmed(line.first(firstTab));
+        if (!number.isEmpty()) {
+            closeCue();
+            if (inCue)
+                out += u'\n';
+            inCue = true;
+            cueHasText = false;
+            if (allDigits(number))
+                out += u"#@" + number + u'\n';
+        }
+        if (!inCue)
+            return;
+        // The text may itself hold tabs: everything from the third field on.
+        // A CR left inside it is an old line break: no CR may reach the
+        // script, whose lines end in "\n" only.
+        for (const QStringView piece : qTokenize(line.sliced(secondTab + 1), u'\r')) {
+            const QStringView cueText = script::trimmed(piece);
+            if (!cueText.isEmpty()) {
+                out += cueText + u'\n';
+                cueHasText = true;
+            }
+        }
+    });
+    closeCue();
     return out.isEmpty() ? QStringLiteral("\n") : out;
 }
 

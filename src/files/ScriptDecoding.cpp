@@ -9,23 +9,24 @@ namespace ombrel::files {
 namespace {
 
 // CR LF first, then every lone CR, to LF; in one pass.
-QString toLineFeeds(const QString &text)
+QString toLineFeeds(QString text)
 {
     if (!text.contains(u'\r'))
         return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r') {
-            out.append(c);
+    char16_t *begin = reinterpret_cast<char16_t *>(text.data());
+    const char16_t *end = begin + text.size();
+    char16_t *out = begin;
+    for (const char16_t *in = begin; in != end; ++in) {
+        if (*in != u'\r') {
+            *out++ = *in;
             continue;
         }
-        out.append(u'\n');
-        if (i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
+        *out++ = u'\n';
+        if (in + 1 != end && in[1] == u'\n')
+            ++in;
     }
-    return out;
+    text.truncate(out - begin);
+    return text;
 }
 
 } // namespace
@@ -61,7 +62,7 @@ DecodedScript decodeScriptBytes(QByteArrayView bytes)
 
     if (text.contains(QLatin1String("\r\n")))
         result.eol = QStringLiteral("\r\n");
-    result.text = toLineFeeds(text);
+    result.text = toLineFeeds(std::move(text));
     return result;
 }
 

@@ -12,12 +12,16 @@ bool decode(QByteArrayView bytes, bool strict, QString &out)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    out.reserve(n);
+    // Never more UTF-16 units than bytes; written through a raw pointer
+    // because appending one QChar at a time is several times slower.
+    out.resize(n);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *dst = begin;
     qsizetype i = 0;
     while (i < n) {
         const unsigned lead = p[i];
         if (lead < 0x80) {
-            out.append(QChar(char16_t(lead)));
+            *dst++ = char16_t(lead);
             ++i;
             continue;
         }
@@ -44,7 +48,7 @@ bool decode(QByteArrayView bytes, bool strict, QString &out)
         } else {
             if (strict)
                 return false;
-            out.append(QChar(kReplacement));
+            *dst++ = kReplacement;
             ++i;
             continue;
         }
@@ -63,18 +67,19 @@ bool decode(QByteArrayView bytes, bool strict, QString &out)
             if (strict)
                 return false;
             // The byte that broke the sequence starts the next one.
-            out.append(QChar(kReplacement));
+            *dst++ = kReplacement;
             i = j;
             continue;
         }
         if (cp > 0xFFFF) {
-            out.append(QChar(QChar::highSurrogate(cp)));
-            out.append(QChar(QChar::lowSurrogate(cp)));
+            *dst++ = QChar::highSurrogate(cp);
+            *dst++ = QChar::lowSurrogate(cp);
         } else {
-            out.append(QChar(char16_t(cp)));
+            *dst++ = char16_t(cp);
         }
         i = j;
     }
+    out.truncate(dst - begin);
     return true;
 }
 

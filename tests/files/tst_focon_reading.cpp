@@ -82,8 +82,10 @@ void FoconReadingTest::converts_data()
                                   << "#@1\nA\n\n#@2\nB\n";
     QTest::newRow("the header line is dropped even when it looks like a cue")
         << bytes("V200\0\t1\tx\tA\r\n2\tx\tB") << "#@2\nB\n";
-    QTest::newRow("a lone CR ends the line") << cueFile({"1\tx\tA\rB", "\tx\tC"})
-                                             << "#@1\nA\nC\n";
+    QTest::newRow("a CR inside the text breaks the line")
+        << cueFile({"1\tx\tA\rB\r", "\tx\t\rC"}) << "#@1\nA\nB\nC\n";
+    QTest::newRow("a CR in the header does not end it") << bytes("V200\0\r1\tx\tA\n2\tx\tB")
+                                                        << "#@2\nB\n";
 }
 
 void FoconReadingTest::converts()

@@ -58,7 +58,7 @@ void NativeFileDialogsTest::saveDialogShowsOneFilterOnTheProposal()
     answerDialog([&](QFileDialog *dialog) {
         shownFilters = dialog->nameFilters();
         shownFile = dialog->selectedFiles().value(0);
-        static_cast<QDialog *>(dialog)->accept();
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
     NativeFileDialogs dialogs;
     const auto chosen = FS(&dialogs).pickSave(proposal);
@@ -69,7 +69,7 @@ void NativeFileDialogsTest::saveDialogShowsOneFilterOnTheProposal()
 
 void NativeFileDialogsTest::cancelledSaveGivesNothing()
 {
-    answerDialog([](QFileDialog *dialog) { dialog->reject(); });
+    answerDialog([](QFileDialog *dialog) { static_cast<QDialog *>(dialog)->done(QDialog::Rejected); });
     NativeFileDialogs dialogs;
     QCOMPARE(FS(&dialogs).pickSave("A.ombrel").value(), std::nullopt);
 }
@@ -80,9 +80,10 @@ void NativeFileDialogsTest::openDialogReadsTheChosenFile()
     const QString ref = dir.filePath("A.ombrel");
     QVERIFY(FS::write(ref, "texto").ok());
     answerDialog([&](QFileDialog *dialog) {
-        dialog->setDirectory(dir.path());
-        dialog->selectFile("A.ombrel");
-        static_cast<QDialog *>(dialog)->accept();
+        dialog->selectFile(ref);
+        // done() rather than accept(): accept() checks the choice against the
+        // dialog's file model, which fills in a thread of its own.
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
     NativeFileDialogs dialogs;
     const auto picked = FS(&dialogs).pickOpen();

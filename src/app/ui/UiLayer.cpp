@@ -59,6 +59,10 @@ UiLayer::~UiLayer()
 {
     for (auto id : m_listeners)
         m_native.events.unlisten(id);
+    // The editor goes first, while its views in the workspace still exist
+    // (the window deletes its children in the order they were made).
+    delete m_editor;
+    m_editor = nullptr;
     if (m_log)
         m_log->finish();
     m_capture.reset();

@@ -52,6 +52,11 @@ using FormAnswer = QMap<QString, QString>; // key → text trimmed of surroundin
 // and no nested event loop runs. Several may be open, one above the other.
 // Two general dialogs (alert, confirm, prompt) with the same message are never
 // open together: the second is answered at once as cancelled.
+//
+//   dialogs.confirm("Apagar o registo todo?", {.okText = "Apagar", .danger = true})
+//       .then(this, [this](bool yes) { if (yes) ... });
+//
+// With a context object the answer is dropped when the context dies first.
 class Dialogs : public QObject {
     Q_OBJECT
 public:
