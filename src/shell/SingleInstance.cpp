@@ -55,7 +55,13 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // Sockets still open would report their end to this half-destroyed object.
+    if (m_server)
+        for (QLocalSocket *socket : m_server->findChildren<QLocalSocket *>())
+            socket->disconnect(this);
+}
 
 bool SingleInstance::handOverOrListen(const QStringList &arguments, const QString &workingDir,
                                       int ackTimeoutMs)

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -80,9 +81,14 @@ void NativeFileDialogsTest::openDialogReadsTheChosenFile()
     const QString ref = dir.filePath("A.ombrel");
     QVERIFY(FS::write(ref, "texto").ok());
     answerDialog([&](QFileDialog *dialog) {
-        dialog->selectFile(ref);
-        // done() rather than accept(): accept() checks the choice against the
-        // dialog's file model, which fills in a thread of its own.
+        // Typed into the name field: selectFile() leaves the field alone while
+        // it has focus and selects only rows the file model, filled in a
+        // thread of its own, has already listed.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(ref);
+        // done() rather than accept(): accept() checks the choice against that
+        // same model.
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
     NativeFileDialogs dialogs;
