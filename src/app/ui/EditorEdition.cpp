@@ -68,9 +68,10 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
         return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
     });
     m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
-    followProfile();
-    connect(&m_profiles, &presentation::Profiles::fitChanged, this, &EditorEdition::followProfile);
-    connect(&m_profiles, &presentation::Profiles::profileLoaded, this, &EditorEdition::followProfile);
+    followProfile(true);
+    // Also when only the fonts changed under the same profile.
+    connect(&m_profiles, &presentation::Profiles::fitChanged, this, [this] { followProfile(true); });
+    connect(&m_profiles, &presentation::Profiles::profileLoaded, this, [this] { followProfile(false); });
     auto *profileLabel = new QLabel(&m_window);
     followProfileLabel(*profileLabel, m_profiles);
     services.statusBar.rightSide()->addWidget(profileLabel);
@@ -140,10 +141,13 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
     connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
 }
 
-void EditorEdition::followProfile()
+void EditorEdition::followProfile(bool remeasure)
 {
-    auto fit = std::make_unique<ProfileFit>(presentation::measuringBox(), m_profiles.workingArea(), m_profiles.letter(),
-                                            m_profiles.activeName());
+    const presentation::Area area = m_profiles.workingArea();
+    const presentation::SurtitleLetter letter = m_profiles.letter();
+    if (!remeasure && m_fit && m_fit->sameAs(area, letter, m_profiles.activeName()))
+        return;
+    auto fit = std::make_unique<ProfileFit>(presentation::measuringBox(), area, letter, m_profiles.activeName());
     // The workspace holds the old one until it takes the new one.
     m_ws->setFit(fit.get(), &fit->check());
     m_fit = std::move(fit);

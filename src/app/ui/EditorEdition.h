@@ -63,8 +63,9 @@ private:
     void buildMenus();
     void startFiles(SettingsStore &store, QWidget &workspace);
     void updateTitle();
-    // Measures fit warnings against the active profile's area and letter.
-    void followProfile();
+    // Measures fit warnings against the active profile's area and letter;
+    // unless `remeasure`, only when those changed.
+    void followProfile(bool remeasure);
 
     Services &m_services;
     presentation::Profiles &m_profiles;

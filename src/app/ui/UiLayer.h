@@ -46,6 +46,8 @@ public:
     // Valid once start() has run.
     Services &services() { return *m_services; }
     presentation::Profiles &profiles() { return *m_profiles; }
+    // The editor edition's content; null in the other edition.
+    EditorEdition *editor() const { return m_editor; }
     // Where the editor, preview and panels go (left of the log panel).
     QWidget *workspace() const { return m_workspace; }
 
