@@ -23,8 +23,10 @@ class Profiles;
 }
 
 namespace ombrel::files {
+class DiskWatch;
 class FS;
 class FileSession;
+class WelcomeScreen;
 class NativeFileDialogs;
 class TabStrip;
 }
@@ -58,11 +60,18 @@ public:
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
 
+protected:
+    // Drops on the window, its activation and visibility.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void defineActions();
     void buildMenus();
     void startFiles(SettingsStore &store, QWidget &workspace);
     void updateTitle();
+    // The welcome screen in place of the editor while no script is open.
+    void updateWelcome();
+    void startWelcome(QWidget &workspace);
     // Measures fit warnings against the active profile's area and letter;
     // unless `remeasure`, only when those changed.
     void followProfile(bool remeasure);
@@ -82,7 +91,10 @@ private:
     std::unique_ptr<files::FS> m_fs;
     files::FileSession *m_session = nullptr;
     files::TabStrip *m_tabs = nullptr;
+    files::WelcomeScreen *m_welcome = nullptr;
+    files::DiskWatch *m_diskWatch = nullptr;
     QString m_title;
+    bool m_welcomeShown = false;
 };
 
 } // namespace ombrel::app
