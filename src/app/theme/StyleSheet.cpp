@@ -76,7 +76,7 @@ QTextBrowser#lgBody { background: @panel; border: none; border-top: 1px solid @l
 
 QWidget#welcome { background: @bg; }
 QLabel#wTitle { font-size: 34px; font-weight: 600; }
-QPushButton[big="true"] { border-radius: 10px; min-height: 84px; min-width: 210px; padding: 6px 12px; }
+QPushButton[big="true"] { border-radius: 10px; min-height: 84px; min-width: 240px; padding: 6px 12px; }
 QPushButton[big="true"]:focus { padding: 5px 11px; }
 QLabel#wBigText { font-size: 16px; font-weight: 600; }
 QLabel#wRecentTitle { font-weight: 600; color: @mut; }
