@@ -73,6 +73,9 @@ private Q_SLOTS:
         QTest::newRow("hidden slide with text is a hidden surtitle")
             << QList<ImportedSlide>{slide(1, true, {}), slide(2, true, {"Escondida", "duas"})}
             << QStringList{"hidden 2: Escondida/duas | "};
+        QTest::newRow("hidden [TIRA] slide stays hidden")
+            << QList<ImportedSlide>{slide(2, true, {" [TIRA]"}), slide(3, false, {"A"})}
+            << QStringList{"hidden 2:  [TIRA] | ", "sub 3: A | "};
         QTest::newRow("slide number note dropped, FOCON note read")
             << QList<ImportedSlide>{slide(12, false, {"Olá"}, {"12", "FOCON 245", "outra"})}
             << QStringList{"sub 12/245: Olá | outra"};
@@ -108,6 +111,12 @@ private Q_SLOTS:
         QTest::newRow("two lines: no venue") << QStringList{"Carmen", "2027|V2|TMRV"}
                                              << QStringList{"Carmen", "TMRV", "2027", "", "V2", ""};
         QTest::newRow("only a title") << QStringList{"Carmen"} << QStringList{"Carmen", "", "", "", "", ""};
+        QTest::newRow("labelled version at the end")
+            << QStringList{"T", "TMRV | 2026 | I | versão 3.1 final"} << QStringList{"T", "TMRV", "2026", "I", "3.1 final", ""};
+        QTest::newRow("version label only at the end")
+            << QStringList{"T", "Versão Nova | 2026 | VERSÃO  3"} << QStringList{"T", "Versão Nova", "2026", "", "3", ""};
+        QTest::newRow("a v version wins over the label")
+            << QStringList{"T", "TMRV | v2 | versão 3"} << QStringList{"T", "TMRV", "", "versão 3", "v2", ""};
         QTest::newRow("year must be four digits") << QStringList{"T", "20267 | v | vx"}
                                                   << QStringList{"T", "20267", "", "v | vx", "", ""};
     }
@@ -142,6 +151,9 @@ private Q_SLOTS:
         QCOMPARE(importScriptText(importResult({slide(5, false, {"um", "", "dois"}), slide(6, true, {"a", " ", "b"})}), QDate(2026, 3, 4)),
                  QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-03-04\n\n"
                                 "#%5\num\ndois\n\n#%6\n#! a\n#! b\n"));
+        QCOMPARE(importScriptText(importResult({slide(5, false, {"#! a", "#= b", "#@5", "#%10", "# c", " #d"})}), QDate(2026, 3, 4)),
+                 QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-03-04\n\n"
+                                "#%5\n****#! a\n****#= b\n****#@5\n****#%10\n****# c\n #d\n"));
         result.head.reset();
         result.items.removeLast();
         QCOMPARE(importScriptText(result, QDate(2026, 3, 4)),

@@ -49,27 +49,42 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("foconNotes");
+        QTest::addColumn<bool>("foconNumbering");
         QTest::addColumn<QStringList>("blocks");
         QTest::newRow("surtitles, [TIRA], hidden, notes, markup")
             << "#= Título: Carmen\n#= Produção: TMRV\n#= Ano: 2026\n#= Atos: I e II\n#= Versão: v3\n#= Local: Sala Grande\n\n"
                "# entra o coro\n**Não** quero *nada*\n-Vem \\* cá\n\n[TIRA]\n\n#! escondida\n# nota dela\n\n***Fim*** *a**b***"
-            << false
+            << false << false
             << QStringList{"sub 5/-: **Não** quero *nada*/-Vem \\* cá |  | entra o coro", "tira 6/-: [TIRA] |  | ",
                            "hidden 10/-:  | escondida | nota dela", "sub 15/-: ***Fim*** *a**b*** |  | "};
         QTest::newRow("FOCON numbers through the FOCON notes")
-            << "#@3\nA\n\n#@20\nB\n\n#@21\n[TIRA]" << true
+            << "#@3\nA\n\n#@20\nB\n\n#@21\n[TIRA]" << true << false
             << QStringList{"sub 5/3: A |  | ", "sub 10/20: B |  | ", "tira 11/21: [TIRA] |  | "};
         QTest::newRow("recorded numbers kept")
-            << "#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-01-01\n\n#%12\nA\n\n#%17\nB" << false
+            << "#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-01-01\n\n#%12\nA\n\n#%17\nB" << false << false
             << QStringList{"sub 12/-: A |  | ", "sub 17/-: B |  | "};
+        QTest::newRow("FOCON numbering: surtitles on their own FOCON slide keep their numbers")
+            << "#@3\nA\n\n#@20\nB\n\n#@21\n[TIRA]\n\n#@40\nC" << false << true
+            << QStringList{"sub 5/3: A |  | ", "sub 20/20: B |  | ", "tira 21/21: [TIRA] |  | ", "sub 40/40: C |  | "};
+        QTest::newRow("lines that would read as notes, hidden lines or tags")
+            << "****#! x\n****#= y\n\n****#@5\n****#%10\nA\n****# b\n\n #c\n\n#! #h" << false << false
+            << QStringList{"sub 5/-: ****#! x/****#= y |  | ", "sub 10/-: ****#@5/****#%10/A/****# b |  | ",
+                           "sub 15/-:  #c |  | ", "hidden 20/-:  | #h | "};
+        QTest::newRow("version without v on the cover")
+            << "#= Título: Carmen\n#= Produção: TMRV\n#= Ano: 2026\n#= Atos: I e II\n#= Versão: 3.1\n#= Local: Sala\n\nA"
+            << false << false << QStringList{"sub 5/-: A |  | "};
+        QTest::newRow("backslashes next to markers and escapes")
+            << "x\\ *a\\\\*b* c\\" << false << false << QStringList{"sub 5/-: x\\ *a\\\\*b* c\\ |  | "};
     }
     void exportThenImportGivesTheScriptBack()
     {
         QFETCH(QString, script);
         QFETCH(bool, foconNotes);
+        QFETCH(bool, foconNumbering);
         QFETCH(QStringList, blocks);
         ExportChoice choice;
         choice.foconNotes = foconNotes;
+        choice.numbering = foconNumbering ? script::NumMode::Focon : script::NumMode::Seq;
         const Result<BuiltPptx> built = exportScript(script, choice);
         QVERIFY(built.ok());
         const QString stored = reimported(built->bytes);

@@ -57,6 +57,11 @@ private Q_SLOTS:
         QTest::newRow("cover from the header")
             << Header + "A" << true
             << QStringList{"H Carmen/TMRV | 2026/Sala Grande", "- ", "- .", "- ", "- A", "- ", "H "};
+        QTest::newRow("cover labels a version without v")
+            << "#= Título: Carmen\n#= Versão: 3\n#= Atos: I\n\nA" << true
+            << QStringList{"H Carmen/I | versão 3", "- ", "- .", "- ", "- A", "- ", "H "};
+        QTest::newRow("cover keeps a v version")
+            << "#= Título: Carmen\n#= Versão: v3\n\nA" << true << QStringList{"H Carmen/v3", "- ", "- .", "- ", "- A", "- ", "H "};
         QTest::newRow("recorded numbers are the slides")
             << "#% Formato: 2\n\n#%12\nA\n\n#%13\nB" << true
             << QStringList{"H ", "- ", "- .", "- ", "H ", "H ", "H ", "H ", "H ", "H ", "H ", "- A", "- B", "- ", "H "};
@@ -84,10 +89,10 @@ private Q_SLOTS:
             << "#! H\n# escondida\n\n# nota\n#  \nA" << 0 << false
             << QList<QStringList>{{"1"}, {"2", "nota"}, {"3", "nota"}, {"4", "nota"}, {"5", "escondida"}, {"6"}, {"7"}, {"8"}, {"9"},
                                   {"10", "nota"}, {"11", "ÚLTIMO SLIDE"}, {"12"}};
-        QTest::newRow("FOCON number below the next free slide is noted")
+        QTest::newRow("FOCON numbering notes every FOCON number, on its own slide too")
             << "#@3\nA\n\n#@20\nB" << 1 << false
             << QList<QStringList>{{"1"}, {"2"}, {"3"}, {"4"}, {"5", "FOCON 3"}, {"6"}, {"7"}, {"8"}, {"9"}, {"10"}, {"11"}, {"12"},
-                                  {"13"}, {"14"}, {"15"}, {"16"}, {"17"}, {"18"}, {"19"}, {"20"}, {"21", "ÚLTIMO SLIDE"}, {"22"}};
+                                  {"13"}, {"14"}, {"15"}, {"16"}, {"17"}, {"18"}, {"19"}, {"20", "FOCON 20"}, {"21", "ÚLTIMO SLIDE"}, {"22"}};
         QTest::newRow("FOCON notes chosen in 5-by-5 numbering")
             << "#@3\nA\n\n#@20\n# n\nB" << 0 << true
             << QList<QStringList>{{"1"}, {"2"}, {"3"}, {"4"}, {"5", "FOCON 3"}, {"6"}, {"7"}, {"8"}, {"9"}, {"10", "FOCON 20", "n"},

@@ -58,6 +58,11 @@ private Q_SLOTS:
         QTest::newRow("runs of one state are joined")
             << slide(shape("<a:p>" + run("a", " b=\"1\"") + run("b", " b=\"1\"") + run("c", " b=\"0\"") + "</a:p>"))
             << QStringList{"**ab**c"};
+        QTest::newRow("backslash before a style change goes after the marker")
+            << slide(shape("<a:p>" + run("a\\") + run("b\\", " b=\"1\"") + run("c\\\\", " i=\"1\"") + run("\\*d") + "</a:p>"))
+            << QStringList{"a**\\b***\\c*\\\\\\\\*d"};
+        QTest::newRow("backslash ending a styled line goes after its closing marker")
+            << slide(shape("<a:p>" + run("x") + run("a\\", " b=\"1\"") + "</a:p>")) << QStringList{"x**a**\\"};
         QTest::newRow("literal asterisk is escaped")
             << slide(shape("<a:p>" + run("5 * 3") + "</a:p>")) << QStringList{"5 \\* 3"};
         QTest::newRow("entities and character references")

@@ -3,6 +3,7 @@
 #include "script/Whitespace.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ombrel::exchange {
 
@@ -48,6 +49,12 @@ std::optional<int> foconNote(const QString &note)
 
 } // namespace
 
+QString textLine(const QString &line)
+{
+    // An empty bold pair shows nothing and keeps the line a text line.
+    return line.startsWith(u'#') ? QStringLiteral("****") + line : line;
+}
+
 QString reverseDashes(const QString &line)
 {
     QString out;
@@ -80,20 +87,28 @@ script::HeadFields coverFields(const QStringList &coverLines)
     static const QRegularExpression bar(QStringLiteral("\\s*\\|\\s*"));
     static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
     static const QRegularExpression version(QStringLiteral("^[vV]\\d"));
+    static const QRegularExpression labelledVersion(QStringLiteral("^versão\\s+(.+)$"), QRegularExpression::CaseInsensitiveOption);
     QStringList lines;
     for (qsizetype i = 0; i < qMin<qsizetype>(3, coverLines.size()); ++i)
         lines.append(QString(coverLines[i]).remove(asterisks));
     QString ano, versao;
     QStringList others;
-    if (lines.size() > 1)
-        for (const QString &part : lines[1].split(bar, Qt::SkipEmptyParts)) {
-            if (ano.isEmpty() && year.match(part).hasMatch())
-                ano = part;
-            else if (versao.isEmpty() && version.match(part).hasMatch())
-                versao = part;
-            else
-                others.append(part);
-        }
+    QStringList parts = lines.size() > 1 ? lines[1].split(bar, Qt::SkipEmptyParts) : QStringList();
+    // The cover labels a version that lacks the "v" (see versionOnCover).
+    const bool vVersion = std::any_of(parts.cbegin(), parts.cend(),
+                                      [](const QString &part) { return version.match(part).hasMatch(); });
+    if (const QRegularExpressionMatch m = labelledVersion.match(parts.value(parts.size() - 1)); m.hasMatch() && !vVersion) {
+        versao = m.captured(1);
+        parts.removeLast();
+    }
+    for (const QString &part : parts) {
+        if (ano.isEmpty() && year.match(part).hasMatch())
+            ano = part;
+        else if (versao.isEmpty() && version.match(part).hasMatch())
+            versao = part;
+        else
+            others.append(part);
+    }
     script::HeadFields head;
     head.set(QStringLiteral("titulo"), lines.isEmpty() ? QString() : script::trimmed(lines[0]).toString());
     head.set(QStringLiteral("producao"), others.isEmpty() ? QString() : others.takeFirst());
@@ -127,7 +142,8 @@ ImportResult importResult(QList<ImportedSlide> slides)
         if (!text && slide.hidden)
             continue;
         const QStringList visible = nonBlank(slide.lines);
-        if (!text || (visible.size() == 1 && isTiraLine(visible.first())))
+        // A hidden "[TIRA]" stays hidden: as a [TIRA] it would black out the show.
+        if (!text || (!slide.hidden && visible.size() == 1 && isTiraLine(visible.first())))
             item.kind = script::Kind::Tira;
         else
             item.kind = slide.hidden ? script::Kind::Hidden : script::Kind::Sub;
@@ -178,7 +194,7 @@ QString importScriptText(const ImportResult &result, const QDate &today)
             lines.append(QStringLiteral("[TIRA]"));
         else
             for (const QString &line : nonBlank(item.lines))
-                lines.append(item.kind == script::Kind::Hidden ? QStringLiteral("#! ") + line : line);
+                lines.append(item.kind == script::Kind::Hidden ? QStringLiteral("#! ") + line : textLine(line));
         lines.append(QString());
     }
     QString text = lines.join(u'\n');

@@ -29,6 +29,11 @@ ImportResult importResult(QList<ImportedSlide> slides);
 // The stored script text (meta lines, header, tags) of an import made on `today`.
 QString importScriptText(const ImportResult &result, const QDate &today);
 
+// A slide line as a script text line: one that begins with "#" would be read
+// as a note, a hidden line or a number tag, so it is put behind "****" (an
+// empty bold pair: the slide shows the same text).
+QString textLine(const QString &line);
+
 // "–" back to the "-" the surtitler types: at the start of a line, and after
 // white space when a word follows.
 QString reverseDashes(const QString &line);

@@ -20,10 +20,13 @@ const QString Ppt = QStringLiteral("ppt");
 
 QString rid(int n) { return QStringLiteral("rId") + QString::number(n); }
 
-QStringList notesOf(const SlideItem &item, int slide, const PptxOptions &options)
+// Under FOCON numbering every FOCON number is noted, also on its own slide:
+// the import takes FOCON numbers from these notes only, and a number left out
+// would come back as a made-up one between its neighbours.
+QStringList notesOf(const SlideItem &item, const PptxOptions &options)
 {
     QStringList notes;
-    if (item.code && (options.foconNotes || (options.numbering == script::NumMode::Focon && slide != *item.code)))
+    if (item.code && (options.foconNotes || options.numbering == script::NumMode::Focon))
         notes.append(QStringLiteral("FOCON ") + QString::number(*item.code));
     for (const QString &note : item.notes)
         if (!script::isBlank(note))
@@ -70,7 +73,7 @@ Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &co
             lines = item->lines;
         const bool isHidden = k == 1 || empty || grid || item->hidden;
         hidden += isHidden ? 1 : 0;
-        const QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, k, options);
+        const QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, options);
 
         const QString slide = QStringLiteral("slide") + QString::number(k) + QStringLiteral(".xml");
         const QString notesSlide = QStringLiteral("notesSlide") + QString::number(k) + QStringLiteral(".xml");

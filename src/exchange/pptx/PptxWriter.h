@@ -14,7 +14,7 @@ namespace ombrel::exchange {
 
 struct PptxOptions {
     script::NumMode numbering = script::NumMode::Seq;
-    bool foconNotes = false;        // "FOCON N" in the notes of every surtitle with one
+    bool foconNotes = false;        // "FOCON N" in the notes under 5-by-5 numbering too
     QString title;                  // core properties
     const PptxModel *model = nullptr; // none: the built-in model
     QDateTime stamp;                // export time: core properties and ZIP entries

@@ -25,10 +25,20 @@ QString written(const QList<Piece> &pieces)
     QString line;
     bool bold = false, italic = false;
     auto switchTo = [&](bool b, bool i) {
+        if (b == bold && i == italic)
+            return;
+        // A backslash before a marker would escape it, and the markup has no
+        // escape for the backslash: the backslashes go after the marker and
+        // take the next piece's style; the text stays the same.
+        qsizetype slashes = 0;
+        while (slashes < line.size() && line[line.size() - 1 - slashes] == u'\\')
+            ++slashes;
+        line.chop(slashes);
         if (b != bold)
             line += QStringLiteral("**");
         if (i != italic)
             line += u'*';
+        line += QString(slashes, u'\\');
         bold = b;
         italic = i;
     };

@@ -6,6 +6,8 @@
 #include "script/Parser.h"
 #include "script/ScriptText.h"
 
+#include <QRegularExpression>
+
 namespace ombrel::exchange {
 
 ExportSource exportSource(const QString &stored, const QString &name, const QString &eol, bool bom)
@@ -25,11 +27,22 @@ ExportSource exportSource(const QString &stored, const QString &name, const QStr
     return source;
 }
 
+QString versionOnCover(const QString &version)
+{
+    static const QRegularExpression vForm(QStringLiteral("^[vV]\\d"));
+    if (version.isEmpty() || vForm.match(version).hasMatch())
+        return version;
+    return QStringLiteral("versão ") + version;
+}
+
 QStringList coverLinesOf(const script::Blocks &blocks)
 {
     if (blocks.isEmpty() || !blocks.first().head)
         return {};
-    return script::coverLines(*blocks.first().head);
+    script::HeadFields head = *blocks.first().head;
+    if (head.contains(QStringLiteral("versao")))
+        head.set(QStringLiteral("versao"), versionOnCover(head.value(QStringLiteral("versao"))));
+    return script::coverLines(head);
 }
 
 } // namespace ombrel::exchange
