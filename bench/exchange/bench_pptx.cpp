@@ -7,6 +7,7 @@
 #include "exchange/text/ExportSource.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
@@ -61,7 +62,8 @@ QString shown(const Timing &t)
 
 } // namespace
 
-int main()
+// With a path as argument, the exported package is also written there.
+int main(int argc, char **argv)
 {
     QTextStream out(stdout);
     const int surtitles = 1000;
@@ -90,6 +92,12 @@ int main()
         imported = importResult(readSlides(built.bytes).value());
         (void)importScriptText(imported, QDate::currentDate());
     });
+
+    if (argc > 1) {
+        QFile file(QString::fromLocal8Bit(argv[1]));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(built.bytes);
+    }
 
     qint64 inflated = 0;
     for (const QByteArray &part : package.parts)

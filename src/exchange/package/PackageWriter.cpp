@@ -2,26 +2,27 @@
 
 #include "OpcTypes.h"
 #include "XmlText.h"
-#include "ZipWriter.h"
 
 namespace ombrel::exchange {
+
+PackageWriter::PackageWriter() : m_zip(std::make_unique<ZipWriter>(QDateTime())) {}
+
+PackageWriter::~PackageWriter() = default;
 
 bool PackageWriter::add(const QString &path, const QByteArray &bytes)
 {
     if (path == u"[Content_Types].xml" || m_names.contains(path))
         return false;
     m_names.insert(path);
-    m_parts.append({path, bytes});
+    m_zip->add(path, bytes);
     return true;
 }
 
-QByteArray PackageWriter::zip(const QDateTime &stamp) const
+QByteArray PackageWriter::zip(const QDateTime &stamp)
 {
-    ZipWriter writer(stamp);
-    writer.add(QStringLiteral("[Content_Types].xml"), contentTypesXml(types).toUtf8());
-    for (const auto &[path, bytes] : m_parts)
-        writer.add(path, bytes);
-    return writer.finish();
+    m_zip->setStamp(stamp);
+    m_zip->addFirst(QStringLiteral("[Content_Types].xml"), contentTypesXml(types).toUtf8());
+    return m_zip->finish();
 }
 
 QString w3cdtf(const QDateTime &stamp)

@@ -1,7 +1,8 @@
 #pragma once
 // Collects the parts of a package in the order they are produced and zips
-// them behind "[Content_Types].xml".
+// them behind "[Content_Types].xml". Parts are compressed as they come in.
 #include "exchange/package/ContentTypesXml.h"
+#include "exchange/package/ZipWriter.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,24 +10,29 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 namespace ombrel::exchange {
 
 class PackageWriter {
 public:
+    PackageWriter();
+    ~PackageWriter();
+
     // A second part of the same path is refused (false): it would make the
     // archive ambiguous.
     bool add(const QString &path, const QString &xml) { return add(path, xml.toUtf8()); }
     bool add(const QString &path, const QByteArray &bytes);
     bool contains(const QString &path) const { return m_names.contains(path); }
-    qsizetype size() const { return m_parts.size(); }
+    qsizetype size() const { return m_names.size(); }
 
     ContentTypes types;
 
-    QByteArray zip(const QDateTime &stamp) const;
+    // The finished archive; the writer is spent afterwards.
+    QByteArray zip(const QDateTime &stamp);
 
 private:
-    QList<QPair<QString, QByteArray>> m_parts;
+    std::unique_ptr<ZipWriter> m_zip;
     QSet<QString> m_names;
 };
 

@@ -1,14 +1,10 @@
 #include "ZipWriter.h"
 
+#include "DeflatePool.h"
 #include "ZipFormat.h"
 
 #include <QHash>
 #include <QList>
-#include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
-#include <zlib.h>
 
 namespace ombrel::exchange {
 
@@ -18,18 +14,11 @@ namespace {
 
 constexpr std::uint16_t VersionNeeded = 20;     // deflate
 constexpr std::uint16_t VersionNeeded64 = 45;   // ZIP64 end records
-constexpr int DeflateLevel = 6;
-constexpr unsigned MaxThreads = 4;
 
 struct Entry {
     QByteArray name;
-    QByteArray data;
-    int packedIndex = 0; // into the compressed contents
-};
-
-struct Packed {
-    QByteArray bytes;
-    std::uint32_t crc = 0;
+    qsizetype size = 0;
+    int packedIndex = 0; // into the pool's results
 };
 
 std::uint16_t dosTime(const QTime &t)
@@ -43,50 +32,22 @@ std::uint16_t dosDate(const QDate &d)
     return std::uint16_t(((year - 1980) << 9) | (d.month() << 5) | d.day());
 }
 
-// Raw deflate (negative window bits): ZIP entries carry no zlib header.
-void compressAll(const QList<const QByteArray *> &contents, std::vector<Packed> &packed)
-{
-    std::atomic<qsizetype> next{0};
-    auto work = [&] {
-        z_stream zs{};
-        deflateInit2(&zs, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        for (qsizetype i = next++; i < contents.size(); i = next++) {
-            const QByteArray &data = *contents[i];
-            Packed &out = packed[size_t(i)];
-            out.crc = std::uint32_t(crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
-            deflateReset(&zs);
-            const uLong bound = deflateBound(&zs, uLong(data.size()));
-            out.bytes.resize(qsizetype(bound));
-            zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-            zs.avail_in = uInt(data.size());
-            zs.next_out = reinterpret_cast<Bytef *>(out.bytes.data());
-            zs.avail_out = uInt(bound);
-            deflate(&zs, Z_FINISH); // one call suffices: the buffer holds the bound
-            out.bytes.resize(qsizetype(zs.total_out));
-        }
-        deflateEnd(&zs);
-    };
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, MaxThreads);
-    const qsizetype helpers = std::min<qsizetype>(threads, contents.size() / 64) - 1;
-    std::vector<std::thread> pool;
-    for (qsizetype i = 0; i < helpers; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
-}
-
 } // namespace
 
 struct ZipWriter::State {
     QList<Entry> entries;
-    QHash<QByteArray, int> contentIndex;
-    QList<const QByteArray *> contents;
+    QHash<QByteArray, int> contentIndex; // identical contents are compressed once
+    DeflatePool pool;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
 };
 
 ZipWriter::ZipWriter(const QDateTime &stamp) : d(std::make_unique<State>())
+{
+    setStamp(stamp);
+}
+
+void ZipWriter::setStamp(const QDateTime &stamp)
 {
     const QDateTime local = stamp.toLocalTime();
     d->time = dosTime(local.time());
@@ -97,35 +58,39 @@ ZipWriter::~ZipWriter() = default;
 
 int ZipWriter::count() const { return int(d->entries.size()); }
 
+int ZipWriter::packedIndexOf(const QByteArray &data)
+{
+    auto it = d->contentIndex.constFind(data);
+    if (it == d->contentIndex.cend())
+        it = d->contentIndex.insert(data, d->pool.add(data));
+    return *it;
+}
+
 void ZipWriter::add(const QString &name, const QByteArray &data)
 {
-    d->entries.append({name.toUtf8(), data, 0});
+    d->entries.append({name.toUtf8(), data.size(), packedIndexOf(data)});
+}
+
+void ZipWriter::addFirst(const QString &name, const QByteArray &data)
+{
+    d->entries.prepend({name.toUtf8(), data.size(), packedIndexOf(data)});
 }
 
 QByteArray ZipWriter::finish()
 {
-    // Contents are indexed after all entries are in, so the pointers stay valid.
-    for (Entry &e : d->entries) {
-        auto it = d->contentIndex.constFind(e.data);
-        if (it == d->contentIndex.cend()) {
-            it = d->contentIndex.insert(e.data, int(d->contents.size()));
-            d->contents.append(&e.data);
-        }
-        e.packedIndex = *it;
-    }
-    std::vector<Packed> packed(size_t(d->contents.size()));
-    compressAll(d->contents, packed);
+    d->pool.finish();
+    auto packedOf = [this](const Entry &e) -> const DeflatePool::Packed & { return d->pool.packed(e.packedIndex); };
 
     qsizetype total = 0;
     for (const Entry &e : d->entries)
-        total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packed[size_t(e.packedIndex)].bytes.size();
+        total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packedOf(e).bytes.size();
     QByteArray out;
     out.reserve(total + Zip64EndSize + Zip64LocatorSize + EndSize);
 
     QList<std::uint64_t> offsets;
     offsets.reserve(d->entries.size());
     for (const Entry &e : d->entries) {
-        const Packed &p = packed[size_t(e.packedIndex)];
+        const DeflatePool::Packed &p = packedOf(e);
         offsets.append(std::uint64_t(out.size()));
         put32(out, LocalHeaderSig);
         put16(out, VersionNeeded);
@@ -135,7 +100,7 @@ QByteArray ZipWriter::finish()
         put16(out, d->date);
         put32(out, p.crc);
         put32(out, std::uint32_t(p.bytes.size()));
-        put32(out, std::uint32_t(e.data.size()));
+        put32(out, std::uint32_t(e.size));
         put16(out, std::uint16_t(e.name.size()));
         put16(out, 0);
         out.append(e.name);
@@ -145,7 +110,7 @@ QByteArray ZipWriter::finish()
     const std::uint64_t centralStart = std::uint64_t(out.size());
     for (qsizetype i = 0; i < d->entries.size(); ++i) {
         const Entry &e = d->entries[i];
-        const Packed &p = packed[size_t(e.packedIndex)];
+        const DeflatePool::Packed &p = packedOf(e);
         put32(out, CentralHeaderSig);
         put16(out, VersionNeeded); // made by: MS-DOS attributes, spec 2.0
         put16(out, VersionNeeded);
@@ -155,7 +120,7 @@ QByteArray ZipWriter::finish()
         put16(out, d->date);
         put32(out, p.crc);
         put32(out, std::uint32_t(p.bytes.size()));
-        put32(out, std::uint32_t(e.data.size()));
+        put32(out, std::uint32_t(e.size));
         put16(out, std::uint16_t(e.name.size()));
         put16(out, 0); // extra
         put16(out, 0); // comment
@@ -198,7 +163,6 @@ QByteArray ZipWriter::finish()
 
     d->entries.clear();
     d->contentIndex.clear();
-    d->contents.clear();
     return out;
 }
 

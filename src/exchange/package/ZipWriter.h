@@ -1,8 +1,8 @@
 #pragma once
 // Writes a ZIP archive in memory: entries in the order they are added, each
-// compressed with raw deflate at level 6 and stamped with one time. The
-// entries are compressed when the archive is finished, on several threads,
-// and entries of identical content are compressed once.
+// compressed with raw deflate at level 6 and stamped with one time. Entries
+// are compressed on worker threads while more are added, and entries of
+// identical content are compressed once.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -18,14 +18,20 @@ public:
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
+    void setStamp(const QDateTime &stamp);
+
     // Precondition: each entry is smaller than 4 GiB; names are unique.
     void add(const QString &name, const QByteArray &data);
+    // Puts the entry before all others (a part known only at the end that
+    // must come first).
+    void addFirst(const QString &name, const QByteArray &data);
     int count() const;
 
     // The finished archive; the writer is spent afterwards.
     QByteArray finish();
 
 private:
+    int packedIndexOf(const QByteArray &data);
     struct State;
     std::unique_ptr<State> d;
 };

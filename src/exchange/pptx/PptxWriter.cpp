@@ -51,6 +51,15 @@ Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &co
 
     PackageWriter package;
     QList<QPair<QString, QString>> slideTypes;
+    slideTypes.reserve(2 * n);
+    const QString slideType = opc::presentationType(u"slide");
+    const QString notesSlideType = opc::presentationType(u"notesSlide");
+    const QString slides = QStringLiteral("ppt/slides");
+    const QString coverTarget = relativeTarget(slides, model.cover);
+    const QString subTarget = relativeTarget(slides, model.sub);
+    const QString gridTarget = model.grid.isEmpty() ? subTarget : relativeTarget(slides, model.grid);
+    const QString notesMasterTarget = relativeTarget(QStringLiteral("ppt/notesSlides"), notesMaster);
+    const QByteArray emptyHiddenSlide = textSlideXml({}, true); // the many unused numbers
     int hidden = 0;
     qsizetype placed = 0;
     for (int k = 1; k <= n; ++k) {
@@ -60,11 +69,7 @@ Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &co
         const bool empty = k > 1 && (!item || item->empty);
         const bool grid = item && !empty && item->kind == SlideItem::Grid;
 
-        QString layoutPath = model.sub;
-        if (k == 1)
-            layoutPath = model.cover;
-        else if (grid && !model.grid.isEmpty())
-            layoutPath = model.grid;
+        const QString &layoutTarget = k == 1 ? coverTarget : grid ? gridTarget : subTarget;
 
         QStringList lines;
         if (k == 1)
@@ -75,18 +80,19 @@ Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &co
         hidden += isHidden ? 1 : 0;
         const QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, options);
 
-        const QString slide = QStringLiteral("slide") + QString::number(k) + QStringLiteral(".xml");
-        const QString notesSlide = QStringLiteral("notesSlide") + QString::number(k) + QStringLiteral(".xml");
-        package.add(QStringLiteral("ppt/slides/") + slide, grid ? gridSlideXml() : textSlideXml(lines, isHidden));
-        package.add(QStringLiteral("ppt/slides/_rels/") + slide + QStringLiteral(".rels"),
-                    relationshipsXml({{rid(1), opc::relType(u"slideLayout"), relativeTarget(QStringLiteral("ppt/slides"), layoutPath)},
-                                      {rid(2), opc::relType(u"notesSlide"), QStringLiteral("../notesSlides/") + notesSlide}}));
-        package.add(QStringLiteral("ppt/notesSlides/") + notesSlide, notesSlideXml(k, notes));
-        package.add(QStringLiteral("ppt/notesSlides/_rels/") + notesSlide + QStringLiteral(".rels"),
-                    relationshipsXml({{rid(1), opc::relType(u"notesMaster"), relativeTarget(QStringLiteral("ppt/notesSlides"), notesMaster)},
-                                      {rid(2), opc::relType(u"slide"), QStringLiteral("../slides/") + slide}}));
-        slideTypes.append({QStringLiteral("/ppt/slides/") + slide, opc::presentationType(u"slide")});
-        slideTypes.append({QStringLiteral("/ppt/notesSlides/") + notesSlide, opc::presentationType(u"notesSlide")});
+        const QString number = QString::number(k);
+        const QString slide = QStringLiteral("ppt/slides/slide") + number + QStringLiteral(".xml");
+        const QString notesSlide = QStringLiteral("ppt/notesSlides/notesSlide") + number + QStringLiteral(".xml");
+        package.add(slide, grid                        ? gridSlideXml()
+                               : lines.isEmpty() && isHidden ? emptyHiddenSlide
+                                                             : textSlideXml(lines, isHidden));
+        package.add(QStringLiteral("ppt/slides/_rels/slide") + number + QStringLiteral(".xml.rels"),
+                    slideRelationshipsXml(layoutTarget, k));
+        package.add(notesSlide, notesSlideXml(k, notes));
+        package.add(QStringLiteral("ppt/notesSlides/_rels/notesSlide") + number + QStringLiteral(".xml.rels"),
+                    notesRelationshipsXml(notesMasterTarget, k));
+        slideTypes.append({u'/' + slide, slideType});
+        slideTypes.append({u'/' + notesSlide, notesSlideType});
     }
 
     // A model part that would take the place of a generated part is left out.

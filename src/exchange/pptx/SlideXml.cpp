@@ -9,74 +9,148 @@ namespace ombrel::exchange {
 
 namespace {
 
-const QString GroupProperties = QStringLiteral(
-    "<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>");
-const QString ColourMapOverride = QStringLiteral("<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>");
+constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+constexpr char Namespaces[] = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+                              " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+                              " xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+constexpr char GroupProperties[] =
+    "<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>";
+constexpr char ColourMapOverride[] = "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>";
+constexpr char RelationshipsOpening[] =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+constexpr char RelationshipType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-QString slideOpening(bool hidden)
+void appendSlideOpening(QByteArray &xml, bool hidden)
 {
-    return XmlDeclaration.toString() + QStringLiteral("<p:sld ") + PresentationNamespaces
-        + (hidden ? QStringLiteral(" show=\"0\">") : QStringLiteral(">")) + QStringLiteral("<p:cSld><p:spTree>")
-        + GroupProperties;
+    xml += Declaration;
+    xml += "<p:sld ";
+    xml += Namespaces;
+    xml += hidden ? " show=\"0\">" : ">";
+    xml += "<p:cSld><p:spTree>";
+    xml += GroupProperties;
 }
 
-QString paragraphXml(const QStringList &lines)
+void appendParagraph(QByteArray &xml, const QStringList &lines)
 {
-    if (lines.isEmpty())
-        return QStringLiteral("<a:p><a:endParaRPr lang=\"pt-PT\"/></a:p>");
-    QString xml = QStringLiteral("<a:p>");
+    if (lines.isEmpty()) {
+        xml += "<a:p><a:endParaRPr lang=\"pt-PT\"/></a:p>";
+        return;
+    }
+    xml += "<a:p>";
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            xml += QStringLiteral("<a:br><a:rPr lang=\"pt-PT\"/></a:br>");
+            xml += "<a:br><a:rPr lang=\"pt-PT\"/></a:br>";
         const QString line = script::normaliseDashes(script::trimmedEnd(lines[i]).toString());
-        for (const script::fmt::Run &run : script::fmt::analyse(line)->runs)
-            xml += QStringLiteral("<a:r><a:rPr lang=\"pt-PT\"") + (run.b ? QStringLiteral(" b=\"1\"") : QString())
-                + (run.i ? QStringLiteral(" i=\"1\"") : QString()) + QStringLiteral("/><a:t>") + xmlEscaped(run.t)
-                + QStringLiteral("</a:t></a:r>");
+        for (const script::fmt::Run &run : script::fmt::analyse(line)->runs) {
+            xml += "<a:r><a:rPr lang=\"pt-PT\"";
+            if (run.b)
+                xml += " b=\"1\"";
+            if (run.i)
+                xml += " i=\"1\"";
+            xml += "/><a:t>";
+            xml += xmlEscaped(run.t).toUtf8();
+            xml += "</a:t></a:r>";
+        }
     }
-    return xml + QStringLiteral("</a:p>");
+    xml += "</a:p>";
+}
+
+void appendRelationship(QByteArray &xml, const char *id, const char *kind, const QByteArray &target)
+{
+    xml += "<Relationship Id=\"";
+    xml += id;
+    xml += "\" Type=\"";
+    xml += RelationshipType;
+    xml += kind;
+    xml += "\" Target=\"";
+    xml += target;
+    xml += "\"/>";
+}
+
+QByteArray relationshipsXml(const char *kind1, const QString &target1, const char *kind2, const QByteArray &target2)
+{
+    QByteArray xml;
+    xml.reserve(512);
+    xml += Declaration;
+    xml += RelationshipsOpening;
+    appendRelationship(xml, "rId1", kind1, xmlEscaped(target1).toUtf8());
+    appendRelationship(xml, "rId2", kind2, target2);
+    xml += "</Relationships>";
+    return xml;
 }
 
 } // namespace
 
-QString textSlideXml(const QStringList &lines, bool hidden)
+QByteArray textSlideXml(const QStringList &lines, bool hidden)
 {
-    return slideOpening(hidden)
-        + QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title 1\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/>"
-                         "</p:cNvSpPr><p:nvPr><p:ph type=\"title\"/></p:nvPr></p:nvSpPr><p:spPr/>"
-                         "<p:txBody><a:bodyPr/><a:lstStyle/>")
-        + paragraphXml(lines) + QStringLiteral("</p:txBody></p:sp></p:spTree></p:cSld>") + ColourMapOverride
-        + QStringLiteral("</p:sld>");
+    QByteArray xml;
+    xml.reserve(1024);
+    appendSlideOpening(xml, hidden);
+    xml += "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title 1\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/>"
+           "</p:cNvSpPr><p:nvPr><p:ph type=\"title\"/></p:nvPr></p:nvSpPr><p:spPr/>"
+           "<p:txBody><a:bodyPr/><a:lstStyle/>";
+    appendParagraph(xml, lines);
+    xml += "</p:txBody></p:sp></p:spTree></p:cSld>";
+    xml += ColourMapOverride;
+    xml += "</p:sld>";
+    return xml;
 }
 
-QString gridSlideXml()
+QByteArray gridSlideXml()
 {
-    return slideOpening(true) + QStringLiteral("</p:spTree></p:cSld>") + ColourMapOverride + QStringLiteral("</p:sld>");
+    QByteArray xml;
+    appendSlideOpening(xml, true);
+    xml += "</p:spTree></p:cSld>";
+    xml += ColourMapOverride;
+    xml += "</p:sld>";
+    return xml;
 }
 
-QString notesSlideXml(int slideNumber, const QStringList &notes)
+QByteArray notesSlideXml(int slideNumber, const QStringList &notes)
 {
-    const QString number = QString::number(slideNumber);
-    QString body = QStringLiteral("<a:p><a:r><a:rPr lang=\"pt-PT\"/><a:t>") + number + QStringLiteral("</a:t></a:r></a:p>");
-    for (const QString &note : notes)
-        body += QStringLiteral("<a:p><a:r><a:rPr lang=\"pt-PT\"/><a:t>") + xmlEscaped(note)
-            + QStringLiteral("</a:t></a:r></a:p>");
-    return XmlDeclaration.toString() + QStringLiteral("<p:notes ") + PresentationNamespaces
-        + QStringLiteral("><p:cSld><p:spTree>") + GroupProperties
-        + QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image Placeholder 1\"/><p:cNvSpPr>"
-                         "<a:spLocks noGrp=\"1\" noRot=\"1\" noChangeAspect=\"1\"/></p:cNvSpPr>"
-                         "<p:nvPr><p:ph type=\"sldImg\"/></p:nvPr></p:nvSpPr><p:spPr/></p:sp>"
-                         "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Notes Placeholder 2\"/><p:cNvSpPr>"
-                         "<a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"body\" idx=\"1\"/></p:nvPr>"
-                         "</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>")
-        + body
-        + QStringLiteral("</p:txBody></p:sp><p:sp><p:nvSpPr><p:cNvPr id=\"4\" name=\"Slide Number Placeholder 3\"/>"
-                         "<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"sldNum\" sz=\"quarter\""
-                         " idx=\"5\"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/><a:p>"
-                         "<a:fld id=\"{D2747C29-5CCE-4A16-973D-CAC977ADFAD0}\" type=\"slidenum\"><a:rPr lang=\"pt-PT\"/><a:t>")
-        + number
-        + QStringLiteral("</a:t></a:fld><a:endParaRPr lang=\"pt-PT\"/></a:p></p:txBody></p:sp></p:spTree></p:cSld>")
-        + ColourMapOverride + QStringLiteral("</p:notes>");
+    const QByteArray number = QByteArray::number(slideNumber);
+    QByteArray xml;
+    xml.reserve(1536);
+    xml += Declaration;
+    xml += "<p:notes ";
+    xml += Namespaces;
+    xml += "><p:cSld><p:spTree>";
+    xml += GroupProperties;
+    xml += "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image Placeholder 1\"/><p:cNvSpPr>"
+           "<a:spLocks noGrp=\"1\" noRot=\"1\" noChangeAspect=\"1\"/></p:cNvSpPr>"
+           "<p:nvPr><p:ph type=\"sldImg\"/></p:nvPr></p:nvSpPr><p:spPr/></p:sp>"
+           "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Notes Placeholder 2\"/><p:cNvSpPr>"
+           "<a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"body\" idx=\"1\"/></p:nvPr>"
+           "</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>";
+    xml += "<a:p><a:r><a:rPr lang=\"pt-PT\"/><a:t>";
+    xml += number;
+    xml += "</a:t></a:r></a:p>";
+    for (const QString &note : notes) {
+        xml += "<a:p><a:r><a:rPr lang=\"pt-PT\"/><a:t>";
+        xml += xmlEscaped(note).toUtf8();
+        xml += "</a:t></a:r></a:p>";
+    }
+    xml += "</p:txBody></p:sp><p:sp><p:nvSpPr><p:cNvPr id=\"4\" name=\"Slide Number Placeholder 3\"/>"
+           "<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"sldNum\" sz=\"quarter\""
+           " idx=\"5\"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/><a:p>"
+           "<a:fld id=\"{D2747C29-5CCE-4A16-973D-CAC977ADFAD0}\" type=\"slidenum\"><a:rPr lang=\"pt-PT\"/><a:t>";
+    xml += number;
+    xml += "</a:t></a:fld><a:endParaRPr lang=\"pt-PT\"/></a:p></p:txBody></p:sp></p:spTree></p:cSld>";
+    xml += ColourMapOverride;
+    xml += "</p:notes>";
+    return xml;
+}
+
+QByteArray slideRelationshipsXml(const QString &layoutTarget, int slideNumber)
+{
+    return relationshipsXml("slideLayout", layoutTarget, "notesSlide",
+                            "../notesSlides/notesSlide" + QByteArray::number(slideNumber) + ".xml");
+}
+
+QByteArray notesRelationshipsXml(const QString &notesMasterTarget, int slideNumber)
+{
+    return relationshipsXml("notesMaster", notesMasterTarget, "slide",
+                            "../slides/slide" + QByteArray::number(slideNumber) + ".xml");
 }
 
 } // namespace ombrel::exchange
