@@ -1,5 +1,8 @@
 #include "XmlText.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ombrel::exchange {
 
 QString xmlEscaped(QStringView text)
@@ -12,6 +15,27 @@ QString xmlEscaped(QStringView text)
         case u'<': out += QStringLiteral("&lt;"); break;
         case u'>': out += QStringLiteral("&gt;"); break;
         case u'"': out += QStringLiteral("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray xmlEscapedUtf8(QStringView text)
+{
+    QByteArray utf8 = text.toUtf8();
+    // Most text has nothing to escape: no second copy then.
+    const auto special = [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; };
+    if (std::none_of(utf8.cbegin(), utf8.cend(), special))
+        return utf8;
+    QByteArray out;
+    out.reserve(utf8.size() + 16);
+    for (const char c : std::as_const(utf8)) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
         default: out += c;
         }
     }

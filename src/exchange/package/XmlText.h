@@ -1,5 +1,6 @@
 #pragma once
 // Conventions of the XML parts the exports generate.
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -11,5 +12,7 @@ inline constexpr QStringView XmlDeclaration =
 
 // "&", "<", ">" and '"' as entities; the apostrophe stays as it is.
 QString xmlEscaped(QStringView text);
+// The same as UTF-8 bytes, for parts built as bytes.
+QByteArray xmlEscapedUtf8(QStringView text);
 
 } // namespace ombrel::exchange

@@ -48,7 +48,7 @@ void appendParagraph(QByteArray &xml, const QStringList &lines)
             if (run.i)
                 xml += " i=\"1\"";
             xml += "/><a:t>";
-            xml += xmlEscaped(run.t).toUtf8();
+            xml += xmlEscapedUtf8(run.t);
             xml += "</a:t></a:r>";
         }
     }
@@ -70,10 +70,10 @@ void appendRelationship(QByteArray &xml, const char *id, const char *kind, const
 QByteArray relationshipsXml(const char *kind1, const QString &target1, const char *kind2, const QByteArray &target2)
 {
     QByteArray xml;
-    xml.reserve(512);
+    xml.reserve(640);
     xml += Declaration;
     xml += RelationshipsOpening;
-    appendRelationship(xml, "rId1", kind1, xmlEscaped(target1).toUtf8());
+    appendRelationship(xml, "rId1", kind1, xmlEscapedUtf8(target1));
     appendRelationship(xml, "rId2", kind2, target2);
     xml += "</Relationships>";
     return xml;
@@ -127,7 +127,7 @@ QByteArray notesSlideXml(int slideNumber, const QStringList &notes)
     xml += "</a:t></a:r></a:p>";
     for (const QString &note : notes) {
         xml += "<a:p><a:r><a:rPr lang=\"pt-PT\"/><a:t>";
-        xml += xmlEscaped(note).toUtf8();
+        xml += xmlEscapedUtf8(note);
         xml += "</a:t></a:r></a:p>";
     }
     xml += "</p:txBody></p:sp><p:sp><p:nvSpPr><p:cNvPr id=\"4\" name=\"Slide Number Placeholder 3\"/>"
