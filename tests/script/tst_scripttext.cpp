@@ -162,6 +162,9 @@ private Q_SLOTS:
         QTest::newRow("FOCON and score, out of order")
             << "#@5\n#%20\nA\n\n#@3\nB\n\n#%10\nC\n\n#@5\nD\n\n\n\n";
         QTest::newRow("duplicate numbers") << "#@15\nA\n\n#@15\nB\n\n#@16\nC";
+        QTest::newRow("new surtitle before FOCON 0") << "A\n\n#@0\nB\n\n#@10\nC";
+        QTest::newRow("new surtitle before score 0") << "A\n\n#%0\nB";
+        QTest::newRow("new surtitle after the largest number") << "#@999999999\nA\n\nB\n\n#%999999998\nC\n\nD";
         QTest::newRow("tags lost at blank lines") << "#@15\n\nA\n\n#%7\n \nB";
         QTest::newRow("header, meta and unknown keys")
             << "#% Autor: x\n#% Formato: 2\n#= Título: T\n\n#@3\nA\n\n# solta";
