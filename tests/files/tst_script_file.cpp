@@ -116,6 +116,8 @@ void ScriptFileTest::roundTripKeepsScriptAndNumbers_data()
     QTest::newRow("FOCON cue 0 after cue 1") << bytes("V200\0h\n1\tx\tA\n0\tx\tB\n") << "c.FOCON";
     QTest::newRow("byte-order mark, lone CR and Windows-1252")
         << QByteArray("\xEF\xBB\xBFOl\xE1\r\rFim") << "a.txt";
+    QTest::newRow("tag between meta lines and a meta-form note, lone CR")
+        << QByteArray("#%Formato:2\r#%2\n#%t:") << "a.ombrel";
     QTest::newRow("empty file") << QByteArray() << "a.ombrel";
 }
 
