@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ombrel;
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void commandKeysRunOnce();
     void badInputLosesNothing_data();
     void badInputLosesNothing();
+    void reloadKeepsPlaceCursorAndScroll();
+    void closingActiveTabActivatesTheOneBefore();
 };
 
 void WorkspaceTest::newScriptStartsOnHeaderNotDirty()
@@ -407,6 +410,58 @@ void WorkspaceTest::badInputLosesNothing()
     QVERIFY(f.text() == lines.join(QLatin1Char('\n')));
     QTest::keyClicks(&f.view, QStringLiteral("x"));
     QVERIFY(f.text().endsWith(QLatin1Char('x')));
+}
+
+void WorkspaceTest::reloadKeepsPlaceCursorAndScroll()
+{
+    QString long_;
+    for (int i = 0; i < 200; ++i)
+        long_ += QStringLiteral("Linha %1\n\n").arg(i);
+    Fixture f(current + long_);
+    NewDocOptions other;
+    other.text = current + QStringLiteral("Outro\n");
+    f.ws.newDoc(other);
+    f.ws.switchTo(0);
+    const QString id = f.tab().id;
+    f.cursorAt(f.lineOf(QStringLiteral("Linha 150")));
+    f.view.verticalScrollBar()->setValue(f.view.verticalScrollBar()->maximum() / 2);
+    QTest::keyClicks(&f.view, QStringLiteral("x")); // dirty, then reloaded from disk
+    const int scroll = f.view.verticalScrollBar()->value();
+    const int cursor = f.view.textCursor().position();
+
+    NewDocOptions disk;
+    disk.name = QStringLiteral("A.ombrel");
+    disk.text = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n#%10\nNovo\n\n") + long_;
+    disk.eol = QStringLiteral("\n");
+    f.ws.reloadTab(0, disk);
+
+    QCOMPARE(f.ws.activeIndex(), 0);
+    QCOMPARE(f.ws.count(), 2);
+    QCOMPARE(f.tab().id, id);
+    QVERIFY(!f.tab().isDirty());
+    QVERIFY(f.text().startsWith(QStringLiteral("Novo\n")));
+    QCOMPARE(f.tab().file.eol, QStringLiteral("\n"));
+    QCOMPARE(f.view.textCursor().position(), cursor);
+    QCOMPARE(f.view.verticalScrollBar()->value(), scroll);
+    QCOMPARE(f.numbers().section(QLatin1Char(' '), 0, 0), QStringLiteral("Novo=10"));
+    // A new undo history: nothing to take back into the old text.
+    f.tab().doc->undo();
+    QVERIFY(f.text().startsWith(QStringLiteral("Novo\n")));
+}
+
+void WorkspaceTest::closingActiveTabActivatesTheOneBefore()
+{
+    Fixture f(current + QStringLiteral("Um\n"));
+    for (const char *text : {"Dois\n", "Três\n"}) {
+        NewDocOptions o;
+        o.text = current + QString::fromUtf8(text);
+        f.ws.newDoc(o);
+    }
+    f.ws.switchTo(1);
+    f.ws.dropTab(1);
+    QCOMPARE(f.text(), QStringLiteral("Um\n"));
+    f.ws.dropTab(0);
+    QCOMPARE(f.text(), QStringLiteral("Três\n"));
 }
 
 QTEST_MAIN(WorkspaceTest)

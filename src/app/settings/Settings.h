@@ -33,6 +33,9 @@ public:
     void change(const std::function<void(Json &record)> &edit);
     // Writes the whole record now.
     void save();
+    // For a part that keeps its own fields in the record and edits them in
+    // place (the projection profiles); it calls save() after each change.
+    Json &editableRecord() { return *m_record; }
 
     int editorFontSize() const { return app::editorFontSize(*m_record); }
     QString theme() const { return recordTheme(*m_record); }

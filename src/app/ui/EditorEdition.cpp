@@ -12,7 +12,10 @@
 #include "files/ui/DraftsBanner.h"
 #include "files/ui/FileSession.h"
 #include "files/ui/TabStrip.h"
+#include "app/ui/AppProfiles.h"
 #include "app/ui/ProfileFit.h"
+#include "app/widgets/StatusBar.h"
+#include "presentation/Profiles.h"
 #include "app/widgets/Services.h"
 #include "app/widgets/ThemeService.h"
 #include "editor/actions/ActionTable.h"
@@ -32,6 +35,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
@@ -42,8 +47,9 @@ namespace ombrel::app {
 
 using namespace editor;
 
-EditorEdition::EditorEdition(Services &services, SettingsStore &store, QWidget &workspace, QWidget &window)
-    : QObject(&window), m_services(services), m_window(window)
+EditorEdition::EditorEdition(Services &services, presentation::Profiles &profiles, SettingsStore &store,
+                             QWidget &workspace, QWidget &window)
+    : QObject(&window), m_services(services), m_profiles(profiles), m_window(window)
 {
     m_view = new EditorView(&workspace);
     m_view->setObjectName(QStringLiteral("editor"));
@@ -62,12 +68,13 @@ EditorEdition::EditorEdition(Services &services, SettingsStore &store, QWidget &
         return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
     });
     m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
-    // Measured against the built-in profile until the profiles are composed.
-    const Json profile = presentation::defaultProfile();
-    m_fit = std::make_unique<ProfileFit>(presentation::measuringBox(), presentation::areaFrom(profile["area"]),
-                                         presentation::letterFrom(profile["font"], profile["weight"]),
-                                         presentation::builtInProfileName);
-    m_ws->setFit(m_fit.get(), &m_fit->check());
+    followProfile(true);
+    // Also when only the fonts changed under the same profile.
+    connect(&m_profiles, &presentation::Profiles::fitChanged, this, [this] { followProfile(true); });
+    connect(&m_profiles, &presentation::Profiles::profileLoaded, this, [this] { followProfile(false); });
+    auto *profileLabel = new QLabel(&m_window);
+    followProfileLabel(*profileLabel, m_profiles);
+    services.statusBar.rightSide()->addWidget(profileLabel);
 
     auto *layout = static_cast<QVBoxLayout *>(workspace.layout());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -132,6 +139,18 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
     m_session = new files::FileSession(std::move(s), this);
     m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
     connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
+}
+
+void EditorEdition::followProfile(bool remeasure)
+{
+    const presentation::Area area = m_profiles.workingArea();
+    const presentation::SurtitleLetter letter = m_profiles.letter();
+    if (!remeasure && m_fit && m_fit->sameAs(area, letter, m_profiles.activeName()))
+        return;
+    auto fit = std::make_unique<ProfileFit>(presentation::measuringBox(), area, letter, m_profiles.activeName());
+    // The workspace holds the old one until it takes the new one.
+    m_ws->setFit(fit.get(), &fit->check());
+    m_fit = std::move(fit);
 }
 
 void EditorEdition::updateTitle()

@@ -18,6 +18,10 @@ class NumberingCommands;
 class Workspace;
 }
 
+namespace ombrel::presentation {
+class Profiles;
+}
+
 namespace ombrel::files {
 class FS;
 class FileSession;
@@ -37,7 +41,7 @@ struct Services;
 class EditorEdition : public QObject {
     Q_OBJECT
 public:
-    EditorEdition(Services &services, SettingsStore &store, QWidget &workspace, QWidget &window);
+    EditorEdition(Services &services, presentation::Profiles &profiles, SettingsStore &store, QWidget &workspace, QWidget &window);
     ~EditorEdition() override;
 
     editor::Workspace &workspace() { return *m_ws; }
@@ -59,8 +63,12 @@ private:
     void buildMenus();
     void startFiles(SettingsStore &store, QWidget &workspace);
     void updateTitle();
+    // Measures fit warnings against the active profile's area and letter;
+    // unless `remeasure`, only when those changed.
+    void followProfile(bool remeasure);
 
     Services &m_services;
+    presentation::Profiles &m_profiles;
     QWidget &m_window;
     editor::EditorView *m_view = nullptr;
     DialogHost *m_host = nullptr;

@@ -19,6 +19,12 @@ public:
     int maxLines() const override;
     std::optional<int> lineFit(const QString &line) const override;
     QString profileName() const override { return m_name; }
+    // Measures exactly as a fit for these would.
+    bool sameAs(const presentation::Area &area, const presentation::SurtitleLetter &letter,
+                const QString &profileName) const
+    {
+        return m_area == area && m_letter == letter && m_name == profileName;
+    }
 
     // The checks plugged into the parse, measured the same way.
     const script::BlockCheck &check() const { return m_check; }

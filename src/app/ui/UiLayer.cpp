@@ -13,11 +13,13 @@
 #include "app/widgets/StatusBar.h"
 #include "app/widgets/ThemeService.h"
 #include "app/widgets/Tooltips.h"
+#include "app/ui/AppProfiles.h"
 #include "app/ui/EditorEdition.h"
 #include "app/ui/UiStart.h"
 #include "app/ui/WindowPlaceKeeper.h"
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
+#include "presentation/ProfileMigration.h"
 #include "shell/Native.h"
 
 #include <QApplication>
@@ -74,12 +76,13 @@ void UiLayer::start()
     startSettings();
     buildFrame();
     startLogPanel();
+    m_profiles = startProfiles(*m_settings, *m_status, *m_dialogs, this);
     m_tooltips = new Tooltips(m_native.mainWindow, this);
     m_services = std::make_unique<Services>(Services{*m_log, *m_settings, *m_status, *m_dialogs, *m_theme,
                                                      *m_tooltips, *m_logPanel, *m_statusBar});
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
-        m_editor = new EditorEdition(*m_services, *m_store, *m_workspace, m_native.mainWindow);
+        m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow);
         m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
         m_native.mainWindow.setCloseRequestHandler([this] {
             return m_editor->closeRequest([window = &m_native.mainWindow] { window->closeNow(); });
@@ -105,6 +108,7 @@ void UiLayer::startLog()
 void UiLayer::startSettings()
 {
     // Before anything is drawn: the record, the carried fonts, the theme.
+    presentation::registerProfileMigration();
     m_settings = new Settings(*m_values, registeredProfileSteps(), this);
     m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
     registerCarriedFonts([this](const QString &address) { m_log->resourceFailed(address); });

@@ -11,6 +11,10 @@ namespace ombrel::shell {
 struct Native;
 }
 
+namespace ombrel::presentation {
+class Profiles;
+}
+
 namespace ombrel::app {
 
 class DiagnosticCapture;
@@ -41,6 +45,9 @@ public:
     shell::Native &native() { return m_native; }
     // Valid once start() has run.
     Services &services() { return *m_services; }
+    presentation::Profiles &profiles() { return *m_profiles; }
+    // The editor edition's content; null in the other edition.
+    EditorEdition *editor() const { return m_editor; }
     // Where the editor, preview and panels go (left of the log panel).
     QWidget *workspace() const { return m_workspace; }
 
@@ -73,6 +80,7 @@ private:
     QWidget *m_workspace = nullptr;
     std::unique_ptr<Services> m_services;
     WindowPlaceKeeper *m_place = nullptr;
+    presentation::Profiles *m_profiles = nullptr;
     EditorEdition *m_editor = nullptr;
     OpenPaths m_openPaths;
     std::vector<shell::EventBus::ListenerId> m_listeners;

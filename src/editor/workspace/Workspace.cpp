@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace ombrel::editor {
 
@@ -58,51 +59,85 @@ Workspace::~Workspace()
 
 Tab &Workspace::newDoc(const NewDocOptions &options)
 {
-    const bool fresh = !options.text && !options.welcome;
-    const QString stored = fresh ? script::headerTemplate() : options.text.value_or(QString());
-    const script::LoadedScript loaded = script::readScriptText(stored);
-
     auto tab = std::make_unique<Tab>();
     tab->id = newTabId();
-    tab->handle = options.handle;
-    tab->file.name = options.name.isEmpty() ? script::untitledName() : options.name;
-    tab->file.eol = options.eol;
-    tab->file.bom = options.bom;
-    tab->file.autoName = options.autoName.value_or(fresh && options.name.isEmpty());
     tab->welcome = options.welcome;
-    tab->doc = std::make_unique<EditorDocument>(loaded.text);
-    tab->anchors = std::make_unique<DocAnchorStore>(*tab->doc);
-    tab->highlighter = new LegendasHighlighter(&tab->doc->doc());
-    tab->highlighter->setFormats(StyleFormats::make(m_palette));
-    tab->highlighter->setFit(m_fit);
-
     if (!options.welcome) {
         for (int i = count() - 1; i >= 0; --i)
             if (m_tabs[std::size_t(i)]->welcome)
                 dropTab(i);
     }
-    {
-        TextAnchors::Batch batch(tab->doc->anchors());
-        script::addTagAnchors(*tab->anchors, loaded);
-    }
-    if (!options.welcome) {
-        const QString message = script::adoptLoadedScript(tab->file, loaded, fresh, options.dirty);
-        if (!message.isEmpty())
-            m_host.status(message);
-    }
-    tab->base = tab->openBase = options.dirty ? QString() : loaded.text;
-    tab->gen = options.dirty ? -1 : tab->doc->changeGeneration();
-
-    watch(*tab);
+    const bool headerOnly = load(*tab, options);
     m_tabs.push_back(std::move(tab));
     Tab &added = *m_tabs.back();
     switchTo(count() - 1);
-    if (loaded.text == script::headerTemplate()) {
+    if (headerOnly) {
         QTextCursor c = m_view.textCursor();
         c.setPosition(added.doc->block(0).position() + added.doc->block(0).length() - 1);
         m_view.setTextCursor(c);
     }
     return added;
+}
+
+bool Workspace::load(Tab &tab, const NewDocOptions &options)
+{
+    const bool fresh = !options.text && !options.welcome;
+    const QString stored = fresh ? script::headerTemplate() : options.text.value_or(QString());
+    const script::LoadedScript loaded = script::readScriptText(stored);
+
+    tab.handle = options.handle;
+    tab.file = script::FileState{};
+    tab.file.name = options.name.isEmpty() ? script::untitledName() : options.name;
+    tab.file.eol = options.eol;
+    tab.file.bom = options.bom;
+    tab.file.autoName = options.autoName.value_or(fresh && options.name.isEmpty());
+    tab.blocks.clear();
+    tab.anchors.reset();
+    tab.doc = std::make_unique<EditorDocument>(loaded.text);
+    tab.anchors = std::make_unique<DocAnchorStore>(*tab.doc);
+    tab.highlighter = new LegendasHighlighter(&tab.doc->doc());
+    tab.highlighter->setFormats(StyleFormats::make(m_palette));
+    tab.highlighter->setFit(m_fit);
+    {
+        TextAnchors::Batch batch(tab.doc->anchors());
+        script::addTagAnchors(*tab.anchors, loaded);
+    }
+    if (!options.welcome) {
+        const QString message = script::adoptLoadedScript(tab.file, loaded, fresh, options.dirty);
+        if (!message.isEmpty())
+            m_host.status(message);
+    }
+    tab.base = tab.openBase = options.dirty ? QString() : loaded.text;
+    tab.gen = options.dirty ? -1 : tab.doc->changeGeneration();
+    watch(tab);
+    return loaded.text == script::headerTemplate();
+}
+
+void Workspace::reloadTab(int index, const NewDocOptions &options)
+{
+    if (index < 0 || index >= count())
+        return;
+    Tab &tab = *m_tabs[std::size_t(index)];
+    const bool isActive = index == m_active;
+    int cursor = 0;
+    int scroll = 0;
+    if (isActive) {
+        cursor = m_view.textCursor().position();
+        scroll = m_view.verticalScrollBar()->value();
+        m_view.setEditorDocument(nullptr);
+    }
+    // The old document goes only after the view has let go of it.
+    std::unique_ptr<EditorDocument> old = std::move(tab.doc);
+    load(tab, options);
+    if (isActive) {
+        switchTo(index);
+        QTextCursor c(&tab.doc->doc());
+        c.setPosition(std::clamp(cursor, 0, tab.doc->doc().characterCount() - 1));
+        m_view.setTextCursor(c);
+        m_view.verticalScrollBar()->setValue(scroll);
+    }
+    old.reset();
+    emitDirty();
 }
 
 void Workspace::watch(Tab &tab)
@@ -140,7 +175,8 @@ void Workspace::dropTab(int index)
     if (wasActive)
         m_view.setEditorDocument(nullptr);
     m_tabs.erase(m_tabs.begin() + index);
-    if (m_active > index || m_active >= count())
+    // Closing the active tab activates the one before it (or the first).
+    if (m_active > index || (wasActive && m_active > 0) || m_active >= count())
         --m_active;
     if (wasActive && m_active >= 0)
         switchTo(m_active);

@@ -41,6 +41,10 @@ public:
     EditorHost &host() { return m_host; }
 
     Tab &newDoc(const NewDocOptions &options);
+    // The tab takes a file's text afresh in place (same position and id):
+    // a new document and undo history, anchors from the tags, clean. The
+    // active tab keeps its cursor and scroll position.
+    void reloadTab(int index, const NewDocOptions &options);
     void switchTo(int index);
     // Removes the tab without asking (the questions belong to closing).
     void dropTab(int index);
@@ -84,6 +88,8 @@ Q_SIGNALS:
     void contentChanged();
 
 private:
+    // Gives the tab a document for `options`; true when it holds only the header template.
+    bool load(Tab &tab, const NewDocOptions &options);
     void watch(Tab &tab);
     void onChanged(Tab &tab, const Change &change);
     void normaliseAccents();
