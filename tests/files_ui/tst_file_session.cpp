@@ -8,10 +8,13 @@
 #include "files/FileDialogs.h"
 #include "files/RecentFiles.h"
 #include "files/Versions.h"
+#include "files/ui/DiskWatch.h"
 #include "files/ui/FileSession.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -96,17 +99,34 @@ class TestFileSession : public QObject {
         FileSession session{{ws, store, fs,
                              [this](const QString &s) { statuses << s; },
                              [this](const QString &s) { alerts << s; },
-                             [this](const QString &m, const QString &ok, const QString &cancel,
-                                    std::function<void(bool)> answer) {
-                                 confirms << m + QStringLiteral(" [") + ok + QLatin1Char('|') + cancel + QLatin1Char(']');
-                                 const bool yes = !answers.empty() && answers.front();
-                                 if (!answers.empty())
-                                     answers.pop_front();
-                                 QMetaObject::invokeMethod(qApp, [answer, yes] { answer(yes); }, Qt::QueuedConnection);
-                             },
+                             confirmAnswers(),
                              [this](const QString &s) { log << s; },
-                             [this](const QString &c, const QString &e) { log << c + QStringLiteral(": ") + e; }}};
+                             [this](const QString &c, const QString &e) { log << c + QStringLiteral(": ") + e; },
+                             [this](const QString &m, const QStringList &buttons, std::function<void(int)> answer) {
+                                 choices << m + QStringLiteral(" [") + buttons.join(QLatin1Char('|')) + QLatin1Char(']');
+                                 const int chosen = choiceAnswers.empty() ? -1 : choiceAnswers.front();
+                                 if (!choiceAnswers.empty())
+                                     choiceAnswers.pop_front();
+                                 QMetaObject::invokeMethod(qApp, [answer, chosen] { answer(chosen); }, Qt::QueuedConnection);
+                             },
+                             [this] { return presenting; },
+                             [this](const PresentRequest &r) { presented << r; }}};
+        QStringList choices;
+        std::deque<int> choiceAnswers;
+        bool presenting = false;
+        QList<PresentRequest> presented;
         QString path(const QString &name) { return dir.filePath(name); }
+        // Confirm questions answered from `answers` (no when empty), on a later turn.
+        std::function<void(const QString &, const QString &, const QString &, std::function<void(bool)>)> confirmAnswers()
+        {
+            return [this](const QString &m, const QString &ok, const QString &cancel, std::function<void(bool)> answer) {
+                confirms << m + QStringLiteral(" [") + ok + QLatin1Char('|') + cancel + QLatin1Char(']');
+                const bool yes = !answers.empty() && answers.front();
+                if (!answers.empty())
+                    answers.pop_front();
+                QMetaObject::invokeMethod(qApp, [answer, yes] { answer(yes); }, Qt::QueuedConnection);
+            };
+        }
     };
 
 private Q_SLOTS:
@@ -282,8 +302,240 @@ private Q_SLOTS:
         QVERIFY(f.confirms.last().startsWith(QStringLiteral("\"Sem título.ombrel\" tem alterações não guardadas.")));
         f.answers = {true};
         f.session.closeTab(f.ws.activeIndex());
-        QTRY_COMPARE(f.ws.count(), 0);
+        QTRY_VERIFY(!f.ws.scriptOpen()); // the welcome screen
+        QCOMPARE(f.ws.count(), 1);
+        QVERIFY(f.ws.active()->welcome);
     }
+
+    void sameNameTabRefreshedWhenCleanLeftAloneWhenDirty()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Norma.ombrel"));
+        writeAll(file, "#% Formato: 2\n#% Numeração: 5 em 5\n\nCasta diva\n");
+        f.session.openPaths({file});
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("outro"));
+        const QString id = f.ws.tab(0).id;
+
+        writeAll(file, "#% Formato: 2\n#% Numeração: 5 em 5\n\nCasta diva, che inargenti\n");
+        f.session.openPaths({file});
+        QCOMPARE(f.ws.count(), 2);
+        QCOMPARE(f.ws.activeIndex(), 0);
+        QCOMPARE(f.ws.tab(0).id, id); // in place
+        QCOMPARE(f.ws.tab(0).doc->text(), QStringLiteral("Casta diva, che inargenti\n"));
+        QVERIFY(!f.ws.tab(0).isDirty());
+
+        type(f.ws.tab(0), QStringLiteral("!"));
+        f.session.openPaths({file});
+        QCOMPARE(f.ws.count(), 3);
+        QCOMPARE(f.ws.tab(2).file.name, QStringLiteral("Norma.ombrel"));
+        QVERIFY(f.ws.tab(0).doc->text().endsWith(QLatin1String("!")));
+    }
+
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("welcome");
+        QTest::addColumn<int>("answer"); // 0 present, 1 edit, -1 cancel
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("presented");
+        QTest::newRow("one on welcome, edit") << QStringList{"A.ombrel"} << true << 1 << true << 1 << 0;
+        QTest::newRow("one on welcome, present") << QStringList{"A.ombrel"} << true << 0 << true << 0 << 1;
+        QTest::newRow("one on welcome, cancel") << QStringList{"A.ombrel"} << true << -1 << true << 0 << 0;
+        QTest::newRow("one and a docx on welcome") << QStringList{"A.ombrel", "B.docx"} << true << 0 << true << 0 << 1;
+        QTest::newRow("two on welcome") << QStringList{"A.ombrel", "C.txt"} << true << 0 << false << 2 << 0;
+        QTest::newRow("one with a tab open") << QStringList{"A.ombrel"} << false << 0 << false << 2 << 0;
+        QTest::newRow("docx alone") << QStringList{"B.docx"} << true << 0 << false << 0 << 0;
+    }
+
+    void droppedFiles()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, welcome);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, tabs);
+        QFETCH(int, presented);
+        Fixture f;
+        if (!welcome) {
+            writeAll(f.path(QStringLiteral("Aberto.ombrel")), "x\n");
+            f.session.openPaths({f.path(QStringLiteral("Aberto.ombrel"))});
+        }
+        QStringList paths;
+        for (const QString &name : names) {
+            writeAll(f.path(name), "texto\n");
+            paths << f.path(name);
+        }
+        f.choiceAnswers = {answer};
+        f.session.dropPaths(paths, welcome);
+        QTest::qWait(30);
+        QCOMPARE(f.choices.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(f.choices[0], QStringLiteral("Abrir \"A.ombrel\" para editar, ou só para apresentar (sem alterar o "
+                                                  "ficheiro)? [Apresentar|Editar]"));
+        int scriptTabs = 0;
+        for (int i = 0; i < f.ws.count(); ++i)
+            scriptTabs += f.ws.tab(i).welcome ? 0 : 1;
+        QCOMPARE(scriptTabs, tabs);
+        QCOMPARE(f.presented.size(), presented);
+        QVERIFY(f.alerts.isEmpty());
+    }
+
+    void presentingNeverMakesATabNorWrites()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Rigoletto.ombrel"));
+        const QByteArray bytes("\xEF\xBB\xBF#% Formato: 2\r\n#% Numeração: 5 em 5\r\n\r\n#@7\r\nLa donna\r\n");
+        writeAll(file, bytes);
+        f.session.presentPath(file);
+        QCOMPARE(f.ws.count(), 0);
+        QCOMPARE(f.presented.size(), 1);
+        const PresentRequest &r = f.presented[0];
+        QCOMPARE(r.name, QStringLiteral("Rigoletto.ombrel"));
+        QCOMPARE(r.loaded.text, QStringLiteral("La donna\n"));
+        QVERIFY(r.hasFocon);
+        QVERIFY(!r.hasScore);
+        QVERIFY(r.rawText.startsWith(QChar(0xFEFF)));
+        QVERIFY(r.rawText.contains(QLatin1String("\r\n#@7\r\n")));
+        QCOMPARE(readAll(file), bytes);
+        QCOMPARE(f.session.recentFiles().entries().first().path, file);
+        QCOMPARE(f.log.last(), QStringLiteral("Aberto só para apresentar: Rigoletto.ombrel"));
+    }
+
+    void pathsHandedOverWhilePresentingOpenInOrderAfterwards()
+    {
+        Fixture f;
+        writeAll(f.path(QStringLiteral("A.ombrel")), "a\n");
+        writeAll(f.path(QStringLiteral("B.ombrel")), "b\n");
+        f.presenting = true;
+        f.session.openPaths({f.path(QStringLiteral("B.ombrel"))});
+        f.session.openPaths({f.path(QStringLiteral("A.ombrel"))});
+        QCOMPARE(f.ws.count(), 0);
+        f.presenting = false;
+        f.session.flushPendingPaths();
+        QCOMPARE(f.ws.count(), 2);
+        QCOMPARE(f.ws.tab(0).file.name, QStringLiteral("B.ombrel"));
+        QCOMPARE(f.ws.tab(1).file.name, QStringLiteral("A.ombrel"));
+        QVERIFY(f.session.pendingPaths().isEmpty());
+    }
+
+    void recentFileThatVanishedLeavesTheList()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Nabucco.ombrel"));
+        writeAll(file, "x\n");
+        f.session.openPaths({file});
+        QCOMPARE(f.session.recentFiles().entries().size(), 1);
+        QFile::remove(file);
+        f.session.openRecent(file, false);
+        QVERIFY(f.session.recentFiles().entries().isEmpty());
+        QCOMPARE(f.alerts, QStringList{QStringLiteral(
+                               "Não foi possível abrir \"Nabucco.ombrel\": o ficheiro já não existe nesse sítio.")});
+    }
+
+    void badPlacesToSaveKeepTheWork_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("read-only file") << QStringLiteral("ro");
+        QTest::newRow("missing folder") << QStringLiteral("missing");
+        QTest::newRow("a folder in the way") << QStringLiteral("folder");
+    }
+
+    void badPlacesToSaveKeepTheWork()
+    {
+        QFETCH(QString, where);
+        Fixture f;
+        QString target = f.path(QStringLiteral("Destino.ombrel"));
+        if (where == QLatin1String("ro")) {
+            writeAll(target, "antigo\n");
+            QFile::setPermissions(target, QFile::ReadOwner);
+            if (QFileInfo(target).isWritable())
+                QSKIP("this user writes over read-only files");
+        } else if (where == QLatin1String("missing")) {
+            target = f.path(QStringLiteral("não há/Destino.ombrel"));
+        } else {
+            QDir(f.dir.path()).mkdir(QStringLiteral("Destino.ombrel"));
+        }
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("trabalho"));
+        f.dialogs.saves.push_back(target);
+        f.session.save(false);
+        QVERIFY(f.ws.active()->isDirty());
+        QCOMPARE(f.alerts.size(), 1);
+        QVERIFY(f.alerts[0].startsWith(QStringLiteral("Não foi possível guardar: ")));
+        if (where == QLatin1String("ro"))
+            QCOMPARE(readAll(target), QByteArray("antigo\n"));
+        f.session.writeDrafts();
+        QVERIFY(f.session.storedDrafts().value(0).text.contains(QLatin1String("trabalho")));
+    }
+
+    void changesOnDiskReloadCleanTabsAndAskDirtyOnesOncePerChange()
+    {
+        Fixture f;
+        DiskWatch watch(f.session, {[&](const QString &s) { f.statuses << s; }, f.confirmAnswers()});
+        const QString file = f.path(QStringLiteral("Otello.ombrel"));
+        writeAll(file, "#% Formato: 2\n#% Numeração: 5 em 5\n\nEsultate\n");
+        f.session.openPaths({file});
+        editor::Tab &tab = *f.ws.active();
+        int step = 0;
+        // Each change on disk a little later than the last, as a clock would have it.
+        auto changeOnDisk = [&](const QByteArray &text) {
+            writeAll(file, text);
+            QFile touched(file);
+            touched.open(QIODevice::ReadWrite);
+            touched.setFileTime(QDateTime::currentDateTime().addSecs(++step), QFileDevice::FileModificationTime);
+        };
+
+        watch.check();
+        QCOMPARE(f.statuses.filter(QStringLiteral("atualizado")).size(), 0); // nothing changed yet
+
+        changeOnDisk("#% Formato: 2\n#% Numeração: 5 em 5\n\nEsultate!\n");
+        watch.check();
+        QCOMPARE(tab.doc->text(), QStringLiteral("Esultate!\n"));
+        QVERIFY(!tab.isDirty());
+        QCOMPARE(f.statuses.last(), QStringLiteral("Otello.ombrel foi atualizado a partir do disco"));
+
+        type(tab, QStringLiteral("aqui"));
+        changeOnDisk("#% Formato: 2\n#% Numeração: 5 em 5\n\nL'orgoglio\n");
+        f.answers = {false}; // "Manter a do editor"
+        watch.check();
+        watch.check(); // the question is open: not asked twice
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY(f.confirms[0].startsWith(QStringLiteral("\"Otello.ombrel\" foi alterado fora do editor")));
+        QVERIFY(f.confirms[0].endsWith(QLatin1String("[Carregar do disco|Manter a do editor]")));
+        QTest::qWait(30);
+        watch.check(); // same change: no new question
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY(tab.doc->text().endsWith(QLatin1String("aqui")));
+
+        changeOnDisk("#% Formato: 2\n#% Numeração: 5 em 5\n\nDell'empio\n");
+        f.answers = {true}; // "Carregar do disco"
+        watch.check();
+        QTRY_COMPARE(tab.doc->text(), QStringLiteral("Dell'empio\n"));
+        QCOMPARE(f.confirms.size(), 2);
+        QVERIFY(!tab.isDirty());
+
+        QFile::remove(file);
+        watch.check(); // unreachable: skipped without a word
+        QCOMPARE(f.confirms.size(), 2);
+    }
+
+    void nonAsciiPathWithSpacesRoundTrips()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Ópera ação/Les Pêcheurs de perles.ombrel"));
+        QDir(f.dir.path()).mkdir(QStringLiteral("Ópera ação"));
+        writeAll(file, "Au fond du temple saint\r\n");
+        f.session.openPaths({file});
+        QCOMPARE(f.ws.active()->file.name, QStringLiteral("Les Pêcheurs de perles.ombrel"));
+        type(*f.ws.active(), QStringLiteral("\n\nJe crois entendre"));
+        f.session.save(false);
+        QVERIFY(!f.ws.active()->isDirty());
+        QVERIFY(readAll(file).contains("Je crois entendre"));
+        QVERIFY(f.alerts.isEmpty());
+    }
+
 };
 
 QTEST_MAIN(TestFileSession)

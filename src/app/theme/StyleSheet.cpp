@@ -74,6 +74,16 @@ QWidget#lgFilter QToolButton:hover { background: @hover; }
 QWidget#lgFilter QToolButton[active="true"] { background: @accsoft; border-color: @acc; color: @fg; }
 QTextBrowser#lgBody { background: @panel; border: none; border-top: 1px solid @line; border-bottom: 1px solid @line; }
 
+QToolButton#tabClose { border: none; padding: 0 4px; color: @mut; font-size: 15px; }
+QToolButton#tabClose:hover { color: @fg; background: @hover; }
+QWidget#welcome { background: @bg; }
+QLabel#wTitle { font-size: 34px; font-weight: 600; }
+QPushButton[big="true"] { border-radius: 10px; min-height: 84px; min-width: 240px; padding: 6px 12px; }
+QPushButton[big="true"]:focus { padding: 5px 11px; }
+QLabel#wBigText { font-size: 16px; font-weight: 600; }
+QLabel#wRecentTitle { font-weight: 600; color: @mut; }
+QPushButton#wRecentOpen, QPushButton#wRecentPresent { text-align: left; }
+
 QFrame#tip { background: @tipbg; border-radius: 6px; }
 QFrame#tip QLabel { color: @tipfg; font-size: 13px; background: transparent; }
 QFrame#tip QLabel#tipKey { color: @mut; }

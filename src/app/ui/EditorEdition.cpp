@@ -9,11 +9,14 @@
 #include "app/log/EventLog.h"
 #include "files/FS.h"
 #include "files/dialogs/NativeFileDialogs.h"
+#include "files/ui/DiskWatch.h"
 #include "files/ui/DraftsBanner.h"
+#include "files/ui/WelcomeScreen.h"
 #include "files/ui/FileSession.h"
 #include "files/ui/TabStrip.h"
 #include "app/ui/AppProfiles.h"
 #include "app/ui/ProfileFit.h"
+#include "app/widgets/LogPanel.h"
 #include "app/widgets/StatusBar.h"
 #include "presentation/Profiles.h"
 #include "app/widgets/Services.h"
@@ -32,6 +35,11 @@
 #include "presentation/Profile.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -40,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -83,6 +92,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     layout->addWidget(m_tabs);
     layout->addWidget(m_bar);
     layout->addWidget(m_view, 1);
+    startWelcome(workspace);
 
     applyPalette(services.theme.palette());
     connect(&services.theme, &ThemeService::paletteChanged, this, &EditorEdition::applyPalette);
@@ -100,11 +110,13 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     buildMenus();
+    bindTabKeys();
     connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
 
-    // Until the welcome screen exists, the edition starts on a new script.
-    m_session->newTab();
-    m_actions->setDocOpen(m_ws->scriptOpen());
+    editor::NewDocOptions placeholder;
+    placeholder.welcome = true;
+    m_ws->newDoc(placeholder);
+    updateWelcome();
     auto syncChecks = [this] {
         if (Tab *tab = m_ws->active()) {
             m_actions->setChecked(QStringLiteral("markScore"), script::scoreMarked(tab->file));
@@ -135,10 +147,113 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
             m_services.dialogs.confirm(message, options).then(this, std::move(answer));
         },
         [fileLog](const QString &text) { fileLog.info(text); },
-        [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); }};
+        [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); },
+        [this](const QString &message, const QStringList &buttons, std::function<void(int)> answer) {
+            std::vector<ChoiceEntry> entries;
+            for (int i = 0; i < buttons.size(); ++i)
+                entries.push_back({buttons[i], QString::number(i)});
+            m_services.dialogs.choice(message, entries).then(this, [answer = std::move(answer)](std::optional<QString> c) {
+                answer(c ? c->toInt() : -1);
+            });
+        },
+        [] { return false; },
+        [this](const files::PresentRequest &request) {
+            m_services.status.show(QStringLiteral("Apresentar ainda não está disponível nesta versão: ") + request.name);
+        }};
     m_session = new files::FileSession(std::move(s), this);
     m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
     connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
+    connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateWelcome);
+
+    files::DiskWatch::Services watch{
+        [this](const QString &text) { m_services.status.show(text); },
+        [this](const QString &message, const QString &ok, const QString &cancel, std::function<void(bool)> answer) {
+            ConfirmOptions options;
+            options.okText = ok;
+            options.cancelText = cancel;
+            options.danger = true;
+            m_services.dialogs.confirm(message, options).then(this, std::move(answer));
+        }};
+    m_diskWatch = new files::DiskWatch(*m_session, std::move(watch), this);
+    m_window.setAcceptDrops(true);
+    m_window.installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+void EditorEdition::startWelcome(QWidget &workspace)
+{
+    m_welcome = new files::WelcomeScreen(QCoreApplication::applicationVersion(), &workspace);
+    workspace.layout()->addWidget(m_welcome);
+    connect(m_welcome, &files::WelcomeScreen::newFile, m_session, &files::FileSession::newTab);
+    connect(m_welcome, &files::WelcomeScreen::editFile, m_session, &files::FileSession::open);
+    connect(m_welcome, &files::WelcomeScreen::presentFile, m_session, &files::FileSession::presentFile);
+    connect(m_welcome, &files::WelcomeScreen::openRecent, m_session, &files::FileSession::openRecent);
+    connect(m_welcome, &files::WelcomeScreen::clearRecent, m_session, &files::FileSession::clearRecent);
+    connect(m_session, &files::FileSession::recentChanged, this, [this] {
+        if (m_welcome->isVisible())
+            m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
+    });
+}
+
+void EditorEdition::updateWelcome()
+{
+    const bool welcome = !m_ws->scriptOpen();
+    m_actions->setDocOpen(!welcome);
+    m_bar->setVisible(!welcome);
+    m_view->setVisible(!welcome);
+    if (welcome == m_welcome->isVisibleTo(&m_window) && m_welcomeShown)
+        return;
+    m_welcomeShown = true;
+    m_welcome->setVisible(welcome);
+    if (welcome) {
+        m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
+        if (!m_services.dialogs.anyOpen())
+            m_welcome->focusFirst();
+    }
+}
+
+bool EditorEdition::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp) {
+        if (event->type() == QEvent::ApplicationStateChange && QGuiApplication::applicationState() == Qt::ApplicationActive)
+            m_diskWatch->check();
+        return false;
+    }
+    if (watched != &m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        m_diskWatch->setWindowShown(true);
+        break;
+    case QEvent::Hide:
+        m_diskWatch->setWindowShown(false);
+        break;
+    case QEvent::WindowActivate:
+        m_diskWatch->check();
+        break;
+    case QEvent::DragEnter: {
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        if (drag->mimeData()->hasUrls()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        QStringList paths;
+        for (const QUrl &url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        drop->acceptProposedAction();
+        if (!paths.isEmpty())
+            m_session->dropPaths(paths, !m_ws->scriptOpen());
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 void EditorEdition::followProfile(bool remeasure)
@@ -234,11 +349,27 @@ void EditorEdition::defineActions()
     a.define(QStringLiteral("newTab"), QStringLiteral("Novo separador"), QStringLiteral("CmdOrCtrl+T"),
              [this] { m_session->newTab(); });
     a.define(QStringLiteral("open"), QStringLiteral("Abrir…"), QStringLiteral("CmdOrCtrl+O"), [this] { m_session->open(); });
+    a.define(QStringLiteral("presentFile"), QStringLiteral("Apresentar ficheiro…"), QStringLiteral("CmdOrCtrl+Shift+O"),
+             [this] { m_session->presentFile(); });
+    // Cycling wraps around; a single tab stays.
+    auto cycle = [this](int step) {
+        QList<int> shown;
+        for (int i = 0; i < m_ws->count(); ++i)
+            if (!m_ws->tab(i).welcome)
+                shown << i;
+        if (shown.size() < 2)
+            return;
+        const int at = std::max(0, int(shown.indexOf(m_ws->activeIndex())));
+        m_ws->switchTo(shown[(at + step + shown.size()) % shown.size()]);
+    };
+    a.define(QStringLiteral("nextTab"), QStringLiteral("Separador seguinte"), QStringLiteral("Ctrl+Tab"), [cycle] { cycle(1); });
+    a.define(QStringLiteral("prevTab"), QStringLiteral("Separador anterior"), QStringLiteral("Ctrl+Shift+Tab"),
+             [cycle] { cycle(-1); });
     a.define(QStringLiteral("save"), QStringLiteral("Guardar"), QStringLiteral("CmdOrCtrl+S"), [this] { m_session->save(false); });
     a.define(QStringLiteral("saveAs"), QStringLiteral("Guardar como…"), QStringLiteral("CmdOrCtrl+Shift+S"),
              [this] { m_session->save(true); });
     a.define(QStringLiteral("closeTab"), QStringLiteral("Fechar (painel ativo ou separador)"), QStringLiteral("CmdOrCtrl+W"),
-             [this] { m_session->closeTab(m_ws->activeIndex()); });
+             [this] { closePanelOrTab(); });
     // In a text field the field's own undo; otherwise the editor's.
     a.define(QStringLiteral("undo"), QStringLiteral("Desfazer"), QStringLiteral("CmdOrCtrl+Z"), [this] {
         if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -288,11 +419,48 @@ void EditorEdition::defineActions()
     a.watchKeys();
 }
 
+void EditorEdition::closePanelOrTab()
+{
+    QWidget *focus = QApplication::focusWidget();
+    LogPanel &log = m_services.logPanel;
+    if (focus && log.isVisible() && log.isAncestorOf(focus)) {
+        log.toggleLog(false);
+        m_panelClosed.start();
+        return;
+    }
+    // A second press meant for the panel that just closed must not close the script.
+    if (m_panelClosed.isValid() && m_panelClosed.elapsed() < panelCloseGuardMs)
+        return;
+    m_session->closeTab(m_ws->activeIndex());
+}
+
+void EditorEdition::bindTabKeys()
+{
+    // Ctrl+1…8 the tab at that place, Ctrl+9 the last; not while a dialog is open.
+    for (int n = 1; n <= 9; ++n) {
+        auto *key = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key(Qt::Key_0 + n)), &m_window);
+        connect(key, &QShortcut::activated, this, [this, n] {
+            if (m_services.dialogs.anyOpen())
+                return;
+            QList<int> shown;
+            for (int i = 0; i < m_ws->count(); ++i)
+                if (!m_ws->tab(i).welcome)
+                    shown << i;
+            if (shown.isEmpty())
+                return;
+            const int at = n == 9 ? int(shown.size()) - 1 : n - 1;
+            if (at < shown.size())
+                m_ws->switchTo(shown[at]);
+        });
+    }
+}
+
 void EditorEdition::buildMenus()
 {
     const QList<MenuSpec> menus = {
         {QStringLiteral("Ficheiro"),
-         {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("-"), QStringLiteral("save"),
+         {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
+          QStringLiteral("-"), QStringLiteral("save"),
           QStringLiteral("saveAs"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
           QStringLiteral("header"), QStringLiteral("-"), QStringLiteral("quit")}},
         {QStringLiteral("Editar"),
@@ -303,7 +471,7 @@ void EditorEdition::buildMenus()
           QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
           QStringLiteral("moveUp"), QStringLiteral("moveDown"), QStringLiteral("deleteLine"), QStringLiteral("-"),
           QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore")}},
-        {QStringLiteral("Ver"), {QStringLiteral("seq")}},
+        {QStringLiteral("Ver"), {QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral("nextTab"), QStringLiteral("prevTab")}},
     };
     auto system = [this](const QString &id) -> QAction * {
         auto *action = new QAction(this);

@@ -2,6 +2,7 @@
 // The editor edition's content of the main window: the numbering bar and the
 // script editor in the workspace area, and the menu bar with the commands
 // built so far. Until opening files exists it starts on a new script.
+#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 #include <QStringList>
@@ -23,8 +24,10 @@ class Profiles;
 }
 
 namespace ombrel::files {
+class DiskWatch;
 class FS;
 class FileSession;
+class WelcomeScreen;
 class NativeFileDialogs;
 class TabStrip;
 }
@@ -58,11 +61,21 @@ public:
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
 
+protected:
+    // Drops on the window, its activation and visibility.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void defineActions();
+    // Cmd+W: the log panel when it has the focus, else the active tab.
+    void closePanelOrTab();
+    void bindTabKeys();
     void buildMenus();
     void startFiles(SettingsStore &store, QWidget &workspace);
     void updateTitle();
+    // The welcome screen in place of the editor while no script is open.
+    void updateWelcome();
+    void startWelcome(QWidget &workspace);
     // Measures fit warnings against the active profile's area and letter;
     // unless `remeasure`, only when those changed.
     void followProfile(bool remeasure);
@@ -82,7 +95,12 @@ private:
     std::unique_ptr<files::FS> m_fs;
     files::FileSession *m_session = nullptr;
     files::TabStrip *m_tabs = nullptr;
+    files::WelcomeScreen *m_welcome = nullptr;
+    files::DiskWatch *m_diskWatch = nullptr;
     QString m_title;
+    bool m_welcomeShown = false;
+    QElapsedTimer m_panelClosed;
+    static constexpr int panelCloseGuardMs = 800;
 };
 
 } // namespace ombrel::app

@@ -13,11 +13,10 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace ombrel::files {
-
-namespace {
 
 bool acceptedForOpening(const QString &path)
 {
@@ -29,6 +28,8 @@ bool acceptedForOpening(const QString &path)
         || name.endsWith(QLatin1String(".ombrel"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".pptx"), Qt::CaseInsensitive);
 }
+
+namespace {
 
 QString convertedName(const QString &sourceName)
 {
@@ -97,6 +98,10 @@ void FileSession::open()
 
 void FileSession::openPaths(const QStringList &paths)
 {
+    if (m_s.presenting && m_s.presenting()) {
+        m_pending << paths;
+        return;
+    }
     QList<PickedFile> files;
     for (const QString &path : paths) {
         if (!acceptedForOpening(path))
@@ -154,15 +159,11 @@ void FileSession::openOne(const PickedFile &file)
             continue;
         if (t.isDirty())
             break; // left alone: the file opens in a further tab
-        editor::NewDocOptions options;
-        options.name = file.name;
-        options.text = decoded.text;
-        options.handle = file.ref.isEmpty() ? t.handle : file.ref;
-        options.eol = decoded.eol;
-        options.bom = decoded.bom;
-        ws.dropTab(i);
-        editor::Tab &fresh = ws.newDoc(options);
-        fresh.mtime = file.mtime;
+        PickedFile linked = file;
+        if (linked.ref.isEmpty())
+            linked.ref = t.handle;
+        reload(i, linked);
+        ws.switchTo(i);
         return;
     }
 
@@ -181,11 +182,153 @@ void FileSession::openOne(const PickedFile &file)
     m_s.logInfo(QStringLiteral("Aberto: ") + file.name);
 }
 
+void FileSession::reload(int index, const PickedFile &file)
+{
+    auto &ws = m_s.workspace;
+    if (index < 0 || index >= ws.count())
+        return;
+    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+    editor::Tab &tab = ws.tab(index);
+    editor::NewDocOptions options;
+    options.name = tab.file.name;
+    options.text = decoded.text;
+    options.handle = file.ref;
+    options.eol = decoded.eol;
+    options.bom = decoded.bom;
+    options.autoName = false;
+    ws.reloadTab(index, options);
+    tab.mtime = file.mtime;
+    removeDraft(tab.id);
+    Q_EMIT tabsChanged();
+}
+
+void FileSession::dropPaths(const QStringList &paths, bool welcomeShowing)
+{
+    QStringList accepted;
+    for (const QString &path : paths)
+        if (acceptedForOpening(path))
+            accepted << path;
+    const bool presenting = m_s.presenting && m_s.presenting();
+    if (accepted.size() != 1 || !welcomeShowing || presenting || !m_s.choose) {
+        openPaths(paths);
+        return;
+    }
+    const QString path = accepted.first();
+    m_s.choose(QStringLiteral("Abrir ") + quoted(displayName(path))
+                   + QStringLiteral(" para editar, ou só para apresentar (sem alterar o ficheiro)?"),
+               {QStringLiteral("Apresentar"), QStringLiteral("Editar")}, [this, path](int chosen) {
+        if (chosen == 0)
+            presentPath(path);
+        else if (chosen == 1)
+            openPaths({path});
+    });
+}
+
+void FileSession::flushPendingPaths()
+{
+    const QStringList paths = std::exchange(m_pending, {});
+    if (!paths.isEmpty())
+        openPaths(paths);
+}
+
+void FileSession::presentFile()
+{
+    if (m_s.presenting && m_s.presenting())
+        return;
+    const auto picked = m_s.fs.pickOpen();
+    if (!picked.ok()) {
+        m_s.logFail(QStringLiteral("Não foi possível abrir"), picked.error());
+        m_s.alert(QStringLiteral("Não foi possível abrir: ") + picked.error());
+        return;
+    }
+    if (!picked.value().isEmpty())
+        present(picked.value().first());
+}
+
+void FileSession::presentPath(const QString &path)
+{
+    if (m_s.presenting && m_s.presenting())
+        return;
+    const auto bytes = FS::read(path);
+    if (!bytes.ok()) {
+        m_s.logFail(QStringLiteral("Não foi possível abrir"), bytes.error());
+        m_s.alert(QStringLiteral("Não foi possível abrir: ") + bytes.error());
+        return;
+    }
+    present(PickedFile{path, displayName(path), bytes.value().bytes, bytes.value().mtime});
+}
+
+void FileSession::present(const PickedFile &file)
+{
+    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+    PresentRequest request;
+    request.name = file.name;
+    request.ref = file.ref;
+    request.loaded = script::readScriptText(decoded.text);
+    request.rawText = (decoded.bom ? QStringLiteral("\uFEFF") : QString())
+        + QString(decoded.text).replace(QLatin1Char('\n'), decoded.eol);
+    request.hasFocon = !request.loaded.focon.isEmpty();
+    request.hasScore = !request.loaded.score.isEmpty();
+    if (!file.ref.isEmpty())
+        touchRecent(file.ref, file.name);
+    m_s.logInfo(QStringLiteral("Aberto só para apresentar: ") + file.name);
+    if (m_s.present)
+        m_s.present(request);
+}
+
+RecentFiles FileSession::recentFiles() const
+{
+    return RecentFiles::fromJson(m_s.store.get("recent", Json::array()));
+}
+
+void FileSession::openRecent(const QString &path, bool forPresenting)
+{
+    const auto bytes = FS::read(path);
+    if (!bytes.ok()) {
+        RecentFiles recent = recentFiles();
+        QString name = displayName(path);
+        for (const RecentFile &entry : recent.entries())
+            if (entry.path == path)
+                name = entry.name;
+        recent.remove(path);
+        m_s.store.set("recent", recent.toJson());
+        Q_EMIT recentChanged();
+        m_s.alert(QStringLiteral("Não foi possível abrir ") + quoted(name)
+                  + QStringLiteral(": o ficheiro já não existe nesse sítio."));
+        return;
+    }
+    if (forPresenting)
+        presentPath(path);
+    else
+        openPaths({path});
+}
+
+void FileSession::clearRecent()
+{
+    RecentFiles recent;
+    m_s.store.set("recent", recent.toJson());
+    Q_EMIT recentChanged();
+}
+
+void FileSession::showWelcomeWhenEmpty()
+{
+    auto &ws = m_s.workspace;
+    for (int i = 0; i < ws.count(); ++i)
+        if (!ws.tab(i).welcome)
+            return;
+    if (ws.count() == 0) {
+        editor::NewDocOptions options;
+        options.welcome = true;
+        ws.newDoc(options);
+    }
+}
+
 void FileSession::touchRecent(const QString &path, const QString &name)
 {
     RecentFiles recent = RecentFiles::fromJson(m_s.store.get("recent", Json::array()));
     recent.touch(path, name, nowMs());
     m_s.store.set("recent", recent.toJson());
+    Q_EMIT recentChanged();
 }
 
 void FileSession::save(bool asNewName)
@@ -265,6 +408,7 @@ void FileSession::closeTab(int index)
             }
         }
         removeDraft(id);
+        showWelcomeWhenEmpty();
         Q_EMIT tabsChanged();
     };
     if (!tab.isDirty()) {

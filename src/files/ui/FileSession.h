@@ -4,6 +4,8 @@
 // files list and the drafts of unsaved work.
 #include "files/Drafts.h"
 #include "files/FS.h"
+#include "files/RecentFiles.h"
+#include "script/ScriptText.h"
 
 #include <QObject>
 #include <QStringList>
@@ -21,6 +23,19 @@ class SettingsStore;
 
 namespace ombrel::files {
 
+// A script opened only for presenting: never a tab, never written.
+struct PresentRequest {
+    QString name;
+    QString ref;
+    script::LoadedScript loaded;
+    QString rawText;   // BOM when the file had one, then the text with the file's line ends
+    bool hasFocon = false;
+    bool hasScore = false;
+};
+
+// Whether a dropped or handed-over path is opened at all.
+bool acceptedForOpening(const QString &path);
+
 class FileSession : public QObject {
     Q_OBJECT
 public:
@@ -37,14 +52,41 @@ public:
                            std::function<void(bool)> answer)> confirmDanger;
         std::function<void(const QString &)> logInfo;
         std::function<void(const QString &context, const QString &error)> logFail;
+        // A choice among `buttons` (the last is the default): the chosen
+        // index, or -1 when cancelled.
+        std::function<void(const QString &message, const QStringList &buttons, std::function<void(int)> answer)>
+            choose;
+        // A presentation runs or is starting.
+        std::function<bool()> presenting;
+        // Starts a read-only presentation of a script.
+        std::function<void(const PresentRequest &)> present;
     };
     explicit FileSession(Services services, QObject *parent = nullptr);
+
+    editor::Workspace &workspace() { return m_s.workspace; }
 
     void newTab();
     void open();
     // Paths handed over by the system or dropped: script names only.
     void openPaths(const QStringList &paths);
     void openFiles(const QList<PickedFile> &files);
+    // Paths dropped on the window; `welcomeShowing` when nothing is open.
+    void dropPaths(const QStringList &paths, bool welcomeShowing);
+    // Paths held while a presentation runs, opened when it has ended.
+    void flushPendingPaths();
+    QStringList pendingPaths() const { return m_pending; }
+
+    // Open for presenting: through the open dialog, or a known path.
+    void presentFile();
+    void presentPath(const QString &path);
+
+    RecentFiles recentFiles() const;
+    // A recent entry chosen: opened for editing, or for presenting.
+    void openRecent(const QString &path, bool forPresenting);
+    void clearRecent();
+
+    // The tab takes the file's text again (after a change on disk).
+    void reload(int index, const PickedFile &file);
     void save(bool asNewName);
     void closeTab(int index);
 
@@ -67,6 +109,7 @@ public:
 
 Q_SIGNALS:
     void tabsChanged();
+    void recentChanged();
 
 private:
     void openOne(const PickedFile &file);
@@ -74,9 +117,12 @@ private:
     void touchRecent(const QString &path, const QString &name);
     bool blankNewTab(editor::Tab &tab);
     void dropBlankActive();
+    void present(const PickedFile &file);
+    void showWelcomeWhenEmpty();
 
     Services m_s;
     QTimer m_draftTimer;
+    QStringList m_pending;
 };
 
 } // namespace ombrel::files
