@@ -247,15 +247,18 @@ void TextAnchors::buildIndex() const
     }
     // Lines in one walk down the document rather than a search per anchor.
     std::sort(m_index.begin(), m_index.end(), [](const AnchorSpan &x, const AnchorSpan &y) { return x.start < y.start; });
+    // Positions summed on the way: asking a block for its position is a search.
     QTextBlock block = m_doc.begin();
     int line = 0;
+    int blockStart = 0;
     for (AnchorSpan &s : m_index) {
-        while (block.isValid() && block.next().isValid() && block.position() + block.length() <= s.start) {
+        while (block.isValid() && block.next().isValid() && blockStart + block.length() <= s.start) {
+            blockStart += block.length();
             block = block.next();
             ++line;
         }
         s.line = line;
-        s.column = s.start - block.position();
+        s.column = s.start - blockStart;
     }
     std::sort(m_index.begin(), m_index.end(), [](const AnchorSpan &x, const AnchorSpan &y) {
         return std::tie(x.sort, x.line, x.id) < std::tie(y.sort, y.line, y.id);
