@@ -151,6 +151,8 @@ int main(int argc, char **argv)
                 median(numbers), median(margins));
 
     // Bad input: how long the editor is busy with it, and a keystroke after.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--no-bad-input")))
+        return 0;
     QString big;
     for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
         big += QStringLiteral("Legenda número %1 com algum texto\n\n").arg(i);

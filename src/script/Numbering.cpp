@@ -4,7 +4,6 @@
 #include "script/Whitespace.h"
 #include <QSet>
 #include <algorithm>
-#include <limits>
 
 namespace ombrel::script {
 
@@ -16,9 +15,11 @@ qint64 floorDiv(qint64 a, qint64 b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// Past the largest number a tag can carry, new blocks repeat it: a higher
+// number would be written as a tag that reads back as a note line.
 int clampNumber(qint64 n)
 {
-    return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(n, 0, maxNumber));
 }
 
 // Which entries keep their values: the longest strictly increasing
@@ -61,6 +62,16 @@ NumberPlan planNumbers(const QList<std::optional<int>> &values)
 
     std::optional<qint64> given;   // the number just given to the previous entry
     qsizetype i = 0;
+    // No number is free before a kept 0: the entries in front of it would
+    // repeat 0, and once written and read again the first of them would keep
+    // it. So the first entry takes 0 at once and the 0 is numbered after it.
+    const qsizetype firstKept = plan.kept.indexOf(true);
+    if (firstKept > 0 && *values[firstKept] == 0) {
+        plan.kept[firstKept] = false;
+        plan.numbers[0] = 0;
+        given = 0;
+        i = 1;
+    }
     while (i < n) {
         if (plan.kept[i]) {
             plan.numbers[i] = *values[i];

@@ -10,7 +10,8 @@ namespace ombrel::script {
 // The numbers for a list of values in text order (nullopt: no number yet):
 // the longest strictly increasing subsequence keeps its values, every other
 // entry gets a number between its neighbours (repeating the previous one
-// when no number is free).
+// when no number is free). Planning the numbers again gives them back
+// unchanged: a saved file reads back with the numbers it was saved with.
 struct NumberPlan {
     QList<int> numbers;
     QList<bool> kept;

@@ -119,17 +119,60 @@ static QString metaBefore(const QString &metaRaw, const QString &script)
     return metaRaw;
 }
 
+static QString tagLine(NumSort sort, int number)
+{
+    return (sort == NumSort::Focon ? QStringLiteral("#@") : QStringLiteral("#%")) + QString::number(number)
+           + u'\n';
+}
+
+// Read again, the first script line would join a meta section that has no
+// blank line of its own (or start one) when it is blank or has the form of a
+// meta line. A tag line in front keeps it out: the line's own tag, or before
+// a blank line any tag, which that blank line drops. The section's blank line
+// serves for a meta-form line without a tag. `meta` is what stands before
+// the script; `tagged`: tags are written before the first line already.
+static QString keepOutOfMeta(const FileState &tab, QStringView meta, const QString &script,
+                             const AnchorStore &anchors, bool tagged)
+{
+    if (script.isEmpty() || tagged)
+        return {};
+    const qsizetype firstEnd = script.indexOf(u'\n');
+    const QStringView first = QStringView(script).first(firstEnd < 0 ? script.size() : firstEnd);
+    const bool metaForm = metaLine(first).has_value();
+    if (meta.isEmpty()) {
+        if (!metaForm)
+            return {};
+    } else {
+        const QStringView lines = meta.chopped(1);   // ends in a line end before a script
+        if (isBlank(lines.sliced(lines.lastIndexOf(u'\n') + 1)))
+            return {};
+        if (isBlank(first))
+            return tagLine(NumSort::Focon, 0);
+        if (!metaForm)
+            return {};
+    }
+    for (const NumSort sort : {NumSort::Focon, NumSort::Score}) {
+        if (!(sort == NumSort::Focon ? tab.hasFocon : tab.hasScore))
+            continue;
+        if (const auto own = chooseAnchor(anchors.anchorsOn(sort, 0, 0)))
+            return tagLine(sort, own->value);
+    }
+    return meta.isEmpty() ? QString() : QStringLiteral("\n");
+}
+
 QString withNums(const FileState &tab, const QString &script, AnchorStore &anchors)
 {
+    QString out = metaBefore(tab.metaRaw, script);
     if (!tab.hasFocon && !tab.hasScore)
-        return metaBefore(tab.metaRaw, script) + script;
+        return out + keepOutOfMeta(tab, out, script, anchors, false) + script;
     Blocks blocks = parse(script);
     if (tab.hasFocon)
         assignNumbers(anchors, blocks, NumSort::Focon);
     if (tab.hasScore)
         assignNumbers(anchors, blocks, NumSort::Score);
 
-    QString out = metaBefore(tab.metaRaw, script);
+    const bool tagged = !blocks.isEmpty() && blocks.first().start == 0 && blocks.first().numbered();
+    out += keepOutOfMeta(tab, out, script, anchors, tagged);
     out.reserve(out.size() + script.size() + blocks.size() * 12);
     const QList<QStringView> lines = splitLines(script);
     qsizetype next = 0;   // next block that may start at the current line
@@ -139,9 +182,9 @@ QString withNums(const FileState &tab, const QString &script, AnchorStore &ancho
         if (next < blocks.size() && blocks[next].start == i && blocks[next].numbered()) {
             const Block &b = blocks[next];
             if (tab.hasFocon && b.code)
-                out += QStringLiteral("#@") + QString::number(*b.code) + u'\n';
+                out += tagLine(NumSort::Focon, *b.code);
             if (tab.hasScore && b.score)
-                out += QStringLiteral("#%") + QString::number(*b.score) + u'\n';
+                out += tagLine(NumSort::Score, *b.score);
         }
         out += lines[i];
         if (i + 1 < lines.size())

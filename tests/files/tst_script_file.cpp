@@ -113,8 +113,11 @@ void ScriptFileTest::roundTripKeepsScriptAndNumbers_data()
     QTest::newRow("tag before a blank line is lost") << QByteArray("#@4\n\nA\n") << "a.ombrel";
     QTest::newRow("FOCON cue file") << bytes("V200\0h\n1\tx\tA\n\tx\tB\n2\tx\t\n12A\tx\tC\n")
                                     << "c.FOCON";
+    QTest::newRow("FOCON cue 0 after cue 1") << bytes("V200\0h\n1\tx\tA\n0\tx\tB\n") << "c.FOCON";
     QTest::newRow("byte-order mark, lone CR and Windows-1252")
         << QByteArray("\xEF\xBB\xBFOl\xE1\r\rFim") << "a.txt";
+    QTest::newRow("tag between meta lines and a meta-form note, lone CR")
+        << QByteArray("#%Formato:2\r#%2\n#%t:") << "a.ombrel";
     QTest::newRow("empty file") << QByteArray() << "a.ombrel";
 }
 

@@ -521,6 +521,22 @@ private Q_SLOTS:
         QCOMPARE(f.confirms.size(), 2);
     }
 
+    void fileFarTooBigForAScriptIsRefusedUntouched()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Enorme.ombrel"));
+        const QByteArray line("Uma legenda que se repete vezes sem conta\n\n");
+        writeAll(file, line.repeated(52 * 1024 * 1024 / line.size()));
+        f.session.openPaths({file});
+        f.session.presentPath(file);
+        QCOMPARE(f.ws.count(), 0);
+        QVERIFY(f.presented.isEmpty());
+        QCOMPARE(f.alerts.size(), 2);
+        QCOMPARE(f.alerts[0], QStringLiteral("Não foi possível abrir: \"Enorme.ombrel\" tem 52,0 MB: é grande demais "
+                                             "para um guião (máximo 20,0 MB)."));
+        QCOMPARE(QFileInfo(file).size(), line.repeated(52 * 1024 * 1024 / line.size()).size());
+    }
+
     void nonAsciiPathWithSpacesRoundTrips()
     {
         Fixture f;

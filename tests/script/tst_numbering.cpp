@@ -63,14 +63,22 @@ private Q_SLOTS:
         QTest::newRow("new before the first") << "- - 100" << "33 66 100";
         QTest::newRow("splitting again") << "15 17 - 20" << "15 17 18 20";
         QTest::newRow("reversed") << "50 40 30 20 10" << "2 4 6 8 10";
-        QTest::newRow("zero first") << "- 0" << "0 0";
+        QTest::newRow("new before 0 takes it") << "- 0" << "0 5";
+        QTest::newRow("new before 0, room after") << "- - 0 10" << "0 3 6 10";
+        QTest::newRow("new before 0, no room after") << "- 0 1" << "0 0 1";
+        QTest::newRow("0 after a higher number") << "1 0" << "0 5";
+        QTest::newRow("0 first, new after") << "0 - 0" << "0 5 10";
         QTest::newRow("empty") << "" << "";
-        QTest::newRow("largest numbers") << "999999999 -" << "999999999 1000000004";
+        QTest::newRow("largest numbers") << "999999999 -" << "999999999 999999999";
+        QTest::newRow("new ones near the largest number") << "999999997 - -" << "999999997 999999999 999999999";
     }
     void plan()
     {
         QFETCH(QString, values);
-        QTEST(joined(planNumbers(::values(values)).numbers), "numbers");
+        QFETCH(QString, numbers);
+        QCOMPARE(joined(planNumbers(::values(values)).numbers), numbers);
+        // What a saved file holds: every block tagged with its number.
+        QCOMPARE(joined(planNumbers(::values(numbers)).numbers), numbers);
     }
 
     void anchorChoice_data()

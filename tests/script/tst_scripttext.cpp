@@ -126,6 +126,10 @@ private Q_SLOTS:
         QTest::newRow("out-of-order numbers renumbered") << "#@10\nA\n\n#@30\nB\n\n#@20\nC\n\n#@40\nD"
                                                           << "#@10\nA\n\n#@15\nB\n\n#@20\nC\n\n#@40\nD";
         QTest::newRow("no space between prefix and number") << "#@ 7\nA" << "#@7\nA";
+        QTest::newRow("a note's own tag between meta lines and a meta-form note")
+            << "#% Formato: 2\n#%2\n#% t:\n\nA" << "#% Formato: 2\n#%2\n#% t:\n\n#%10\nA";
+        QTest::newRow("a dropped tag between meta lines and a blank line")
+            << "#% Formato: 2\n#@9\n\nA" << "#% Formato: 2\n#@0\n\nA";
     }
     void write()
     {
@@ -134,19 +138,24 @@ private Q_SLOTS:
         QTEST(withNums(l.tab, l.script.text, l.anchors), "written");
     }
 
-    // A file of meta lines only, without a final line end, then text typed:
-    // the text must not join the last property.
-    void typedAfterMetaOnlyFile_data()
+    // Meta lines without a blank line after them, then a script typed: its
+    // first line must not join the meta section.
+    void typedAfterMeta_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::newRow("no final line end") << "#% Formato: 2";
-        QTest::newRow("FOCON tags on") << "#% Formato: 2\n#@3";
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("meta only, no final line end") << "#% Formato: 2" << "Nova legenda";
+        QTest::newRow("meta only, FOCON tags on") << "#% Formato: 2\n#@3" << "Nova legenda";
+        QTest::newRow("meta-form note first") << "#% Formato: 2\nA" << "#% Nota: x\nA";
+        QTest::newRow("meta-form note first, FOCON tags on") << "#% Formato: 2\n#@3\nA" << "#% Nota: x\nA";
+        QTest::newRow("blank line first") << "#% Formato: 2\nA" << "\nA";
+        QTest::newRow("blank line first, FOCON tags on") << "#% Formato: 2\n#@3\nA" << "\n\nA";
     }
-    void typedAfterMetaOnlyFile()
+    void typedAfterMeta()
     {
         QFETCH(QString, stored);
+        QFETCH(QString, typed);
         Loaded l = load(stored, false);
-        const QString typed = QStringLiteral("Nova legenda");
         const LoadedScript back = readScriptText(withNums(l.tab, typed, l.anchors));
         QCOMPARE(back.text, typed);
         QCOMPARE(back.meta, l.script.meta);
@@ -162,6 +171,13 @@ private Q_SLOTS:
         QTest::newRow("FOCON and score, out of order")
             << "#@5\n#%20\nA\n\n#@3\nB\n\n#%10\nC\n\n#@5\nD\n\n\n\n";
         QTest::newRow("duplicate numbers") << "#@15\nA\n\n#@15\nB\n\n#@16\nC";
+        QTest::newRow("tag keeps a meta-form note out of the meta lines") << "#%Formato:2\n#%2\n#%t:";
+        QTest::newRow("tag keeps a blank line out of the meta lines") << "#% Formato: 2\n#%5\n\nA";
+        QTest::newRow("newer format, tag before a meta-form note")
+            << "#% Formato: 3\n#@5\n#% a: b\n\n#@6\nA";
+        QTest::newRow("new surtitle before FOCON 0") << "A\n\n#@0\nB\n\n#@10\nC";
+        QTest::newRow("new surtitle before score 0") << "A\n\n#%0\nB";
+        QTest::newRow("new surtitle after the largest number") << "#@999999999\nA\n\nB\n\n#%999999998\nC\n\nD";
         QTest::newRow("tags lost at blank lines") << "#@15\n\nA\n\n#%7\n \nB";
         QTest::newRow("header, meta and unknown keys")
             << "#% Autor: x\n#% Formato: 2\n#= Título: T\n\n#@3\nA\n\n# solta";

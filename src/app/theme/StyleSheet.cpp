@@ -74,6 +74,8 @@ QWidget#lgFilter QToolButton:hover { background: @hover; }
 QWidget#lgFilter QToolButton[active="true"] { background: @accsoft; border-color: @acc; color: @fg; }
 QTextBrowser#lgBody { background: @panel; border: none; border-top: 1px solid @line; border-bottom: 1px solid @line; }
 
+QToolButton#tabClose { border: none; padding: 0 4px; color: @mut; font-size: 15px; }
+QToolButton#tabClose:hover { color: @fg; background: @hover; }
 QWidget#welcome { background: @bg; }
 QLabel#wTitle { font-size: 34px; font-weight: 600; }
 QPushButton[big="true"] { border-radius: 10px; min-height: 84px; min-width: 240px; padding: 6px 12px; }

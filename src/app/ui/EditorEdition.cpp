@@ -16,6 +16,7 @@
 #include "files/ui/TabStrip.h"
 #include "app/ui/AppProfiles.h"
 #include "app/ui/ProfileFit.h"
+#include "app/widgets/LogPanel.h"
 #include "app/widgets/StatusBar.h"
 #include "presentation/Profiles.h"
 #include "app/widgets/Services.h"
@@ -47,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -108,6 +110,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     buildMenus();
+    bindTabKeys();
     connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
 
     editor::NewDocOptions placeholder;
@@ -366,7 +369,7 @@ void EditorEdition::defineActions()
     a.define(QStringLiteral("saveAs"), QStringLiteral("Guardar como…"), QStringLiteral("CmdOrCtrl+Shift+S"),
              [this] { m_session->save(true); });
     a.define(QStringLiteral("closeTab"), QStringLiteral("Fechar (painel ativo ou separador)"), QStringLiteral("CmdOrCtrl+W"),
-             [this] { m_session->closeTab(m_ws->activeIndex()); });
+             [this] { closePanelOrTab(); });
     // In a text field the field's own undo; otherwise the editor's.
     a.define(QStringLiteral("undo"), QStringLiteral("Desfazer"), QStringLiteral("CmdOrCtrl+Z"), [this] {
         if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -414,6 +417,42 @@ void EditorEdition::defineActions()
             m_actions->setChecked(QStringLiteral("seq"), true);
     }, true);
     a.watchKeys();
+}
+
+void EditorEdition::closePanelOrTab()
+{
+    QWidget *focus = QApplication::focusWidget();
+    LogPanel &log = m_services.logPanel;
+    if (focus && log.isVisible() && log.isAncestorOf(focus)) {
+        log.toggleLog(false);
+        m_panelClosed.start();
+        return;
+    }
+    // A second press meant for the panel that just closed must not close the script.
+    if (m_panelClosed.isValid() && m_panelClosed.elapsed() < panelCloseGuardMs)
+        return;
+    m_session->closeTab(m_ws->activeIndex());
+}
+
+void EditorEdition::bindTabKeys()
+{
+    // Ctrl+1…8 the tab at that place, Ctrl+9 the last; not while a dialog is open.
+    for (int n = 1; n <= 9; ++n) {
+        auto *key = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key(Qt::Key_0 + n)), &m_window);
+        connect(key, &QShortcut::activated, this, [this, n] {
+            if (m_services.dialogs.anyOpen())
+                return;
+            QList<int> shown;
+            for (int i = 0; i < m_ws->count(); ++i)
+                if (!m_ws->tab(i).welcome)
+                    shown << i;
+            if (shown.isEmpty())
+                return;
+            const int at = n == 9 ? int(shown.size()) - 1 : n - 1;
+            if (at < shown.size())
+                m_ws->switchTo(shown[at]);
+        });
+    }
 }
 
 void EditorEdition::buildMenus()

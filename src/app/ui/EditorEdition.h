@@ -2,6 +2,7 @@
 // The editor edition's content of the main window: the numbering bar and the
 // script editor in the workspace area, and the menu bar with the commands
 // built so far. Until opening files exists it starts on a new script.
+#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 #include <QStringList>
@@ -66,6 +67,9 @@ protected:
 
 private:
     void defineActions();
+    // Cmd+W: the log panel when it has the focus, else the active tab.
+    void closePanelOrTab();
+    void bindTabKeys();
     void buildMenus();
     void startFiles(SettingsStore &store, QWidget &workspace);
     void updateTitle();
@@ -95,6 +99,8 @@ private:
     files::DiskWatch *m_diskWatch = nullptr;
     QString m_title;
     bool m_welcomeShown = false;
+    QElapsedTimer m_panelClosed;
+    static constexpr int panelCloseGuardMs = 800;
 };
 
 } // namespace ombrel::app

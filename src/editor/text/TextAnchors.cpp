@@ -18,7 +18,8 @@ TextAnchors::~TextAnchors() = default;
 int TextAnchors::add(int sort, int from, int to, int value)
 {
     const int id = m_nextId++;
-    Anchor &a = m_anchors[id];
+    m_anchors.emplace_back(id, Anchor{}); // ids grow: the list stays in id order
+    Anchor &a = m_anchors.back().second;
     a.sort = sort;
     a.value = value;
     attach(a, from, std::max(from, to));
@@ -29,7 +30,7 @@ int TextAnchors::add(int sort, int from, int to, int value)
 
 void TextAnchors::setValue(int id, int value)
 {
-    auto it = m_anchors.find(id);
+    auto it = findAnchor(id);
     if (it == m_anchors.end() || it->second.value == value)
         return;
     it->second.value = value;
@@ -38,7 +39,7 @@ void TextAnchors::setValue(int id, int value)
 
 std::optional<AnchorSpan> TextAnchors::find(int id) const
 {
-    auto it = m_anchors.find(id);
+    auto it = findAnchor(id);
     if (it == m_anchors.end() || !it->second.attached)
         return std::nullopt;
     return span(id, it->second);
@@ -46,8 +47,10 @@ std::optional<AnchorSpan> TextAnchors::find(int id) const
 
 void TextAnchors::remove(int id)
 {
-    if (m_anchors.erase(id) == 0)
+    auto it = findAnchor(id);
+    if (it == m_anchors.end())
         return;
+    m_anchors.erase(it);
     for (auto &[index, places] : m_history) {
         auto copy = std::make_shared<std::vector<Place>>(*places);
         std::erase_if(*copy, [id](const Place &p) { return p.id == id; });
@@ -59,14 +62,12 @@ void TextAnchors::remove(int id)
 void TextAnchors::clear(int sort)
 {
     std::set<int> gone;
-    for (auto it = m_anchors.begin(); it != m_anchors.end();) {
-        if (it->second.sort == sort) {
-            gone.insert(it->first);
-            it = m_anchors.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_anchors, [&](const auto &entry) {
+        if (entry.second.sort != sort)
+            return false;
+        gone.insert(entry.first);
+        return true;
+    });
     if (gone.empty())
         return;
     for (auto &[index, places] : m_history) {
@@ -140,7 +141,7 @@ void TextAnchors::record()
     places->reserve(m_anchors.size());
     for (const auto &[id, a] : m_anchors)
         if (a.attached)
-            places->push_back({id, a.start.position(), std::max(a.start.position(), a.end.position())});
+            places->push_back({id, a.start(), a.end()});
     m_history[index] = std::move(places);
     if (dropped)
         forgetUnreachable();
@@ -157,7 +158,7 @@ void TextAnchors::restore()
     const std::vector<Place> &places = *it->second;
     std::set<int> present;
     for (const Place &p : places) {
-        auto a = m_anchors.find(p.id);
+        auto a = findAnchor(p.id);
         if (a == m_anchors.end())
             continue;
         present.insert(p.id);
@@ -169,26 +170,36 @@ void TextAnchors::restore()
     invalidateIndex();
 }
 
+std::vector<std::pair<int, TextAnchors::Anchor>>::iterator TextAnchors::findAnchor(int id)
+{
+    auto it = std::lower_bound(m_anchors.begin(), m_anchors.end(), id,
+                               [](const auto &entry, int key) { return entry.first < key; });
+    return it != m_anchors.end() && it->first == id ? it : m_anchors.end();
+}
+
+std::vector<std::pair<int, TextAnchors::Anchor>>::const_iterator TextAnchors::findAnchor(int id) const
+{
+    return const_cast<TextAnchors *>(this)->findAnchor(id);
+}
+
 void TextAnchors::attach(Anchor &a, int start, int end)
 {
     const int last = std::max(0, m_doc.characterCount() - 1);
     start = std::clamp(start, 0, last);
     end = std::clamp(end, start, last);
     if (!a.attached) {
-        a.start = QTextCursor(&m_doc);
-        a.end = QTextCursor(&m_doc);
-        a.end.setKeepPositionOnInsert(true);
+        a.span = QTextCursor(&m_doc);
+        a.span.setKeepPositionOnInsert(true);
         a.attached = true;
     }
-    a.start.setPosition(start);
-    a.end.setPosition(end);
+    a.span.setPosition(start);
+    a.span.setPosition(end, QTextCursor::KeepAnchor);
 }
 
 void TextAnchors::detach(Anchor &a)
 {
     // Detached anchors drop their cursors so edits do not pay for them.
-    a.start = QTextCursor();
-    a.end = QTextCursor();
+    a.span = QTextCursor();
     a.attached = false;
 }
 
@@ -209,8 +220,8 @@ AnchorSpan TextAnchors::span(int id, const Anchor &a) const
     s.id = id;
     s.sort = a.sort;
     s.value = a.value;
-    s.start = a.start.position();
-    s.end = std::max(s.start, a.end.position());
+    s.start = a.start();
+    s.end = a.end();
     const QTextBlock block = m_doc.findBlock(s.start);
     s.line = block.blockNumber();
     s.column = s.start - block.position();
@@ -230,21 +241,24 @@ void TextAnchors::buildIndex() const
         s.id = id;
         s.sort = a.sort;
         s.value = a.value;
-        s.start = a.start.position();
-        s.end = std::max(s.start, a.end.position());
+        s.start = a.start();
+        s.end = a.end();
         m_index.push_back(s);
     }
     // Lines in one walk down the document rather than a search per anchor.
     std::sort(m_index.begin(), m_index.end(), [](const AnchorSpan &x, const AnchorSpan &y) { return x.start < y.start; });
+    // Positions summed on the way: asking a block for its position is a search.
     QTextBlock block = m_doc.begin();
     int line = 0;
+    int blockStart = 0;
     for (AnchorSpan &s : m_index) {
-        while (block.isValid() && block.next().isValid() && block.position() + block.length() <= s.start) {
+        while (block.isValid() && block.next().isValid() && blockStart + block.length() <= s.start) {
+            blockStart += block.length();
             block = block.next();
             ++line;
         }
         s.line = line;
-        s.column = s.start - block.position();
+        s.column = s.start - blockStart;
     }
     std::sort(m_index.begin(), m_index.end(), [](const AnchorSpan &x, const AnchorSpan &y) {
         return std::tie(x.sort, x.line, x.id) < std::tie(y.sort, y.line, y.id);

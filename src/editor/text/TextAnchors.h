@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QTextCursor>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,8 +80,12 @@ private:
         int sort = 0;
         int value = 0;
         bool attached = false;
-        QTextCursor start;   // moves on an insert at its place
-        QTextCursor end;     // stays on an insert at its place
+        // One cursor per anchor, since every edit visits every cursor of the
+        // document: its anchor() is the start, which moves on an insert at
+        // its place; its position() the end, which stays.
+        QTextCursor span;
+        int start() const { return span.anchor(); }
+        int end() const { return std::max(span.anchor(), span.position()); }
     };
     struct Place {
         int id;
@@ -92,6 +97,8 @@ private:
     void onContentsChange();
     void record();
     void restore();
+    std::vector<std::pair<int, Anchor>>::iterator findAnchor(int id);
+    std::vector<std::pair<int, Anchor>>::const_iterator findAnchor(int id) const;
     void attach(Anchor &a, int start, int end);
     void detach(Anchor &a);
     void forgetUnreachable();
@@ -100,7 +107,7 @@ private:
     AnchorSpan span(int id, const Anchor &a) const;
 
     QTextDocument &m_doc;
-    std::map<int, Anchor> m_anchors;
+    std::vector<std::pair<int, Anchor>> m_anchors; // by id
     std::map<int, Record> m_history;   // by undo position of the document
     int m_nextId = 1;
     int m_batch = 0;

@@ -46,6 +46,16 @@ QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
+// Far beyond any script (2000 surtitles take about 170 KB): a file this big
+// is something else picked by mistake, and laying it out would freeze the
+// editor for minutes.
+constexpr qint64 maxScriptBytes = qint64(20) << 20;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1 << 20), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" MB");
+}
+
 } // namespace
 
 FileSession::FileSession(Services services, QObject *parent) : QObject(parent), m_s(std::move(services))
@@ -131,6 +141,8 @@ void FileSession::openOne(const PickedFile &file)
         m_s.status(QStringLiteral("A importação de PowerPoint ainda não está disponível: ") + file.name);
         return;
     }
+    if (!fitsAScript(file))
+        return;
     const DecodedScript decoded = decodeScriptBytes(file.bytes);
     if (decoded.focon) {
         const QString name = convertedName(file.name);
@@ -258,8 +270,21 @@ void FileSession::presentPath(const QString &path)
     present(PickedFile{path, displayName(path), bytes.value().bytes, bytes.value().mtime});
 }
 
+bool FileSession::fitsAScript(const PickedFile &file)
+{
+    if (file.bytes.size() <= maxScriptBytes)
+        return true;
+    const QString why = quoted(file.name) + QStringLiteral(" tem ") + megabytes(file.bytes.size())
+        + QStringLiteral(": é grande demais para um guião (máximo ") + megabytes(maxScriptBytes) + QStringLiteral(").");
+    m_s.logFail(QStringLiteral("Não foi possível abrir"), why);
+    m_s.alert(QStringLiteral("Não foi possível abrir: ") + why);
+    return false;
+}
+
 void FileSession::present(const PickedFile &file)
 {
+    if (!fitsAScript(file))
+        return;
     const DecodedScript decoded = decodeScriptBytes(file.bytes);
     PresentRequest request;
     request.name = file.name;

@@ -118,6 +118,8 @@ private:
     bool blankNewTab(editor::Tab &tab);
     void dropBlankActive();
     void present(const PickedFile &file);
+    // False, with the reason shown, for a file far too big to be a script.
+    bool fitsAScript(const PickedFile &file);
     void showWelcomeWhenEmpty();
 
     Services m_s;

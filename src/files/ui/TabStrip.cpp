@@ -4,13 +4,14 @@
 #include "editor/workspace/Workspace.h"
 #include "files/ui/FileSession.h"
 
+#include <QToolButton>
+
 namespace ombrel::files {
 
 TabStrip::TabStrip(editor::Workspace &workspace, FileSession &session, QWidget *parent)
     : QTabBar(parent), m_ws(workspace), m_session(session)
 {
     setObjectName(QStringLiteral("tabs"));
-    setTabsClosable(true);
     setExpanding(false);
     setDocumentMode(true);
     setFocusPolicy(Qt::NoFocus);
@@ -18,12 +19,25 @@ TabStrip::TabStrip(editor::Workspace &workspace, FileSession &session, QWidget *
         if (!m_syncing && shown >= 0 && shown < m_indexes.size() && m_indexes[shown] != m_ws.activeIndex())
             m_ws.switchTo(m_indexes[shown]);
     });
-    connect(this, &QTabBar::tabCloseRequested, this, [this](int shown) {
-        if (shown >= 0 && shown < m_indexes.size())
-            m_session.closeTab(m_indexes[shown]);
-    });
     connect(&session, &FileSession::tabsChanged, this, &TabStrip::sync);
     sync();
+}
+
+void TabStrip::addCloseButton(int shown)
+{
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("tabClose"));
+    close->setText(QStringLiteral("×"));
+    close->setToolTip(QStringLiteral("Fechar"));
+    close->setAutoRaise(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    setTabButton(shown, QTabBar::RightSide, close);
+    connect(close, &QToolButton::clicked, this, [this, close] {
+        // Its place now, not when it was made: tabs before it may have closed.
+        for (int i = 0; i < count(); ++i)
+            if (tabButton(i, QTabBar::RightSide) == close && i < m_indexes.size())
+                m_session.closeTab(m_indexes[i]);
+    });
 }
 
 void TabStrip::sync()
@@ -43,6 +57,7 @@ void TabStrip::sync()
                 setTabText(shown, text);
         } else {
             addTab(text);
+            addCloseButton(shown);
         }
         setTabToolTip(shown, tab.file.name);
         if (i == m_ws.activeIndex())

@@ -19,6 +19,8 @@ public:
     void sync();
 
 private:
+    void addCloseButton(int shown);
+
     // Workspace index of each shown tab.
     QList<int> m_indexes;
     editor::Workspace &m_ws;

@@ -1,0 +1,102 @@
+// Files in the real editor window: a dropped file asks whether to edit or
+// present it, and quitting with unsaved work asks first.
+#include "EditorWindow.h"
+
+#include "app/ui/EditorEdition.h"
+#include "files/ui/FileSession.h"
+#include "editor/text/EditorDocument.h"
+#include "editor/workspace/Tab.h"
+#include "editor/workspace/Workspace.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+using namespace ombrel;
+
+namespace {
+
+QPushButton *dialogButton(QWidget &window, const QString &text)
+{
+    for (QPushButton *b : window.findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+QString dialogMessage(QWidget &window)
+{
+    for (QLabel *l : window.findChildren<QLabel *>(QStringLiteral("dialogMessage")))
+        if (l->isVisible())
+            return l->text();
+    return {};
+}
+
+void drop(QWidget &window, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+} // namespace
+
+class EditorFilesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void droppedFileOnWelcomeAsksEditOrPresent()
+    {
+        EditorWindow w;
+        const QString file = w.data.filePath(QStringLiteral("Lucia.ombrel"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("#% Formato: 2\n#% Numeração: 5 em 5\n\nRegnava nel silenzio\n");
+        out.close();
+
+        drop(*w.window, {file});
+        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Editar")));
+        QVERIFY(dialogMessage(*w.window).startsWith(QStringLiteral("Abrir \"Lucia.ombrel\" para editar")));
+        QVERIFY(dialogButton(*w.window, QStringLiteral("Apresentar")));
+        dialogButton(*w.window, QStringLiteral("Editar"))->click();
+        editor::Workspace &ws = w.layer->editor()->workspace();
+        QTRY_VERIFY(ws.scriptOpen());
+        QCOMPARE(ws.active()->file.name, QStringLiteral("Lucia.ombrel"));
+
+        drop(*w.window, {file + QStringLiteral(".docx")}); // skipped without a word
+        QTest::qWait(50);
+        QVERIFY(!dialogButton(*w.window, QStringLiteral("Editar")));
+    }
+
+    void quittingWithUnsavedWorkAsks()
+    {
+        EditorWindow w;
+        w.layer->editor()->session().newTab();
+        editor::Tab &tab = *w.layer->editor()->workspace().active();
+        tab.doc->replace(0, 0, QStringLiteral("por guardar\n"), editor::Origin::Input);
+        QVERIFY(!w.window->close()); // refused: the question is open
+        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Voltar")));
+        QVERIFY(dialogMessage(*w.window).startsWith(QStringLiteral("Há ficheiros com alterações por guardar.")));
+        dialogButton(*w.window, QStringLiteral("Voltar"))->click();
+        QTest::qWait(50);
+        QVERIFY(w.window->isVisible());
+
+        QVERIFY(!w.window->close());
+        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Sair")));
+        dialogButton(*w.window, QStringLiteral("Sair"))->click();
+        QTRY_VERIFY(!w.window->isVisible());
+    }
+};
+
+QTEST_MAIN(EditorFilesTest)
+#include "tst_editor_files.moc"
