@@ -106,6 +106,44 @@ private Q_SLOTS:
         QCOMPARE(package->bytes("docProps/app.xml"), QByteArray());
     }
 
+    // Entries are compressed on several threads: the archive must not depend on that.
+    void sameBytesEveryTimeEachEntryDeflatedAtLevel6()
+    {
+        QByteArray types;
+        for (int i = 0; i < 200; ++i)
+            types += "<Override PartName=\"/ppt/slides/slide" + QByteArray::number(i) + ".xml\"/>";
+        auto build = [&] {
+            ZipWriter writer(Stamp);
+            for (int i = 0; i < 3000; ++i)
+                writer.add(QStringLiteral("p/%1.xml").arg(i), i % 3 ? QByteArray("<same/>") : QByteArray::number(i).repeated(50));
+            writer.addFirst(QStringLiteral("[Content_Types].xml"), types);
+            return writer.finish();
+        };
+        const QByteArray archive = build();
+        QCOMPARE(build(), archive);
+        const Result<Package> package = readZip(archive);
+        QVERIFY(package.ok());
+        QCOMPARE(package->names.size(), 3001);
+        QCOMPARE(package->names.first(), QStringLiteral("[Content_Types].xml"));
+        QCOMPARE(package->names.last(), QStringLiteral("p/2999.xml"));
+        QCOMPARE(package->bytes("p/2998.xml"), QByteArray("<same/>"));
+        QCOMPARE(package->bytes("p/2997.xml"), QByteArray("2997").repeated(50));
+
+        QByteArray expected(int(compressBound(uLong(types.size()))), '\0');
+        z_stream zs{};
+        deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        zs.next_in = reinterpret_cast<Bytef *>(types.data());
+        zs.avail_in = uInt(types.size());
+        zs.next_out = reinterpret_cast<Bytef *>(expected.data());
+        zs.avail_out = uInt(expected.size());
+        QCOMPARE(deflate(&zs, Z_FINISH), Z_STREAM_END);
+        expected.resize(qsizetype(zs.total_out));
+        deflateEnd(&zs);
+        const qsizetype dataStart = 30 + 19; // local header and the name of the first entry
+        QCOMPARE(zip::get32(archive, 18), quint32(expected.size()));
+        QCOMPARE(archive.mid(dataStart, expected.size()), expected);
+    }
+
     void manyEntriesUseZip64EndRecords()
     {
         ZipWriter writer(Stamp);
