@@ -196,6 +196,11 @@ void EditorView::insertFromMimeData(const QMimeData *source)
         return;
     const Origin origin = m_dropping ? Origin::Drop : Origin::Paste;
     QString text = source->text();
+    if (m_pasteLimit >= 0 && text.size() > m_pasteLimit) {
+        if (m_pasteRefused)
+            m_pasteRefused(text.size());
+        return;
+    }
     // Qt would turn a carriage return into a line of its own.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

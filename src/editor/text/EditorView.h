@@ -46,6 +46,15 @@ public:
     using BeforeChange = std::function<void(Origin origin, QStringList &lines)>;
     void setBeforeChange(BeforeChange hook) { m_beforeChange = std::move(hook); }
 
+    // Pasted or dropped text longer than `maxChars` is refused (`refused`
+    // gets its length): laying out megabytes freezes the editor for many
+    // seconds, and no script comes near that size.
+    void setPasteLimit(qsizetype maxChars, std::function<void(qsizetype length)> refused)
+    {
+        m_pasteLimit = maxChars;
+        m_pasteRefused = std::move(refused);
+    }
+
     // Hover tip at a document position: text and whether it is an error.
     using TipAt = std::function<std::pair<QString, bool>(int position)>;
     void setTipAt(TipAt tipAt) { m_tipAt = std::move(tipAt); }
@@ -93,6 +102,8 @@ private:
     MarginArea *m_margins;
     QHash<int, KeyHandler> m_keys;
     BeforeChange m_beforeChange;
+    qsizetype m_pasteLimit = -1;
+    std::function<void(qsizetype)> m_pasteRefused;
     TipAt m_tipAt;
     EditorColors m_colors;
     bool m_composing = false;
