@@ -14,6 +14,8 @@
 
 namespace ombrel::editor {
 
+class LineWidgets;
+
 struct EditorColors {
     QColor blockCurrent;    // the current block's background
     QColor blockCursor;     // the cursor's line inside it
@@ -31,6 +33,8 @@ public:
     EditorDocument *editorDocument() const { return m_doc; }
 
     MarginArea &margins() { return *m_margins; }
+    // Widgets under or over a line (the change peek).
+    LineWidgets &lineWidgets() { return *m_lineWidgets; }
     void setMarginWidths(const std::array<int, marginCount> &widths);
     void setEditorFont(const QFont &font);
     void setColors(const EditorColors &colors);
@@ -76,6 +80,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void gutterClick(int line, int margin);
+    // Another document (or none) is shown.
+    void documentShown();
     void compositionChanged(bool composing);
     void mousePressed();
     // A bound key ran its command.
@@ -100,6 +106,7 @@ private:
     QPointer<EditorDocument> m_doc;
     QTextDocument *m_blank;
     MarginArea *m_margins;
+    LineWidgets *m_lineWidgets;
     QHash<int, KeyHandler> m_keys;
     BeforeChange m_beforeChange;
     qsizetype m_pasteLimit = -1;
