@@ -163,8 +163,17 @@ int main(int argc, char **argv)
         garbage += QChar(char16_t((seed >> 8) % 0xD000));
     }
     const QList<std::pair<const char *, QString>> inputs = {
-        {"5 MB paste", big}, {"binary garbage (200 000 characters)", garbage}, {"one 100 000-character line", QString(100000, QLatin1Char('a'))}};
+        {"5 MB paste (refused)", big},
+        {"largest paste taken (1 000 000 characters)", big.left(ombrel::editor::Workspace::maxPasteChars)},
+        {"binary garbage (200 000 characters)", garbage}, {"one 100 000-character line", QString(100000, QLatin1Char('a'))}};
+    // --bad-input=<start of a name> runs only that one (for profiling).
+    QString only;
+    for (const QString &arg : QCoreApplication::arguments())
+        if (arg.startsWith(QLatin1String("--bad-input=")))
+            only = arg.mid(12);
     for (const auto &[name, text] : inputs) {
+        if (!only.isEmpty() && !QString::fromLatin1(name).startsWith(only))
+            continue;
         Tab &t = ws.newDoc(NewDocOptions{});
         QApplication::clipboard()->setText(text);
         QElapsedTimer paste;

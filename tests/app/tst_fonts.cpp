@@ -1,9 +1,11 @@
 #include "app/log/EventLog.h"
 #include "app/theme/Fonts.h"
+#include "app/theme/LineGap.h"
 
 #include "MemoryStore.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -33,6 +35,34 @@ private Q_SLOTS:
         QCOMPARE(log.entries().size(), std::size_t(1));
         QCOMPARE(log.entries()[0].m, QStringLiteral("Não foi possível carregar um recurso da app"));
         QCOMPARE(log.entries()[0].d, QStringLiteral(":/fonts/Missing.ttf"));
+    }
+
+    void editorLinesAreOnePointFiftyFiveTall_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {10, 15, 22, 28})
+            QTest::addRow("%d px", size) << size;
+    }
+
+    void editorLinesAreOnePointFiftyFiveTall()
+    {
+        QFETCH(int, size);
+        registerCarriedFonts();
+        QVERIFY(qAbs(QFontMetricsF(editorFont(size)).lineSpacing() - editorLineHeight * size) < 0.5);
+    }
+
+    void lineGapLeavesOtherBytesAlone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a font") << QByteArray("PK\x03\x04 a zip, not a font");
+        QTest::newRow("directory past the end") << QByteArray("\0\1\0\0\0\x40\0\0\0\0\0\0", 12);
+    }
+
+    void lineGapLeavesOtherBytesAlone()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(withLineHeight(bytes, 1.55), bytes);
     }
 
     void editorLetterSize()

@@ -1,8 +1,11 @@
 #include "editor/text/EditorView.h"
+#include "editor/text/LineWidgets.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +20,7 @@ private Q_SLOTS:
     void documentsKeepTheirOwnHistory();
     void compositionIsReported();
     void marginClickReportsLineAndMargin();
+    void lineWidgetFollowsItsLine();
     void changesCarryTheirOrigin_data();
     void changesCarryTheirOrigin();
 };
@@ -130,6 +134,48 @@ void ViewTest::marginClickReportsLineAndMargin()
     QCOMPARE(spy[0][0].toInt(), 1);
     QCOMPARE(spy[0][1].toInt(), 0);
     QCOMPARE(spy[1][1].toInt(), 1);
+}
+
+void ViewTest::lineWidgetFollowsItsLine()
+{
+    EditorView view;
+    view.resize(400, 300);
+    view.setMarginWidths({86, 7});
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("linha %1\n").arg(i);
+    EditorDocument doc(text);
+    view.setEditorDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    auto *panel = new QLabel(QStringLiteral("Linha alterada"));
+    panel->setFixedHeight(40);
+    const int id = view.lineWidgets().add(2, panel);
+    QCOMPARE(panel->parentWidget(), view.viewport()); // beside the margins, never over them
+    QCOMPARE(panel->geometry().top(), int(view.lineRect(doc.block(2)).bottom()));
+    QCOMPARE(panel->width(), view.viewport()->width());
+
+    doc.replace(0, 0, QStringLiteral("nova\nnova\n"), Origin::Input); // two lines above it
+    QCOMPARE(view.lineWidgets().lineOf(id), 4);
+    QTRY_COMPARE(panel->geometry().top(), int(view.lineRect(doc.block(4)).bottom()));
+
+    view.verticalScrollBar()->setValue(30); // its line scrolled away
+    QTRY_VERIFY(!panel->isVisible());
+    view.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(panel->isVisible());
+
+    auto *over = new QLabel(QStringLiteral("Linhas apagadas"));
+    over->setFixedHeight(30);
+    const int above = view.lineWidgets().add(10, over, true);
+    QCOMPARE(over->geometry().bottom() + 1, int(view.lineRect(doc.block(10)).top()));
+    view.lineWidgets().remove(above);
+    QCOMPARE(view.lineWidgets().widget(above), nullptr);
+
+    EditorDocument other(QStringLiteral("outro"));
+    view.setEditorDocument(&other); // another document: its widgets go
+    QCOMPARE(view.lineWidgets().widget(id), nullptr);
+    view.setEditorDocument(nullptr);
 }
 
 void ViewTest::changesCarryTheirOrigin_data()

@@ -375,7 +375,7 @@ void WorkspaceTest::badInputLosesNothing_data()
     QString big;
     for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
         big += QStringLiteral("Legenda número %1 com algum texto\n\n").arg(i);
-    QTest::newRow("5 MB of surtitles") << big;
+    QTest::newRow("5 MB of surtitles, refused") << big;
     QString garbage;
     quint32 seed = 7;
     for (int i = 0; i < 200000; ++i) {
@@ -395,6 +395,12 @@ void WorkspaceTest::badInputLosesNothing()
     f.view.paste();
     settle();
     f.ws.refresh(true);
+    if (pasted.size() > Workspace::maxPasteChars) {
+        QCOMPARE(f.text(), QString());
+        QVERIFY(f.host.statuses.last().startsWith(QStringLiteral("Texto grande demais para colar: ")));
+        QCOMPARE(QApplication::clipboard()->text(), pasted);
+        return;
+    }
     QString expected = pasted;
     expected.replace(QStringLiteral("\u00AB"), QStringLiteral("\"")).replace(QStringLiteral("\u00BB"), QStringLiteral("\""));
     expected.replace(QStringLiteral("\u201C"), QStringLiteral("\"")).replace(QStringLiteral("\u201D"), QStringLiteral("\""));

@@ -1,5 +1,8 @@
 #include "app/theme/Fonts.h"
 
+#include "app/theme/LineGap.h"
+
+#include <QFile>
 #include <QFontDatabase>
 #include <QSet>
 
@@ -30,7 +33,15 @@ QStringList registerFonts(const QStringList &files, const std::function<void(con
 {
     QSet<QString> families;
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(file);
+        int id = -1;
+        if (file.contains(QLatin1String("JetBrainsMono"))) {
+            // Only the editor writes in it: its lines get their height from the font.
+            QFile in(file);
+            if (in.open(QIODevice::ReadOnly))
+                id = QFontDatabase::addApplicationFontFromData(withLineHeight(in.readAll(), editorLineHeight));
+        } else {
+            id = QFontDatabase::addApplicationFont(file);
+        }
         if (id < 0) {
             if (onFailure)
                 onFailure(file);

@@ -16,6 +16,8 @@ QStringList registerCarriedFonts(const std::function<void(const QString &address
 QStringList registerFonts(const QStringList &files, const std::function<void(const QString &address)> &onFailure);
 
 inline const QString editorFamily = QStringLiteral("JetBrains Mono");
+// Line spacing of the editor's letter, times its size.
+inline constexpr double editorLineHeight = 1.55;
 
 // The editor's letter at `pixelSize`, falling back to the system's monospace.
 QFont editorFont(int pixelSize);

@@ -1,5 +1,7 @@
 #include "editor/text/EditorView.h"
 
+#include "editor/text/LineWidgets.h"
+
 #include <QAction>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -24,6 +26,7 @@ bool isRedo(QKeyEvent *e) { return e == QKeySequence::Redo; }
 EditorView::EditorView(QWidget *parent)
     : QPlainTextEdit(parent), m_blank(new QTextDocument(this)), m_margins(new MarginArea(*this))
 {
+    m_lineWidgets = new LineWidgets(*this);
     m_blank->setDocumentLayout(new QPlainTextDocumentLayout(m_blank));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -60,6 +63,7 @@ void EditorView::setEditorDocument(EditorDocument *doc)
     m_marks.clear();
     updateExtraSelections();
     m_margins->update();
+    Q_EMIT documentShown();
 }
 
 void EditorView::setMarginWidths(const std::array<int, marginCount> &widths)
@@ -196,6 +200,11 @@ void EditorView::insertFromMimeData(const QMimeData *source)
         return;
     const Origin origin = m_dropping ? Origin::Drop : Origin::Paste;
     QString text = source->text();
+    if (m_pasteLimit >= 0 && text.size() > m_pasteLimit) {
+        if (m_pasteRefused)
+            m_pasteRefused(text.size());
+        return;
+    }
     // Qt would turn a carriage return into a line of its own.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

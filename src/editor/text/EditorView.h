@@ -14,6 +14,8 @@
 
 namespace ombrel::editor {
 
+class LineWidgets;
+
 struct EditorColors {
     QColor blockCurrent;    // the current block's background
     QColor blockCursor;     // the cursor's line inside it
@@ -31,6 +33,8 @@ public:
     EditorDocument *editorDocument() const { return m_doc; }
 
     MarginArea &margins() { return *m_margins; }
+    // Widgets under or over a line (the change peek).
+    LineWidgets &lineWidgets() { return *m_lineWidgets; }
     void setMarginWidths(const std::array<int, marginCount> &widths);
     void setEditorFont(const QFont &font);
     void setColors(const EditorColors &colors);
@@ -45,6 +49,15 @@ public:
     // Called before pasted or dropped text is inserted; may rewrite its lines.
     using BeforeChange = std::function<void(Origin origin, QStringList &lines)>;
     void setBeforeChange(BeforeChange hook) { m_beforeChange = std::move(hook); }
+
+    // Pasted or dropped text longer than `maxChars` is refused (`refused`
+    // gets its length): laying out megabytes freezes the editor for many
+    // seconds, and no script comes near that size.
+    void setPasteLimit(qsizetype maxChars, std::function<void(qsizetype length)> refused)
+    {
+        m_pasteLimit = maxChars;
+        m_pasteRefused = std::move(refused);
+    }
 
     // Hover tip at a document position: text and whether it is an error.
     using TipAt = std::function<std::pair<QString, bool>(int position)>;
@@ -67,6 +80,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void gutterClick(int line, int margin);
+    // Another document (or none) is shown.
+    void documentShown();
     void compositionChanged(bool composing);
     void mousePressed();
     // A bound key ran its command.
@@ -91,8 +106,11 @@ private:
     QPointer<EditorDocument> m_doc;
     QTextDocument *m_blank;
     MarginArea *m_margins;
+    LineWidgets *m_lineWidgets;
     QHash<int, KeyHandler> m_keys;
     BeforeChange m_beforeChange;
+    qsizetype m_pasteLimit = -1;
+    std::function<void(qsizetype)> m_pasteRefused;
     TipAt m_tipAt;
     EditorColors m_colors;
     bool m_composing = false;

@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -48,6 +49,11 @@ Workspace::Workspace(EditorView &view, EditorHost &host, QObject *parent)
     m_view.setBeforeChange([this](Origin origin, QStringList &lines) {
         if (origin == Origin::Paste)
             normalisePasted(lines, m_paste);
+    });
+    m_view.setPasteLimit(maxPasteChars, [this](qsizetype length) {
+        m_host.status(QStringLiteral("Texto grande demais para colar: %1 caracteres (máximo %2). Nada foi alterado.")
+                          .arg(QLocale(QLocale::Portuguese, QLocale::Portugal).toString(length),
+                               QLocale(QLocale::Portuguese, QLocale::Portugal).toString(maxPasteChars)));
     });
     setPalette(m_palette);
 }

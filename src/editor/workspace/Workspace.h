@@ -33,6 +33,8 @@ class Workspace : public QObject {
 public:
     static constexpr int refreshDelayMs = 300;
     static constexpr int compositionWaitMs = 120;
+    // Some six times the longest opera script.
+    static constexpr qsizetype maxPasteChars = 1'000'000;
 
     Workspace(EditorView &view, EditorHost &host, QObject *parent = nullptr);
     ~Workspace() override;
