@@ -22,6 +22,7 @@ private Q_SLOTS:
     void marginClickReportsLineAndMargin();
     void lineWidgetFollowsItsLine();
     void severalSelectionsTypeTogether();
+    void aVeryLongLineStopsWrapping();
     void changesCarryTheirOrigin_data();
     void changesCarryTheirOrigin();
 };
@@ -213,6 +214,28 @@ void ViewTest::severalSelectionsTypeTogether()
     QCOMPARE(view.extraSelectionCount(), 1);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, endOf(1)); // a plain click keeps one
     QCOMPARE(view.extraSelectionCount(), 0);
+}
+
+void ViewTest::aVeryLongLineStopsWrapping()
+{
+    EditorView view;
+    view.resize(400, 300);
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    view.setEditorDocument(&doc);
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QApplication::clipboard()->setText(QString(EditorView::longLine + 1, QLatin1Char('a')));
+    view.paste();
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+    view.undoEdit();
+    view.fitWrapping(); // as the refresh after the change does
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    EditorDocument wide(QStringLiteral("x\n") + QString(EditorView::longLine + 1, QLatin1Char('b')));
+    view.setEditorDocument(&wide);
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+    view.setEditorDocument(&doc);
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    view.setEditorDocument(nullptr);
 }
 
 void ViewTest::changesCarryTheirOrigin_data()

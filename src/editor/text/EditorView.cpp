@@ -60,6 +60,7 @@ void EditorView::setEditorDocument(EditorDocument *doc)
     document()->setDefaultFont(f);
     setTabStopDistance(4 * QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')));
     setReadOnly(!doc || m_inert);
+    fitWrapping();
     m_hlFirst = m_hlLast = m_hlCursor = -1;
     m_marks.clear();
     m_extra.clear();
@@ -218,6 +219,16 @@ bool EditorView::typeAtAll(QKeyEvent *event)
     return true;
 }
 
+void EditorView::fitWrapping()
+{
+    bool tooLong = false;
+    for (QTextBlock b = document()->begin(); b.isValid() && !tooLong; b = b.next())
+        tooLong = b.length() > longLine + 1;
+    const LineWrapMode wanted = tooLong ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth;
+    if (lineWrapMode() != wanted)
+        setLineWrapMode(wanted);
+}
+
 QList<QTextCursor> EditorView::selections() const
 {
     QList<QTextCursor> all = m_extra;
@@ -288,6 +299,8 @@ void EditorView::insertFromMimeData(const QMimeData *source)
     QStringList lines = text.split(QLatin1Char('\n'));
     if (m_beforeChange)
         m_beforeChange(origin, lines);
+    if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.size() > longLine; }))
+        setLineWrapMode(QPlainTextEdit::NoWrap); // before the text is laid out
     EditorDocument::OriginScope scope(*m_doc, origin);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();

@@ -65,6 +65,12 @@ public:
 
     bool composing() const { return m_composing; }
 
+    // Long lines are wrapped at the window's width, unless the document has
+    // a line of more than `longLine` characters: wrapping such a line again
+    // at every keystroke would take a fifth of a second.
+    static constexpr int longLine = 5000;
+    void fitWrapping();
+
     // Several selections: Ctrl+click (Cmd on macOS) adds one. Typing,
     // Backspace, Delete and Enter act at all of them as one undo step; any
     // other key, a plain click or Escape keeps only the main one.

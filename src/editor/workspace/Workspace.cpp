@@ -326,6 +326,7 @@ void Workspace::refresh(bool now)
         tab->file.name = hasHead ? script::proposeFileName(*tab->blocks.first().head) : script::untitledName();
     }
     marginPass(*tab->doc, tab->blocks, tab->file, tab->highlighter);
+    m_view.fitWrapping();
     m_currentStart = -1;
     updateHighlight();
     m_view.margins().update();
