@@ -21,6 +21,8 @@ private Q_SLOTS:
     void compositionIsReported();
     void marginClickReportsLineAndMargin();
     void lineWidgetFollowsItsLine();
+    void severalSelectionsTypeTogether();
+    void aVeryLongLineStopsWrapping();
     void changesCarryTheirOrigin_data();
     void changesCarryTheirOrigin();
 };
@@ -175,6 +177,64 @@ void ViewTest::lineWidgetFollowsItsLine()
     EditorDocument other(QStringLiteral("outro"));
     view.setEditorDocument(&other); // another document: its widgets go
     QCOMPARE(view.lineWidgets().widget(id), nullptr);
+    view.setEditorDocument(nullptr);
+}
+
+void ViewTest::severalSelectionsTypeTogether()
+{
+    EditorView view;
+    view.resize(400, 300);
+    EditorDocument doc(QStringLiteral("um\ndois\ntrês"));
+    view.setEditorDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto endOf = [&](int line) {
+        QTextCursor c(doc.block(line));
+        c.movePosition(QTextCursor::EndOfBlock);
+        return view.cursorRect(c).center();
+    };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, endOf(0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, endOf(2));
+    QCOMPARE(view.extraSelectionCount(), 1);
+
+    QTest::keyClicks(&view, QStringLiteral("!"));
+    QCOMPARE(doc.text(), QStringLiteral("um!\ndois\ntrês!"));
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(doc.text(), QStringLiteral("um\n\ndois\ntrês\n"));
+    view.undoEdit(); // undo takes the typing back at every place at once
+    QCOMPARE(doc.text(), QStringLiteral("um\ndois\ntrês"));
+
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QCOMPARE(view.extraSelectionCount(), 0);
+    QTest::keyClicks(&view, QStringLiteral("?"));
+    QCOMPARE(doc.text().count(QLatin1Char('?')), 1);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, endOf(0));
+    QCOMPARE(view.extraSelectionCount(), 1);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, endOf(1)); // a plain click keeps one
+    QCOMPARE(view.extraSelectionCount(), 0);
+}
+
+void ViewTest::aVeryLongLineStopsWrapping()
+{
+    EditorView view;
+    view.resize(400, 300);
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    view.setEditorDocument(&doc);
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QApplication::clipboard()->setText(QString(EditorView::longLine + 1, QLatin1Char('a')));
+    view.paste();
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+    view.undoEdit();
+    view.fitWrapping(); // as the refresh after the change does
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    EditorDocument wide(QStringLiteral("x\n") + QString(EditorView::longLine + 1, QLatin1Char('b')));
+    view.setEditorDocument(&wide);
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+    view.setEditorDocument(&doc);
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
     view.setEditorDocument(nullptr);
 }
 

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void badInputLosesNothing();
     void reloadKeepsPlaceCursorAndScroll();
     void closingActiveTabActivatesTheOneBefore();
+    void boldOnSeveralSelections();
 };
 
 void WorkspaceTest::newScriptStartsOnHeaderNotDirty()
@@ -468,6 +469,27 @@ void WorkspaceTest::closingActiveTabActivatesTheOneBefore()
     QCOMPARE(f.text(), QStringLiteral("Um\n"));
     f.ws.dropTab(0);
     QCOMPARE(f.text(), QStringLiteral("Três\n"));
+}
+
+void WorkspaceTest::boldOnSeveralSelections()
+{
+    Fixture f(current + QStringLiteral("Casta diva\n\nche inargenti\n"));
+    auto word = [&](int line, int from, int length) {
+        QTextCursor c(f.tab().doc->block(line));
+        c.setPosition(c.position() + from);
+        c.setPosition(c.position() + length, QTextCursor::KeepAnchor);
+        return c;
+    };
+    const int first = f.lineOf(QStringLiteral("Casta diva"));
+    const int second = f.lineOf(QStringLiteral("che inargenti"));
+    f.view.setSelections({word(first, 6, 4), word(second, 4, 9)});
+    f.commands.bold();
+    QCOMPARE(f.text(), QStringLiteral("Casta **diva**\n\nche **inargenti**\n"));
+    QCOMPARE(f.view.extraSelectionCount(), 1); // both words stay selected
+    f.commands.bold();
+    QCOMPARE(f.text(), QStringLiteral("Casta diva\n\nche inargenti\n"));
+    f.tab().doc->undo();
+    QCOMPARE(f.text(), QStringLiteral("Casta **diva**\n\nche **inargenti**\n"));
 }
 
 QTEST_MAIN(WorkspaceTest)

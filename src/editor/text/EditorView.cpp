@@ -3,6 +3,7 @@
 #include "editor/text/LineWidgets.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -59,8 +60,10 @@ void EditorView::setEditorDocument(EditorDocument *doc)
     document()->setDefaultFont(f);
     setTabStopDistance(4 * QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')));
     setReadOnly(!doc || m_inert);
+    fitWrapping();
     m_hlFirst = m_hlLast = m_hlCursor = -1;
     m_marks.clear();
+    m_extra.clear();
     updateExtraSelections();
     m_margins->update();
     Q_EMIT documentShown();
@@ -175,8 +178,91 @@ void EditorView::keyPressEvent(QKeyEvent *event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    if (!m_extra.isEmpty()) {
+        if (typeAtAll(event))
+            return;
+        clearExtraSelections();
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+            return;
+    }
     EditorDocument::OriginScope scope(*m_doc, Origin::Input);
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool EditorView::typeAtAll(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const int key = event->key();
+    const QString text = event->text();
+    const bool typed = mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
+    const bool enter = mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter);
+    const bool erase = mods == Qt::NoModifier && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
+    if (isReadOnly() || (!typed && !enter && !erase))
+        return false;
+    QList<QTextCursor> all = selections();
+    m_doc->edit(Origin::Input, [&](QTextCursor &) {
+        // From the last to the first, so that earlier places stay put.
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            QTextCursor &c = *it;
+            if (typed || enter)
+                c.insertText(enter ? QStringLiteral("\n") : text);
+            else if (c.hasSelection())
+                c.removeSelectedText();
+            else if (key == Qt::Key_Backspace)
+                c.deletePreviousChar();
+            else
+                c.deleteChar();
+        }
+    });
+    setSelections(all);
+    ensureCursorVisible();
+    return true;
+}
+
+void EditorView::fitWrapping()
+{
+    bool tooLong = false;
+    for (QTextBlock b = document()->begin(); b.isValid() && !tooLong; b = b.next())
+        tooLong = b.length() > longLine + 1;
+    const LineWrapMode wanted = tooLong ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth;
+    if (lineWrapMode() != wanted)
+        setLineWrapMode(wanted);
+}
+
+QList<QTextCursor> EditorView::selections() const
+{
+    QList<QTextCursor> all = m_extra;
+    all.append(textCursor());
+    std::sort(all.begin(), all.end(), [](const QTextCursor &a, const QTextCursor &b) {
+        return a.selectionStart() < b.selectionStart();
+    });
+    return all;
+}
+
+void EditorView::setSelections(const QList<QTextCursor> &selections)
+{
+    m_extra.clear();
+    if (selections.isEmpty())
+        return updateExtraSelections();
+    // Places that ran together become one.
+    for (const QTextCursor &c : selections.first(selections.size() - 1)) {
+        const bool same = c.position() == selections.last().position() && c.anchor() == selections.last().anchor();
+        const bool repeated = std::any_of(m_extra.begin(), m_extra.end(), [&](const QTextCursor &e) {
+            return e.position() == c.position() && e.anchor() == c.anchor();
+        });
+        if (!same && !repeated)
+            m_extra.append(c);
+    }
+    setTextCursor(selections.last());
+    updateExtraSelections();
+}
+
+void EditorView::clearExtraSelections()
+{
+    if (m_extra.isEmpty())
+        return;
+    m_extra.clear();
+    updateExtraSelections();
 }
 
 void EditorView::inputMethodEvent(QInputMethodEvent *event)
@@ -213,6 +299,8 @@ void EditorView::insertFromMimeData(const QMimeData *source)
     QStringList lines = text.split(QLatin1Char('\n'));
     if (m_beforeChange)
         m_beforeChange(origin, lines);
+    if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.size() > longLine; }))
+        setLineWrapMode(QPlainTextEdit::NoWrap); // before the text is laid out
     EditorDocument::OriginScope scope(*m_doc, origin);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
@@ -231,6 +319,18 @@ void EditorView::dropEvent(QDropEvent *event)
 
 void EditorView::mousePressEvent(QMouseEvent *event)
 {
+    if (m_doc && event->button() == Qt::LeftButton) {
+        if (event->modifiers() == Qt::ControlModifier) {
+            // The main selection stays as an extra one; the click makes the new main one.
+            m_extra.append(textCursor());
+            QTextCursor at = cursorForPosition(event->position().toPoint());
+            setTextCursor(at);
+            updateExtraSelections();
+            Q_EMIT mousePressed();
+            return;
+        }
+        clearExtraSelections();
+    }
     QPlainTextEdit::mousePressEvent(event);
     Q_EMIT mousePressed();
 }
@@ -250,6 +350,14 @@ void EditorView::placeMargins()
 void EditorView::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
+    if (!m_extra.isEmpty()) {
+        // The extra carets, as thin as the main one.
+        QPainter p(viewport());
+        for (const QTextCursor &c : m_extra) {
+            const QRect r = cursorRect(c);
+            p.fillRect(QRect(r.left(), r.top(), std::max(1, cursorWidth()), r.height()), palette().color(QPalette::Text));
+        }
+    }
     if (m_hlFirst < 0 || !m_doc || !m_colors.accent.isValid())
         return;
     // The accent bar at the left of the current block.
@@ -315,6 +423,14 @@ void EditorView::updateExtraSelections()
         }
     }
     all += m_marks;
+    for (const QTextCursor &c : m_extra) {
+        if (!c.hasSelection())
+            continue;
+        QTextEdit::ExtraSelection s;
+        s.cursor = c;
+        s.format.setBackground(palette().color(QPalette::Highlight));
+        all.append(s);
+    }
     setExtraSelections(all);
 }
 

@@ -65,6 +65,22 @@ public:
 
     bool composing() const { return m_composing; }
 
+    // Long lines are wrapped at the window's width, unless the document has
+    // a line of more than `longLine` characters: wrapping such a line again
+    // at every keystroke would take a fifth of a second.
+    static constexpr int longLine = 5000;
+    void fitWrapping();
+
+    // Several selections: Ctrl+click (Cmd on macOS) adds one. Typing,
+    // Backspace, Delete and Enter act at all of them as one undo step; any
+    // other key, a plain click or Escape keeps only the main one.
+    // All selections in document order; the main one is textCursor().
+    QList<QTextCursor> selections() const;
+    // The last becomes the main one.
+    void setSelections(const QList<QTextCursor> &selections);
+    int extraSelectionCount() const { return int(m_extra.size()); }
+    void clearExtraSelections();
+
     // The current block's lines (first -1: none); `cursorLine` drawn stronger.
     void setBlockHighlight(int first, int last, int cursorLine);
     // Marks with a style (find matches), drawn under the text.
@@ -102,6 +118,8 @@ protected:
 private:
     void updateExtraSelections();
     void placeMargins();
+    // Typing at every selection; false when the key is not one of those.
+    bool typeAtAll(QKeyEvent *event);
 
     QPointer<EditorDocument> m_doc;
     QTextDocument *m_blank;
@@ -118,6 +136,7 @@ private:
     bool m_inert = false;
     int m_hlFirst = -1, m_hlLast = -1, m_hlCursor = -1;
     QList<QTextEdit::ExtraSelection> m_marks;
+    QList<QTextCursor> m_extra; // selections besides the main one
 };
 
 } // namespace ombrel::editor

@@ -19,6 +19,14 @@ Selection selectionOf(const QTextCursor &c)
     return {c.anchor(), c.position()};
 }
 
+QList<Selection> allSelections(const EditorView &view)
+{
+    QList<Selection> out;
+    for (const QTextCursor &c : view.selections())
+        out.append(selectionOf(c));
+    return out;
+}
+
 } // namespace
 
 EditingCommands::EditingCommands(Workspace &workspace) : QObject(&workspace), m_ws(workspace) {}
@@ -55,14 +63,14 @@ void EditingCommands::bold()
 {
     if (!m_ws.scriptOpen())
         return;
-    m_ws.apply(toggleMarker(m_ws.active()->doc->text(), {selectionOf(m_ws.view().textCursor())}, Marker::Bold));
+    m_ws.apply(toggleMarker(m_ws.active()->doc->text(), allSelections(m_ws.view()), Marker::Bold));
 }
 
 void EditingCommands::italic()
 {
     if (!m_ws.scriptOpen())
         return;
-    m_ws.apply(toggleMarker(m_ws.active()->doc->text(), {selectionOf(m_ws.view().textCursor())}, Marker::Italic));
+    m_ws.apply(toggleMarker(m_ws.active()->doc->text(), allSelections(m_ws.view()), Marker::Italic));
 }
 
 void EditingCommands::join()

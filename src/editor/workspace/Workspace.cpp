@@ -326,6 +326,7 @@ void Workspace::refresh(bool now)
         tab->file.name = hasHead ? script::proposeFileName(*tab->blocks.first().head) : script::untitledName();
     }
     marginPass(*tab->doc, tab->blocks, tab->file, tab->highlighter);
+    m_view.fitWrapping();
     m_currentStart = -1;
     updateHighlight();
     m_view.margins().update();
@@ -351,13 +352,18 @@ bool Workspace::apply(const EditPlan &plan)
         });
     }
     if (!plan.selections.isEmpty()) {
-        const Selection s = plan.selections.constFirst();
         const int last = doc.doc().characterCount() - 1;
-        QTextCursor c = m_view.textCursor();
-        c.setPosition(std::clamp(s.anchor, 0, last));
-        c.setPosition(std::clamp(s.position, 0, last), QTextCursor::KeepAnchor);
-        m_view.setTextCursor(c);
+        QList<QTextCursor> cursors;
+        for (const Selection &s : plan.selections) {
+            QTextCursor c(&doc.doc());
+            c.setPosition(std::clamp(s.anchor, 0, last));
+            c.setPosition(std::clamp(s.position, 0, last), QTextCursor::KeepAnchor);
+            cursors.append(c);
+        }
+        m_view.setSelections(cursors);
         m_view.ensureCursorVisible();
+    } else {
+        m_view.clearExtraSelections();
     }
     if (!plan.status.isEmpty())
         m_host.status(plan.status);
