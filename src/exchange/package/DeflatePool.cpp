@@ -9,6 +9,7 @@ namespace {
 
 constexpr int DeflateLevel = 6;
 constexpr unsigned MaxWorkers = 3;
+constexpr size_t WakeBatch = 32;
 
 } // namespace
 
@@ -35,12 +36,16 @@ DeflatePool::~DeflatePool()
 int DeflatePool::add(const QByteArray &data)
 {
     int index = 0;
+    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
         index = int(m_jobs.size());
         m_jobs.push_back({data, {}});
+        // Waking a sleeping worker costs a system call: only for a batch.
+        wake = m_sleeping > 0 && m_jobs.size() - m_next >= WakeBatch;
     }
-    m_more.notify_one();
+    if (wake)
+        m_more.notify_one();
     return index;
 }
 
@@ -66,7 +71,11 @@ void DeflatePool::work()
         Job *job = nullptr;
         {
             std::unique_lock lock(m_mutex);
-            m_more.wait(lock, [this] { return m_next < m_jobs.size() || m_done; });
+            if (m_next == m_jobs.size() && !m_done) {
+                ++m_sleeping;
+                m_more.wait(lock, [this] { return m_jobs.size() - m_next >= WakeBatch || m_done; });
+                --m_sleeping;
+            }
             if (m_next == m_jobs.size())
                 break;
             job = &m_jobs[m_next++];

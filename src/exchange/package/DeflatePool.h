@@ -41,6 +41,7 @@ private:
 
     std::deque<Job> m_jobs; // a deque: queued jobs never move while others are added
     size_t m_next = 0;
+    int m_sleeping = 0;
     bool m_done = false;
     std::mutex m_mutex;
     std::condition_variable m_more;
