@@ -2,7 +2,7 @@
 
 #include "app/StatusMessage.h"
 #include "app/settings/Settings.h"
-#include "app/widgets/Dialogs.h"
+#include "app/ui/DialogAnswers.h"
 #include "presentation/Profiles.h"
 
 #include <QLabel>
@@ -16,14 +16,7 @@ presentation::Profiles *startProfiles(Settings &settings, StatusMessage &status,
         [&settings]() -> Json & { return settings.editableRecord(); },
         [&settings] { settings.save(); },
         [&status](const QString &message) { status.show(message); },
-        [&dialogs, parent](const QString &message, const QStringList &buttons, std::function<void(int)> answer) {
-            std::vector<ChoiceEntry> entries;
-            for (int i = 0; i < buttons.size(); ++i)
-                entries.push_back({buttons[i], QString::number(i)});
-            dialogs.choice(message, entries).then(parent, [answer = std::move(answer)](std::optional<QString> chosen) {
-                answer(chosen ? chosen->toInt() : -1);
-            });
-        }};
+        indexChoice(dialogs, parent)};
     auto *profiles = new presentation::Profiles(std::move(host), parent);
     profiles->start();
     return profiles;

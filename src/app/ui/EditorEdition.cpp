@@ -15,6 +15,7 @@
 #include "files/ui/FileSession.h"
 #include "files/ui/TabStrip.h"
 #include "app/ui/AppProfiles.h"
+#include "app/ui/DialogAnswers.h"
 #include "app/ui/ProfileFit.h"
 #include "app/widgets/LogPanel.h"
 #include "app/widgets/StatusBar.h"
@@ -139,23 +140,10 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
         *m_ws, store, *m_fs,
         [this](const QString &text) { m_services.status.show(text); },
         [this](const QString &text) { m_services.dialogs.alert(text); },
-        [this](const QString &message, const QString &ok, const QString &cancel, std::function<void(bool)> answer) {
-            ConfirmOptions options;
-            options.okText = ok;
-            options.cancelText = cancel;
-            options.danger = true;
-            m_services.dialogs.confirm(message, options).then(this, std::move(answer));
-        },
+        dangerConfirm(m_services.dialogs, this),
         [fileLog](const QString &text) { fileLog.info(text); },
         [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); },
-        [this](const QString &message, const QStringList &buttons, std::function<void(int)> answer) {
-            std::vector<ChoiceEntry> entries;
-            for (int i = 0; i < buttons.size(); ++i)
-                entries.push_back({buttons[i], QString::number(i)});
-            m_services.dialogs.choice(message, entries).then(this, [answer = std::move(answer)](std::optional<QString> c) {
-                answer(c ? c->toInt() : -1);
-            });
-        },
+        indexChoice(m_services.dialogs, this),
         [] { return false; },
         [this](const files::PresentRequest &request) {
             m_services.status.show(QStringLiteral("Apresentar ainda não está disponível nesta versão: ") + request.name);
@@ -167,13 +155,7 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
 
     files::DiskWatch::Services watch{
         [this](const QString &text) { m_services.status.show(text); },
-        [this](const QString &message, const QString &ok, const QString &cancel, std::function<void(bool)> answer) {
-            ConfirmOptions options;
-            options.okText = ok;
-            options.cancelText = cancel;
-            options.danger = true;
-            m_services.dialogs.confirm(message, options).then(this, std::move(answer));
-        }};
+        dangerConfirm(m_services.dialogs, this)};
     m_diskWatch = new files::DiskWatch(*m_session, std::move(watch), this);
     m_window.setAcceptDrops(true);
     m_window.installEventFilter(this);

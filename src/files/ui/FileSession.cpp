@@ -42,6 +42,19 @@ QString convertedName(const QString &sourceName)
     return base + QStringLiteral("_convertido.ombrel");
 }
 
+// A tab holding a file's text, linked to it.
+editor::NewDocOptions linkedTab(const QString &name, const QString &ref, const DecodedScript &decoded)
+{
+    editor::NewDocOptions options;
+    options.name = name;
+    options.text = decoded.text;
+    options.handle = ref;
+    options.eol = decoded.eol;
+    options.bom = decoded.bom;
+    options.autoName = false;
+    return options;
+}
+
 QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -180,14 +193,7 @@ void FileSession::openOne(const PickedFile &file)
     }
 
     dropBlankActive();
-    editor::NewDocOptions options;
-    options.name = file.name;
-    options.text = decoded.text;
-    options.handle = file.ref;
-    options.eol = decoded.eol;
-    options.bom = decoded.bom;
-    options.autoName = false;
-    editor::Tab &tab = ws.newDoc(options);
+    editor::Tab &tab = ws.newDoc(linkedTab(file.name, file.ref, decoded));
     tab.mtime = file.mtime;
     if (!file.ref.isEmpty())
         touchRecent(file.ref, file.name);
@@ -201,14 +207,7 @@ void FileSession::reload(int index, const PickedFile &file)
         return;
     const DecodedScript decoded = decodeScriptBytes(file.bytes);
     editor::Tab &tab = ws.tab(index);
-    editor::NewDocOptions options;
-    options.name = tab.file.name;
-    options.text = decoded.text;
-    options.handle = file.ref;
-    options.eol = decoded.eol;
-    options.bom = decoded.bom;
-    options.autoName = false;
-    ws.reloadTab(index, options);
+    ws.reloadTab(index, linkedTab(tab.file.name, file.ref, decoded));
     tab.mtime = file.mtime;
     removeDraft(tab.id);
     Q_EMIT tabsChanged();
