@@ -2,6 +2,7 @@
 
 #include "app/KeyNotation.h"
 #include "app/TipPlacement.h"
+#include "app/widgets/ClearLayout.h"
 #include "app/widgets/ThemeService.h"
 
 #include <QAbstractScrollArea>
@@ -121,16 +122,7 @@ void Tooltips::pointerOver(QWidget *widget)
 
 void Tooltips::fill(QWidget *control)
 {
-    while (QLayoutItem *item = m_lines->takeAt(0)) {
-        if (QLayout *row = item->layout()) {
-            while (QLayoutItem *inner = row->takeAt(0)) {
-                delete inner->widget();
-                delete inner;
-            }
-        }
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(*m_lines);
     const QString kind = control->property("tipKind").toString();
     const QString mark = kind.isEmpty() ? QString()
                          : kind == QLatin1String("err") ? QStringLiteral("✖ ")

@@ -1,6 +1,7 @@
 #include "files/ui/WelcomeScreen.h"
 
 #include "app/KeyNotation.h"
+#include "app/widgets/ClearLayout.h"
 #include "files/RelativeTime.h"
 
 #include <QEvent>
@@ -137,16 +138,7 @@ QPushButton *WelcomeScreen::bigButton(const QString &id, const QString &text, co
 
 void WelcomeScreen::showRecent(const RecentFiles &recent, qint64 now)
 {
-    while (QLayoutItem *item = m_recentList->takeAt(0)) {
-        if (QLayout *row = item->layout()) {
-            while (QLayoutItem *inner = row->takeAt(0)) {
-                delete inner->widget();
-                delete inner;
-            }
-        }
-        delete item->widget();
-        delete item;
-    }
+    app::clearLayout(*m_recentList);
     for (const RecentFile &entry : recent.entries()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
