@@ -159,7 +159,10 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
     m_diskWatch = new files::DiskWatch(*m_session, std::move(watch), this);
     m_window.setAcceptDrops(true);
     m_window.installEventFilter(this);
-    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_diskWatch->check();
+    });
 }
 
 void EditorEdition::startWelcome(QWidget &workspace)
@@ -196,11 +199,6 @@ void EditorEdition::updateWelcome()
 
 bool EditorEdition::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qApp) {
-        if (event->type() == QEvent::ApplicationStateChange && QGuiApplication::applicationState() == Qt::ApplicationActive)
-            m_diskWatch->check();
-        return false;
-    }
     if (watched != &m_window)
         return false;
     switch (event->type()) {
