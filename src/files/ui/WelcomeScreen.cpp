@@ -87,7 +87,7 @@ WelcomeScreen::WelcomeScreen(const QString &version, QWidget *parent) : QWidget(
     auto *centre = new QHBoxLayout;
     centre->addStretch();
     auto *holder = new QWidget(this);
-    holder->setMaximumWidth(720);
+    holder->setMaximumWidth(820); // room for the three large buttons side by side
     holder->setMinimumWidth(560);
     holder->setLayout(column);
     centre->addWidget(holder, 1);
