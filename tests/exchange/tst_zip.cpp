@@ -90,6 +90,15 @@ QByteArray sampleArchive()
     return writer.finish();
 }
 
+// Parts filled in from one template, the way a presentation's slides are.
+QList<QByteArray> templatedParts(int count, const QByteArray &head, const QByteArray &tail)
+{
+    QList<QByteArray> parts;
+    for (int i = 0; i < count; ++i)
+        parts.append(head + "<a:t>" + QByteArray::number(i * 7) + "</a:t>" + tail);
+    return parts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(RawEntry)
@@ -142,6 +151,59 @@ private Q_SLOTS:
         const qsizetype dataStart = 30 + 19; // local header and the name of the first entry
         QCOMPARE(zip::get32(archive, 18), quint32(expected.size()));
         QCOMPARE(archive.mid(dataStart, expected.size()), expected);
+    }
+
+    // Parts that repeat the head of the parts before them are packed as that
+    // head's compressed form plus the rest: each must still inflate to its
+    // exact bytes, here and in an outside reader.
+    void partsSharingAHeadReadBackExactly_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("parts");
+        const QByteArray head = "<?xml version=\"1.0\"?><p:notes>" + QByteArray("<p:sp><p:spPr/></p:sp>").repeated(30);
+        const QByteArray tail = QByteArray("<p:sp><a:fld type=\"slidenum\"/></p:sp>").repeated(8) + "</p:notes>";
+        QTest::newRow("numbered parts of one template") << templatedParts(400, head, tail);
+        QTest::newRow("nothing after the filling") << templatedParts(50, head, QByteArray());
+        QTest::newRow("a part that is the head of the next")
+            << QList<QByteArray>{head + "<x/>", head + "<x/><y/>", head + "<x/>", head + "<x/><y/><z/>"};
+        QTest::newRow("a head farther back than deflate reaches")
+            << templatedParts(20, QByteArray("<r>") + QByteArray("<k v=\"1\"/>").repeated(5000), tail);
+        QByteArray binary(3000, '\x01');
+        QTest::newRow("no tag end to cut at") << QList<QByteArray>{binary + "a", binary + "b", binary + "c"};
+        QTest::newRow("parts of two templates interleaved")
+            << [&] {
+                   QList<QByteArray> parts;
+                   const QList<QByteArray> a = templatedParts(60, head, tail), b = templatedParts(60, tail + head, head);
+                   for (int i = 0; i < 60; ++i)
+                       parts << a[i] << b[i] << a[i];
+                   return parts;
+               }();
+    }
+    void partsSharingAHeadReadBackExactly()
+    {
+        QFETCH(QList<QByteArray>, parts);
+        auto build = [&] {
+            ZipWriter writer(Stamp);
+            for (qsizetype i = 0; i < parts.size(); ++i)
+                writer.add(QStringLiteral("p/%1.xml").arg(i), parts[i]);
+            return writer.finish();
+        };
+        const QByteArray archive = build();
+        QCOMPARE(build(), archive);
+        const Result<Package> package = readZip(archive);
+        QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            QCOMPARE(package->bytes(QStringLiteral("p/%1.xml").arg(i)), parts[i]);
+
+        const QString unzip = findTool("unzip");
+        if (unzip.isEmpty())
+            return;
+        QTemporaryDir dir;
+        QFile file(dir.filePath("t.zip"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(archive);
+        file.close();
+        const ToolRun test = runTool(unzip, {"-t", file.fileName()});
+        QVERIFY2(test.exitCode == 0 && test.out.contains("No errors detected"), qPrintable(test.out));
     }
 
     void manyEntriesUseZip64EndRecords()

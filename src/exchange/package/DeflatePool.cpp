@@ -11,7 +11,33 @@ constexpr int DeflateLevel = 6;
 constexpr unsigned MaxWorkers = 3;
 constexpr size_t WakeBatch = 32;
 
+// Compresses `n` bytes at `p` into `out` after what it holds already; a sync
+// flush leaves the stream open and byte-aligned for a continuation.
+void deflateInto(z_stream &zs, QByteArray &out, const char *p, qsizetype n, int flush)
+{
+    const qsizetype start = out.size();
+    const uLong room = deflateBound(&zs, uLong(n)) + 16; // the bound leaves out a flush marker
+    out.resize(start + qsizetype(room));
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(p));
+    zs.avail_in = uInt(n);
+    zs.next_out = reinterpret_cast<Bytef *>(out.data() + start);
+    zs.avail_out = uInt(room);
+    deflate(&zs, flush); // one call suffices: the buffer holds the bound
+    out.resize(start + qsizetype(room - zs.avail_out));
+}
+
+std::uint32_t crcOf(const char *p, qsizetype n)
+{
+    return std::uint32_t(crc32(0L, reinterpret_cast<const Bytef *>(p), uInt(n)));
+}
+
 } // namespace
+
+struct DeflatePool::Head {
+    QByteArray bytes;
+    Packed packed; // the head alone, left open for what follows
+    std::once_flag once;
+};
 
 DeflatePool::DeflatePool()
 {
@@ -33,14 +59,25 @@ DeflatePool::~DeflatePool()
         t.join();
 }
 
-int DeflatePool::add(const QByteArray &data)
+int DeflatePool::add(const QByteArray &data, qsizetype headLength)
 {
+    Head *head = nullptr;
+    if (headLength > 0) {
+        const QByteArray key = QByteArray::fromRawData(data.constData(), headLength);
+        auto it = m_heads.find(key);
+        if (it == m_heads.end()) {
+            auto made = std::make_shared<Head>();
+            made->bytes = QByteArray(data.constData(), headLength);
+            it = m_heads.insert(made->bytes, made);
+        }
+        head = it->get();
+    }
     int index = 0;
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
         index = int(m_jobs.size());
-        m_jobs.push_back({data, {}});
+        m_jobs.push_back({data, head, {}});
         // Waking a sleeping worker costs a system call: only for a batch.
         wake = m_sleeping > 0 && m_jobs.size() - m_next >= WakeBatch;
     }
@@ -82,16 +119,24 @@ void DeflatePool::work()
         }
         const QByteArray &data = job->data;
         Packed &out = job->packed;
-        out.crc = std::uint32_t(crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
-        deflateReset(&zs);
-        const uLong bound = deflateBound(&zs, uLong(data.size()));
-        out.bytes.resize(qsizetype(bound));
-        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-        zs.avail_in = uInt(data.size());
-        zs.next_out = reinterpret_cast<Bytef *>(out.bytes.data());
-        zs.avail_out = uInt(bound);
-        deflate(&zs, Z_FINISH); // one call suffices: the buffer holds the bound
-        out.bytes.resize(qsizetype(zs.total_out));
+        if (Head *head = job->head) {
+            std::call_once(head->once, [&] {
+                deflateReset(&zs);
+                deflateInto(zs, head->packed.bytes, head->bytes.constData(), head->bytes.size(), Z_SYNC_FLUSH);
+                head->packed.crc = crcOf(head->bytes.constData(), head->bytes.size());
+            });
+            const qsizetype headSize = head->bytes.size();
+            const qsizetype restSize = data.size() - headSize;
+            deflateReset(&zs);
+            deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(head->bytes.constData()), uInt(headSize));
+            out.bytes = head->packed.bytes;
+            deflateInto(zs, out.bytes, data.constData() + headSize, restSize, Z_FINISH);
+            out.crc = std::uint32_t(crc32_combine(head->packed.crc, crcOf(data.constData() + headSize, restSize), restSize));
+        } else {
+            deflateReset(&zs);
+            deflateInto(zs, out.bytes, data.constData(), data.size(), Z_FINISH);
+            out.crc = crcOf(data.constData(), data.size());
+        }
         job->data = QByteArray(); // the entry keeps its own reference
     }
     deflateEnd(&zs);

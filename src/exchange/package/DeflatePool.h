@@ -1,11 +1,16 @@
 #pragma once
 // Compresses contents with raw deflate at level 6 on worker threads while
-// the caller is still producing more. Each content is compressed on its
-// own, so the bytes do not depend on which thread did the work.
+// the caller is still producing more. A content is compressed on its own or,
+// when it starts with a head shared by other contents, as that head's
+// compressed form (done once) followed by the rest compressed with the head
+// as its dictionary: one valid stream either way, and the bytes never depend
+// on which thread did the work.
 #include <QByteArray>
+#include <QHash>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,8 +29,10 @@ public:
     DeflatePool(const DeflatePool &) = delete;
     DeflatePool &operator=(const DeflatePool &) = delete;
 
-    // Queues `data` (shared, not copied); the index of its result.
-    int add(const QByteArray &data);
+    // Queues `data` (shared, not copied); the index of its result. The first
+    // `headLength` bytes (0 for none, at most 32 KiB) are a head other
+    // contents may share.
+    int add(const QByteArray &data, qsizetype headLength = 0);
 
     // Compresses what is left on this thread too and waits for the workers.
     // Precondition for `packed`: finish() has returned.
@@ -33,13 +40,16 @@ public:
     const Packed &packed(int index) const { return m_jobs[size_t(index)].packed; }
 
 private:
+    struct Head;
     struct Job {
         QByteArray data;
+        Head *head = nullptr;
         Packed packed;
     };
     void work();
 
     std::deque<Job> m_jobs; // a deque: queued jobs never move while others are added
+    QHash<QByteArray, std::shared_ptr<Head>> m_heads;
     size_t m_next = 0;
     int m_sleeping = 0;
     bool m_done = false;

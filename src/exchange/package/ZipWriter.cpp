@@ -1,6 +1,7 @@
 #include "ZipWriter.h"
 
 #include "DeflatePool.h"
+#include "SharedPrefixes.h"
 #include "ZipFormat.h"
 
 #include <QHash>
@@ -37,6 +38,7 @@ std::uint16_t dosDate(const QDate &d)
 struct ZipWriter::State {
     QList<Entry> entries;
     QHash<QByteArray, int> contentIndex; // identical contents are compressed once
+    SharedPrefixes heads;
     DeflatePool pool;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
@@ -62,7 +64,7 @@ int ZipWriter::packedIndexOf(const QByteArray &data)
 {
     auto it = d->contentIndex.constFind(data);
     if (it == d->contentIndex.cend())
-        it = d->contentIndex.insert(data, d->pool.add(data));
+        it = d->contentIndex.insert(data, d->pool.add(data, d->heads.lengthFor(data)));
     return *it;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Writes a ZIP archive in memory: entries in the order they are added, each
 // compressed with raw deflate at level 6 and stamped with one time. Entries
-// are compressed on worker threads while more are added, and entries of
-// identical content are compressed once.
+// are compressed on worker threads while more are added; entries of
+// identical content are compressed once, and the head an entry shares with
+// the entries just before it is compressed once for all of them.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
