@@ -109,11 +109,21 @@ bool SettingsStore::exec(const char *sql) const
 
 Json SettingsStore::get(std::string_view name, const Json &fallback) const
 {
+    const std::string key = keyOf(name);
     Statement q(m_db, "SELECT value FROM kv WHERE key = ?1");
-    if (!q)
+    int rc = SQLITE_ERROR;
+    if (q) {
+        q.bind(1, key);
+        rc = sqlite3_step(q.stmt);
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (m_unread.insert(key).second)
+            qWarning("Definições: não foi possível ler %s (%s); não será gravado nesta sessão",
+                     key.c_str(), m_db ? sqlite3_errmsg(m_db) : "sem base de dados");
         return fallback;
-    q.bind(1, keyOf(name));
-    if (sqlite3_step(q.stmt) != SQLITE_ROW)
+    }
+    m_unread.erase(key);
+    if (rc == SQLITE_DONE)
         return fallback;
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0));
     const int size = sqlite3_column_bytes(q.stmt, 0);
@@ -125,16 +135,22 @@ Json SettingsStore::get(std::string_view name, const Json &fallback) const
 
 bool SettingsStore::set(std::string_view name, const Json &value)
 {
+    const std::string key = keyOf(name);
+    if (m_unread.count(key)) {
+        qWarning("Definições: %s não foi gravado: o valor guardado não pôde ser lido e seria perdido",
+                 key.c_str());
+        return false;
+    }
     Statement q(m_db, "INSERT INTO kv (key, value) VALUES (?1, ?2) "
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     bool ok = bool(q);
     if (ok) {
-        q.bind(1, keyOf(name));
+        q.bind(1, key);
         q.bind(2, value.dump(-1, ' ', false, Json::error_handler_t::replace));
         ok = sqlite3_step(q.stmt) == SQLITE_DONE;
     }
     if (!ok)
-        qWarning("Definições: não foi possível gravar %s: %s", keyOf(name).c_str(),
+        qWarning("Definições: não foi possível gravar %s: %s", key.c_str(),
                  m_db ? sqlite3_errmsg(m_db) : "sem base de dados");
     return ok;
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -13,6 +15,9 @@ namespace ombrel::app {
 // "legendas." + name. Reads never fail (a missing or unreadable value gives the
 // fallback); a failing write is reported to the diagnostic output and
 // otherwise ignored, so the in-memory state of the caller stays in force.
+// A key whose read failed with the database busy, locked or broken is not
+// written again until a read of it succeeds: the caller built its value from
+// the fallback, and writing it would replace the stored one for good.
 class SettingsStore {
 public:
     // Opens (or creates) the store in `folder`. A file that is not a database
@@ -39,6 +44,7 @@ private:
 
     QString m_path;
     sqlite3 *m_db = nullptr;
+    mutable std::set<std::string> m_unread; // keys whose value could not be read
     bool m_persistent = false;
 };
 

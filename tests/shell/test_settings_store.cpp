@@ -94,6 +94,56 @@ private Q_SLOTS:
         QVERIFY(store.set("settings", 3));
     }
 
+    // The app writes whole records (settings, drafts, recent files) built on
+    // what it read: a value it could not read must not be replaced by one
+    // built on the fallback.
+    void writeAfterAFailedRead_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // raw text in the database; empty: no row
+        QTest::addColumn<bool>("lockedWhileReading");
+        QTest::addColumn<bool>("readAgainAfterRelease");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("busy read keeps the stored value") << QByteArray(R"({"font":17})") << true << false << false;
+        QTest::newRow("a later good read allows the write") << QByteArray(R"({"font":17})") << true << true << true;
+        QTest::newRow("missing key may be written") << QByteArray() << false << false << true;
+        QTest::newRow("value that is not JSON may be written") << QByteArray(R"({"font":)") << false << false << true;
+    }
+    void writeAfterAFailedRead()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, lockedWhileReading);
+        QFETCH(bool, readAgainAfterRelease);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        { SettingsStore store(dir.path()); }
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(dir.filePath(SettingsStore::fileName)).constData(), &other);
+        if (!stored.isEmpty()) {
+            sqlite3_stmt *q = nullptr;
+            sqlite3_prepare_v2(other, "INSERT INTO kv (key, value) VALUES ('legendas.settings', ?1)", -1, &q, nullptr);
+            sqlite3_bind_text(q, 1, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(q), SQLITE_DONE);
+            sqlite3_finalize(q);
+        }
+
+        SettingsStore store(dir.path());
+        if (lockedWhileReading)
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(store.get("settings", Json::object()).dump(), std::string("{}"));
+        if (lockedWhileReading)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        if (readAgainAfterRelease)
+            QCOMPARE(store.get("settings", nullptr).dump(), std::string(stored.constData()));
+
+        QCOMPARE(store.set("settings", Json{{"font", 12}}), written);
+        const Json after = store.get("settings", "unreadable");
+        if (written)
+            QCOMPARE(after.dump(), std::string(R"({"font":12})"));
+        else
+            QCOMPARE(after.dump(), std::string(stored.constData()));
+    }
+
     void unwritableFolderFallsBackToMemory()
     {
         QTemporaryDir dir;
