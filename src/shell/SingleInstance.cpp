@@ -1,8 +1,11 @@
 #include "shell/SingleInstance.h"
 
+#include "shell/PeerUser.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +15,8 @@
 #include <QtEndian>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -47,7 +52,29 @@ QString SingleInstance::serverNameFor(const QString &key)
 {
     const QByteArray digest = QCryptographicHash::hash((userTag() + QLatin1Char('|') + key).toUtf8(),
                                                        QCryptographicHash::Sha256);
-    return QStringLiteral("ombrel-") + QString::fromLatin1(digest.toHex().left(24));
+    const QString name = QStringLiteral("ombrel-") + QString::fromLatin1(digest.toHex().left(24));
+    const QString inRuntime = runtimeSocketPath(qEnvironmentVariable("XDG_RUNTIME_DIR"), name);
+    return inRuntime.isEmpty() ? name : inRuntime;
+}
+
+QString SingleInstance::runtimeSocketPath(const QString &runtimeDir, const QString &name)
+{
+#ifdef Q_OS_UNIX
+    if (runtimeDir.isEmpty() || !QDir::isAbsolutePath(runtimeDir))
+        return {};
+    const QString path = QDir(runtimeDir).filePath(name);
+    if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        return {};
+    struct stat info{};
+    if (::stat(QFile::encodeName(runtimeDir).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return {};
+    return path;
+#else
+    Q_UNUSED(runtimeDir);
+    Q_UNUSED(name);
+    return {};
+#endif
 }
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
@@ -73,6 +100,15 @@ bool SingleInstance::handOverOrListen(const QStringList &arguments, const QStrin
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (socket.waitForConnected(1000)) {
+        if (peerUserKnown && !peerTrusted(peerUid(socket.socketDescriptor()), ownUid())) {
+            // Someone else listens under our name: they get neither our paths
+            // nor our place. Run alone, without a server.
+            socket.abort();
+            qWarning("Instância única: o processo que escuta em %s é de outro utilizador; "
+                     "esta janela abre sem receber ficheiros de outros arranques",
+                     qUtf8Printable(m_name));
+            return false;
+        }
         socket.write(frame(arguments, workingDir));
         bool written = socket.waitForBytesWritten(5000) || socket.bytesToWrite() == 0;
         if (written) {
@@ -98,6 +134,11 @@ bool SingleInstance::handOverOrListen(const QStringList &arguments, const QStrin
 void SingleInstance::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (peerUserKnown && !peerTrusted(peerUid(socket->socketDescriptor()), ownUid())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             readFrom(socket); // whatever arrived before the peer left
@@ -110,22 +151,23 @@ void SingleInstance::accept()
 
 void SingleInstance::readFrom(QLocalSocket *socket)
 {
-    if (!m_partial.contains(socket) && socket->bytesAvailable() == 0)
+    // Once the peer has gone the socket is closed, but what it sent before
+    // was read on the way.
+    if (socket->isOpen() && socket->bytesAvailable() > 0)
+        m_partial[socket] += socket->readAll();
+    const auto it = m_partial.find(socket);
+    if (it == m_partial.end() || it->size() < 4)
         return;
-    QByteArray &buf = m_partial[socket];
-    buf += socket->readAll();
-    if (buf.size() < 4)
-        return;
-    const quint32 size = qFromBigEndian<quint32>(buf.constData());
+    const quint32 size = qFromBigEndian<quint32>(it->constData());
     if (size > maxMessage) {
-        buf.clear();
+        m_partial.erase(it);
         socket->abort();
         return;
     }
-    if (quint32(buf.size()) < 4 + size)
+    if (quint32(it->size()) < 4 + size)
         return;
-    const QJsonObject msg = QJsonDocument::fromJson(buf.mid(4, size)).object();
-    buf.clear();
+    const QJsonObject msg = QJsonDocument::fromJson(it->mid(4, size)).object();
+    m_partial.erase(it); // one message per connection
     QStringList args;
     for (const QJsonValue &v : msg.value(QStringLiteral("args")).toArray())
         args << v.toString();

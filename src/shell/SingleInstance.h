@@ -30,7 +30,12 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
     QString serverName() const { return m_name; }
+    // The socket's full path in the user's runtime folder when that folder
+    // is usable, else a bare name (a socket in the shared temporary folder).
     static QString serverNameFor(const QString &key);
+    // `name` inside `runtimeDir` when that folder is ours alone (owned by us,
+    // closed to others) and the path fits a socket address; else empty.
+    static QString runtimeSocketPath(const QString &runtimeDir, const QString &name);
 
 private:
     void accept();
