@@ -9,10 +9,15 @@ namespace ombrel::shell {
 
 QString portableDataDir()
 {
+    return portableDataDirBeside(QCoreApplication::applicationDirPath());
+}
+
+QString portableDataDirBeside(const QString &exeDir)
+{
 #ifdef Q_OS_MACOS
+    Q_UNUSED(exeDir);
     return {};
 #else
-    const QString exeDir = QCoreApplication::applicationDirPath();
     if (exeDir.isEmpty())
         return {};
     const QFileInfo folder(QDir(exeDir).filePath(QStringLiteral("ombrel-dados")));

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -69,6 +70,9 @@ private Q_SLOTS:
         m_shell = std::make_unique<Shell>(vadoduziConfig(), QStringList{QStringLiteral("prog")});
         QVERIFY(!m_shell->handOverToRunningInstance()); // we are the first
     }
+
+    // A finished hand-over leaves nothing to read: no noise on the way out.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("device not open"))); }
 
     void secondStartQueuesItsFilesInOrder()
     {

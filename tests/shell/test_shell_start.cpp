@@ -1,9 +1,11 @@
+#include "shell/DataDir.h"
 #include "shell/MainWindow.h"
 #include "shell/Native.h"
 #include "shell/Shell.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -63,6 +65,30 @@ private Q_SLOTS:
         shell.commands().call(QStringLiteral("portable_data_dir"), Json::object(),
                               [&](CommandTable::Answer a) { value = std::get<Json>(a); });
         QTRY_VERIFY(value.is_null());
+    }
+
+    void portableFolderBesideTheExecutable_data()
+    {
+        QTest::addColumn<QString>("beside"); // what "ombrel-dados" is: "folder", "file" or nothing
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("folder beside the executable") << "folder" << true;
+        QTest::newRow("plain file of that name") << "file" << false;
+        QTest::newRow("nothing there") << "" << false;
+    }
+    void portableFolderBesideTheExecutable()
+    {
+        QFETCH(QString, beside);
+        QFETCH(bool, portable);
+        QTemporaryDir exeDir;
+        const QString data = exeDir.filePath(QStringLiteral("ombrel-dados"));
+        if (beside == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(data));
+        if (beside == QLatin1String("file")) {
+            QFile f(data);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(portableDataDirBeside(exeDir.path()), portable ? data : QString());
+        QCOMPARE(portableDataDirBeside(QString()), QString()); // no executable path
     }
 
     void missingMainWindowEntryFailsStart()
