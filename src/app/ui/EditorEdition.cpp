@@ -190,6 +190,7 @@ void EditorEdition::updateWelcome()
         return;
     m_welcomeShown = true;
     m_welcome->setVisible(welcome);
+    m_services.statusBar.setWelcome(welcome);
     if (welcome) {
         m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
         if (!m_services.dialogs.anyOpen())

@@ -60,6 +60,7 @@ public:
     // Offers the drafts of unsaved work kept from the last run.
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
+    files::WelcomeScreen &welcome() { return *m_welcome; }
 
 protected:
     // Drops on the window, its activation and visibility.

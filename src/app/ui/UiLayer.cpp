@@ -17,6 +17,7 @@
 #include "app/ui/EditorEdition.h"
 #include "app/ui/UiStart.h"
 #include "app/ui/WindowPlaceKeeper.h"
+#include "files/ui/WelcomeScreen.h"
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
 #include "presentation/ProfileMigration.h"
@@ -26,6 +27,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -91,6 +93,7 @@ void UiLayer::start()
         m_store->set("lastVersion", m_native.config.version.toStdString());
         consumeHandedOverFiles();
     }
+    showPortableMode();
     restoreAndShow();
     if (m_editor)
         m_editor->offerDrafts();
@@ -140,6 +143,7 @@ void UiLayer::buildFrame()
 
     m_dialogs = new Dialogs(window, this);
     m_statusBar = new StatusBar(*m_status, *m_log, &window);
+    m_statusBar->setApplication(m_native.config.productName, m_native.config.version);
     column->addWidget(m_statusBar);
 }
 
@@ -184,17 +188,32 @@ void UiLayer::consumeHandedOverFiles()
 
 void UiLayer::takePendingFiles()
 {
+    // The answer comes on a later turn, possibly after the window closed.
     m_native.commands.call(QStringLiteral("take_pending_files"), Json::object(),
-                           [this](shell::CommandTable::Answer answer) {
+                           [self = QPointer<UiLayer>(this)](shell::CommandTable::Answer answer) {
         const Json *list = std::get_if<Json>(&answer);
-        if (!list || !list->is_array() || list->empty())
+        if (!self || !list || !list->is_array() || list->empty())
             return;
         QStringList paths;
         for (const Json &p : *list)
             if (p.is_string())
                 paths << QString::fromStdString(p.get<std::string>());
-        if (!paths.isEmpty() && m_openPaths)
-            m_openPaths(paths);
+        if (!paths.isEmpty() && self->m_openPaths)
+            self->m_openPaths(paths);
+    });
+}
+
+void UiLayer::showPortableMode()
+{
+    m_native.commands.call(QStringLiteral("portable_data_dir"), Json::object(),
+                           [self = QPointer<UiLayer>(this)](shell::CommandTable::Answer answer) {
+        // A failing command counts as "not portable".
+        const Json *dir = std::get_if<Json>(&answer);
+        if (!self || !dir || !dir->is_string() || dir->get<std::string>().empty())
+            return;
+        self->m_statusBar->setPortable(QString::fromStdString(dir->get<std::string>()));
+        if (self->m_editor)
+            self->m_editor->welcome().markPortable();
     });
 }
 

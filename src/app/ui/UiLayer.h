@@ -63,6 +63,7 @@ private:
     void openAtStartForChecks();
     void consumeHandedOverFiles();
     void takePendingFiles();
+    void showPortableMode();
     void restoreAndShow();
 
     shell::Native &m_native;

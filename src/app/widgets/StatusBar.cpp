@@ -18,16 +18,27 @@ StatusBar::StatusBar(StatusMessage &status, EventLog &log, QWidget *parent) : QW
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 3, 12, 3);
     row->setSpacing(14);
-    m_left = new QHBoxLayout;
+    m_app = new QLabel(this);
+    m_app->setObjectName(QStringLiteral("sApp"));
+    m_app->setTextFormat(Qt::PlainText);
+    m_app->hide();
+    row->addWidget(m_app);
+    // The sides are boxes so that the welcome screen can hide them whole
+    // without touching the visibility their owners give each label.
+    m_leftBox = new QWidget(this);
+    m_left = new QHBoxLayout(m_leftBox);
+    m_left->setContentsMargins(0, 0, 0, 0);
     m_left->setSpacing(14);
-    row->addLayout(m_left);
+    row->addWidget(m_leftBox);
     m_msg = new QLabel(this);
     m_msg->setObjectName(QStringLiteral("msg"));
     m_msg->setTextFormat(Qt::PlainText);
     row->addWidget(m_msg, 1);
-    m_right = new QHBoxLayout;
+    m_rightBox = new QWidget(this);
+    m_right = new QHBoxLayout(m_rightBox);
+    m_right->setContentsMargins(0, 0, 0, 0);
     m_right->setSpacing(14);
-    row->addLayout(m_right);
+    row->addWidget(m_rightBox);
     m_log = new QLabel(this);
     m_log->setObjectName(QStringLiteral("sLog"));
     m_log->setCursor(Qt::PointingHandCursor);
@@ -51,6 +62,36 @@ void StatusBar::refreshLogCounter(int errors)
                    + countWord(errors, "erro", "erros") + QLatin1String(" no registo"));
     m_log->setToolTip(QStringLiteral("Houve erros nesta sessão: clique para ver o registo"));
     m_log->show();
+}
+
+void StatusBar::setApplication(const QString &name, const QString &version)
+{
+    m_name = name;
+    m_version = version;
+    refreshApplication();
+    m_app->show();
+}
+
+void StatusBar::setPortable(const QString &folder)
+{
+    m_portable = true;
+    m_app->setToolTip(QStringLiteral("Modo portátil: definições, rascunhos e recentes ficam em ") + folder);
+    refreshApplication();
+}
+
+void StatusBar::setWelcome(bool welcome)
+{
+    m_app->setVisible(welcome && !m_name.isEmpty());
+    m_leftBox->setVisible(!welcome);
+    m_rightBox->setVisible(!welcome);
+}
+
+void StatusBar::refreshApplication()
+{
+    QString text = m_name + QLatin1Char(' ') + m_version;
+    if (m_portable)
+        text += QStringLiteral(" · portátil");
+    m_app->setText(text);
 }
 
 bool StatusBar::eventFilter(QObject *watched, QEvent *event)

@@ -97,20 +97,27 @@ WelcomeScreen::WelcomeScreen(const QString &version, QWidget *parent) : QWidget(
 
     auto *foot = new QHBoxLayout;
     foot->addStretch();
-    auto *versionLine = new QLabel(QStringLiteral("Versão ") + version, this);
-    versionLine->setObjectName(QStringLiteral("wVersion"));
-    versionLine->setProperty("muted", true);
+    m_version = new QLabel(QStringLiteral("Versão ") + version, this);
+    m_version->setObjectName(QStringLiteral("wVersion"));
+    m_version->setProperty("muted", true);
     auto *news = new QLabel(QStringLiteral("<a href=\"#\">Novidades</a>"), this);
     news->setObjectName(QStringLiteral("wNews"));
     news->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(news, &QLabel::linkActivated, this, &WelcomeScreen::showNews);
-    foot->addWidget(versionLine);
+    foot->addWidget(m_version);
     foot->addSpacing(12);
     foot->addWidget(news);
     foot->addStretch();
     outer->addLayout(foot);
 
     showRecent({}, 0);
+}
+
+void WelcomeScreen::markPortable()
+{
+    static const QString mark = QStringLiteral(" · portátil");
+    if (!m_version->text().endsWith(mark))
+        m_version->setText(m_version->text() + mark);
 }
 
 QPushButton *WelcomeScreen::bigButton(const QString &id, const QString &text, const QString &accelerator)

@@ -21,6 +21,8 @@ public:
     void showRecent(const RecentFiles &recent, qint64 now);
     // "Novo ficheiro" takes the focus.
     void focusFirst();
+    // The version line says that the data live beside the executable.
+    void markPortable();
 
 Q_SIGNALS:
     void newFile();
@@ -37,6 +39,7 @@ private:
     QPushButton *bigButton(const QString &id, const QString &text, const QString &accelerator);
     QList<QPushButton *> buttons() const;
 
+    QLabel *m_version;
     QWidget *m_recentBox;
     QVBoxLayout *m_recentList;
     QPushButton *m_first = nullptr;
