@@ -3,6 +3,8 @@
 // thread (dialogs, native commands). The continuation always runs on a later
 // turn of the event loop, never inside the call that made the request, so a
 // caller can rely on its own state being settled when the answer comes.
+#include "app/log/DiagnosticCapture.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -60,8 +62,15 @@ private:
         QMetaObject::invokeMethod(target, [state] {
             if (state->hasContext && !state->context)
                 return;
-            if (auto fn = std::exchange(state->then, nullptr))
-                fn(*state->value);
+            if (auto fn = std::exchange(state->then, nullptr)) {
+                // Nobody is left to catch what the continuation throws; it is
+                // recorded and the application goes on.
+                try {
+                    fn(*state->value);
+                } catch (...) {
+                    DiagnosticCapture::recordUnhandled(std::current_exception());
+                }
+            }
         }, Qt::QueuedConnection);
     }
 

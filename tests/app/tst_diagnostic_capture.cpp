@@ -1,3 +1,4 @@
+#include "app/Reply.h"
 #include "app/log/DiagnosticCapture.h"
 #include "app/log/EventLog.h"
 
@@ -147,6 +148,24 @@ private Q_SLOTS:
         capture.uncaught(ErrorInfo("sem resposta"), DiagnosticCapture::unhandledOperation());
         QCOMPARE(log.entries()[0].m, QStringLiteral("Erro de programa: vector::at"));
         QCOMPARE(log.entries()[1].m, QStringLiteral("Operação que falhou sem aviso: sem resposta"));
+    }
+
+    void aContinuationThatThrowsIsRecordedAndTheAppGoesOn()
+    {
+        MemoryStore store;
+        EventLog log(store);
+        DiagnosticCapture capture(log);
+        Reply<int> answer;
+        answer.then([](int) { throw std::runtime_error("sem resposta"); });
+        answer.resolve(1);
+        QTRY_COMPARE(log.entries().size(), std::size_t(1));
+        QCOMPARE(log.entries()[0].m, QStringLiteral("Operação que falhou sem aviso: sem resposta"));
+        QCOMPARE(log.entries()[0].k, LogLevel::Error);
+        Reply<int> next; // later answers still arrive
+        int seen = 0;
+        next.then([&seen](int v) { seen = v; });
+        next.resolve(7);
+        QTRY_COMPARE(seen, 7);
     }
 
     void messagesFromOtherThreadsArriveOnTheLogThread()

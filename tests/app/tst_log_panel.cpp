@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace ombrel;
 using namespace ombrel::app;
@@ -147,6 +148,26 @@ private Q_SLOTS:
         QCOMPARE(log->errorCount(), 0); // seen at once while open
         QVERIFY(!panel->html().contains("Ecrã perdido"));
         QTRY_VERIFY(panel->html().contains("Ecrã perdido"));
+    }
+
+    void aSteadyStreamOfEntriesStillRedraws()
+    {
+        startWith({});
+        panel->toggleLog(true);
+        // An entry every 50 ms for a second: the list must not wait for the stream to end.
+        int sent = 0;
+        QTimer stream;
+        stream.setInterval(50);
+        connect(&stream, &QTimer::timeout, this, [&] {
+            log->logger(LogChannel::Screen).info(QStringLiteral("Entrada %1").arg(++sent));
+            if (sent == 20)
+                stream.stop();
+        });
+        stream.start();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->html().contains("Entrada 3"), 2000);
+        QVERIFY(stream.isActive());
+        QTRY_VERIFY(!stream.isActive());
+        QTRY_VERIFY(panel->html().contains("Entrada 20"));
     }
 
     void copyReportToClipboard()

@@ -104,6 +104,29 @@ private Q_SLOTS:
         QCOMPARE(sessions[1].to - sessions[1].from, qint64(60'000));
     }
 
+    void versionTextOfASession_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("ver");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("version and platform") << "Ombrel Vadoduzi 0.9.0 aberto (Mac)" << "" << "0.9.0 · Mac";
+        QTest::newRow("version without platform") << "Ombrel Vadoduzi 0.8.0 aberto" << "" << "0.8.0";
+        QTest::newRow("platform without version") << "Ombrel Vadoduzi aberto (Mac)" << "" << "Mac";
+        QTest::newRow("neither") << "Ombrel Vadoduzi aberto" << "" << "";
+        QTest::newRow("stored version wins") << "Ombrel Vadoduzi 0.11.0 aberto (Linux)" << "0.11.0 · Linux · portátil"
+                                             << "0.11.0 · Linux · portátil";
+    }
+    void versionTextOfASession()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, ver);
+        QFETCH(QString, version);
+        const qint64 s = at(2026, 12, 14, 20, 0);
+        const auto sessions = groupSessions({marker(s, s, message, ver.isEmpty() ? QString() : "start", ver)});
+        QCOMPARE(sessions.size(), std::size_t(1));
+        QCOMPARE(sessions[0].version, version);
+    }
+
     void dayLabels_data()
     {
         QTest::addColumn<qint64>("t");

@@ -82,6 +82,11 @@ private Q_SLOTS:
         QTest::newRow("text gives 15") << Json("grande") << 15;
         QTest::newRow("negative gives 15") << Json(-3) << 15;
         QTest::newRow("stored size") << Json(22) << 22;
+        QTest::newRow("too large: the largest") << Json(500) << 28;
+        QTest::newRow("too small: the smallest") << Json(4) << 10;
+        QTest::newRow("largest kept") << Json(28) << 28;
+        QTest::newRow("fraction rounded") << Json(16.6) << 17;
+        QTest::newRow("huge number") << Json(1e300) << 28;
     }
     void fontSize()
     {
@@ -91,6 +96,8 @@ private Q_SLOTS:
         if (!font.is_null())
             r["font"] = font;
         QCOMPARE(editorFontSize(r), size);
+        // The record as loaded holds the bounded size too (the dialog shows it).
+        JSON_COMPARE(buildSettingsRecord(r, {})["font"], Json(size));
     }
 
     void accent_data()

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 using namespace ombrel;
 using namespace ombrel::app;
@@ -60,6 +62,39 @@ private Q_SLOTS:
         theme.setSystemDark(false);
         theme.setSystemDark(true); // a forced theme ignores the system
         QCOMPARE(theme.palette().tone(), Tone::Light);
+    }
+
+    void systemAppearanceAnnouncedToAWindow_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("auto turns dark") << "auto" << true;
+        QTest::newRow("light stays light") << "light" << false;
+    }
+    void systemAppearanceAnnouncedToAWindow()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, dark);
+        MemoryStore store;
+        store.values["settings"] = Json{{"theme", theme.toStdString()}};
+        Settings settings(store, {});
+        ThemeService service(settings, nullptr);
+        service.setSystemDark(false);
+        bool systemDark = false;
+        service.setSystemProbe([&systemDark] { return systemDark; });
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changed(&service, &ThemeService::paletteChanged);
+        systemDark = true;
+        // What the platform sends to each top-level window when the appearance changes.
+        QEvent change(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(window.windowHandle(), &change);
+        QCOMPARE(service.systemDark(), true);
+        QCOMPARE(service.palette().tone(), dark ? Tone::Dark : Tone::Light);
+        QCOMPARE(changed.size(), dark ? 1 : 0); // applying our palette does not announce again
+        QCoreApplication::sendEvent(&window, &change); // the widget hears it too: nothing new
+        QCOMPARE(changed.size(), dark ? 1 : 0);
     }
 
     void setThemeStoresSavesAndTells()

@@ -1,4 +1,5 @@
 #include "app/TipPlacement.h"
+#include "app/widgets/LogBody.h"
 #include "app/widgets/Tooltips.h"
 
 #include <QApplication>
@@ -6,6 +7,11 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 
 using namespace ombrel::app;
@@ -24,6 +30,13 @@ QStringList shownLines(QWidget *tip)
     for (QLabel *l : tip->findChildren<QLabel *>())
         out << l->text();
     return out;
+}
+
+QPoint pointAtText(LogBody &body, const QString &text)
+{
+    QTextCursor c = body.document()->find(text);
+    c.setPosition(c.selectionStart() + 1);
+    return body.cursorRect(c).center();
 }
 
 } // namespace
@@ -143,6 +156,80 @@ private Q_SLOTS:
         enter(l);
         tips.showNow();
         QCOMPARE(shownLines(tips.tip()), QStringList{"✖ Não cabe na área"});
+    }
+
+    void tipAtThePointerFollowsIt()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *area = new QWidget(&window);
+        area->setGeometry(100, 150, 300, 100);
+        Tooltips::setTipSource(area, [](QPoint pos) -> TipAt {
+            if (pos.x() < 100)
+                return {"Asterisco sem par", "err", QRect(0, 0, 100, 20)};
+            if (pos.x() >= 200)
+                return {"Não cabe na largura", "warn", QRect(200, 0, 100, 20)};
+            return {};
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Tooltips tips(window);
+        QTest::mouseMove(area, QPoint(20, 50));
+        QVERIFY(!tips.visible());
+        QTRY_VERIFY(tips.visible());
+        QCOMPARE(shownLines(tips.tip()), QStringList{"✖ Asterisco sem par"});
+        // Centred over the part it is about, not over the whole control.
+        QVERIFY(qAbs(tips.tip()->geometry().center().x() - area->mapTo(&window, QPoint(50, 0)).x()) <= 1);
+        QTest::mouseMove(area, QPoint(60, 50)); // the same text: it stays
+        QVERIFY(tips.visible());
+        QTest::mouseMove(area, QPoint(250, 50)); // another text: after the delay again
+        QVERIFY(!tips.visible());
+        QTRY_VERIFY(tips.visible());
+        QCOMPARE(shownLines(tips.tip()), QStringList{"⚠ Não cabe na largura"});
+        QTest::mouseMove(area, QPoint(150, 50)); // nothing there
+        QVERIFY(!tips.visible());
+        QVERIFY(!tips.control());
+    }
+
+    void logRowTipIsTheRowUnderThePointer()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *body = new LogBody(&window);
+        body->setGeometry(0, 100, 600, 300);
+        body->setContent("<p><a href=\"detail:1\"><span title=\"Ficheiros\">aaaa</span></a></p>"
+                         "<p><a href=\"detail:2\"><span title=\"Ecrãs · erro\">bbbb</span></a></p>");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Tooltips tips(window);
+        QTest::mouseMove(body->viewport(), pointAtText(*body, "aaaa"));
+        tips.showNow();
+        QCOMPARE(shownLines(tips.tip()), QStringList{"Ficheiros"});
+        QTest::mouseMove(body->viewport(), pointAtText(*body, "bbbb"));
+        tips.showNow();
+        QCOMPARE(shownLines(tips.tip()), QStringList{"Ecrãs · erro"});
+    }
+
+    void anyScrollInTheWindowHides()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *b = new QPushButton("x", &window);
+        b->move(20, 200);
+        b->setToolTip("Fechar");
+        auto *scroll = new QScrollArea(&window); // elsewhere: it does not hold the button
+        scroll->setGeometry(300, 20, 200, 200);
+        auto *content = new QWidget;
+        content->resize(180, 2000);
+        scroll->setWidget(content);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Tooltips tips(window);
+        enter(b);
+        tips.showNow();
+        QVERIFY(tips.visible());
+        scroll->verticalScrollBar()->setValue(300);
+        QVERIFY(!tips.visible());
     }
 };
 

@@ -138,21 +138,34 @@ void DiagnosticCapture::handler(QtMsgType type, const QMessageLogContext &contex
     }, Qt::QueuedConnection);
 }
 
+namespace {
+
+ErrorInfo errorOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return ErrorInfo::exception(e);
+    } catch (...) {
+        return ErrorInfo::error(QStringLiteral("exceção"), QStringLiteral("desconhecida"));
+    }
+}
+
+} // namespace
+
+void DiagnosticCapture::recordUnhandled(std::exception_ptr failure)
+{
+    if (failure && current && QThread::currentThread() == current->m_log.thread())
+        current->uncaught(errorOf(failure), unhandledOperation());
+}
+
 void DiagnosticCapture::onTerminate()
 {
     static std::atomic_flag once = ATOMIC_FLAG_INIT;
     if (!once.test_and_set() && currentLog && QThread::currentThread() == currentLog->thread()) {
         if (std::exception_ptr failure = std::current_exception()) {
-            ErrorInfo error;
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception &e) {
-                error = ErrorInfo::exception(e);
-            } catch (...) {
-                error = ErrorInfo::error(QStringLiteral("exceção"), QStringLiteral("desconhecida"));
-            }
             if (current)
-                current->uncaught(error);
+                current->uncaught(errorOf(failure));
             currentLog->saveNow();
         }
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <exception>
 #include <optional>
 
 namespace ombrel::app {
@@ -54,6 +55,11 @@ public:
 
     static QString programError() { return QStringLiteral("Erro de programa"); }
     static QString unhandledOperation() { return QStringLiteral("Operação que falhou sem aviso"); }
+
+    // A failure thrown by an answer's continuation on a later turn of the
+    // event loop, which nobody can catch any more: recorded with the fallback
+    // "Operação que falhou sem aviso" by the running capture (if any).
+    static void recordUnhandled(std::exception_ptr failure);
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);

@@ -26,11 +26,19 @@ QString versionOf(const LogEntry &opening)
 {
     if (!opening.ver.isEmpty())
         return opening.ver;
+    // "<name> <version> aberto (<platform>)"; old entries may lack the version,
+    // and the word before "aberto" is then the end of the name.
     static const QRegularExpression re(QStringLiteral("(\\S+) aberto(?: \\(([^)]*)\\))?"));
+    static const QRegularExpression digit(QStringLiteral("\\d"));
     const auto m = re.match(opening.m);
     if (!m.hasMatch())
         return {};
-    return m.captured(2).isEmpty() ? m.captured(1) : m.captured(1) + QStringLiteral(" · ") + m.captured(2);
+    QStringList parts;
+    if (m.captured(1).contains(digit))
+        parts << m.captured(1);
+    if (!m.captured(2).isEmpty())
+        parts << m.captured(2);
+    return parts.join(QStringLiteral(" · "));
 }
 
 QDateTime local(qint64 t) { return QDateTime::fromMSecsSinceEpoch(t).toLocalTime(); }

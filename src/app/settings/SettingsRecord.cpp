@@ -1,5 +1,6 @@
 #include "app/settings/SettingsRecord.h"
 
+#include <algorithm>
 #include <QString>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -76,7 +77,13 @@ Json buildSettingsRecord(const Json &stored, const ProfileSteps &profileSteps)
             record[it.key()] = it.value();
     record["follow"] = true;
     migrateSettings(record, profileSteps);
+    record["font"] = editorFontSize(record);
     return record;
+}
+
+int boundedFontSize(int pixels)
+{
+    return pixels == 0 ? defaultEditorFontSize : std::clamp(pixels, smallestEditorFont, largestEditorFont);
 }
 
 int editorFontSize(const Json &record)
@@ -87,7 +94,7 @@ int editorFontSize(const Json &record)
     const double size = it->get<double>();
     if (!std::isfinite(size) || size <= 0)
         return defaultEditorFontSize;
-    return int(std::lround(size));
+    return boundedFontSize(int(std::lround(std::min(size, 1000.0))));
 }
 
 QString recordTheme(const Json &record)

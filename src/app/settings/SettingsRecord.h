@@ -10,6 +10,12 @@ namespace ombrel::app {
 // preferences of every part of the application.
 inline constexpr int settingsVersion = 6;
 inline constexpr int defaultEditorFontSize = 15;
+inline constexpr int smallestEditorFont = 10;
+inline constexpr int largestEditorFont = 28;
+
+// A letter size as entered or stored: 0 means the default; anything else is
+// kept within what the editor can show.
+int boundedFontSize(int pixels);
 
 Json settingsDefaults();
 
@@ -26,11 +32,11 @@ const ProfileSteps &registeredProfileSteps();
 void migrateSettings(Json &record, const ProfileSteps &profileSteps);
 
 // The defaults, overlaid with the stored record (ignored unless an object),
-// "follow" forced on, migrated.
+// "follow" forced on, migrated, the letter size bounded.
 Json buildSettingsRecord(const Json &stored, const ProfileSteps &profileSteps);
 
 // Field readers that never fail: a value of the wrong kind gives the default.
-int editorFontSize(const Json &record);        // "font"; 0, empty or not a number → 15
+int editorFontSize(const Json &record);        // "font" bounded; 0, negative, empty or not a number → 15
 QString recordTheme(const Json &record);          // "auto", "light" or "dark"
 QString recordAccent(const Json &record);         // "carmen", or "ombrel" for anything else
 bool boolField(const Json &record, const char *name, bool fallback);

@@ -18,6 +18,8 @@
 #include "app/ui/DialogAnswers.h"
 #include "app/ui/ProfileFit.h"
 #include "app/widgets/LogPanel.h"
+#include "app/widgets/SettingsDialog.h"
+#include "app/widgets/Tooltips.h"
 #include "app/widgets/StatusBar.h"
 #include "presentation/Profiles.h"
 #include "app/widgets/Services.h"
@@ -59,7 +61,7 @@ using namespace editor;
 
 EditorEdition::EditorEdition(Services &services, presentation::Profiles &profiles, SettingsStore &store,
                              QWidget &workspace, QWidget &window)
-    : QObject(&window), m_services(services), m_profiles(profiles), m_window(window)
+    : QObject(&window), m_services(services), m_profiles(profiles), m_window(window), m_workspaceArea(workspace)
 {
     m_view = new EditorView(&workspace);
     m_view->setObjectName(QStringLiteral("editor"));
@@ -77,6 +79,12 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
         Tab *tab = m_ws->active();
         return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
     });
+    auto shared = [](const editor::HoverTip &tip) {
+        return TipAt{tip.text, tip.text.isEmpty() ? QString() : tip.error ? QStringLiteral("err") : QStringLiteral("warn"),
+                     tip.area};
+    };
+    Tooltips::setTipSource(m_view->viewport(), [this, shared](QPoint pos) { return shared(m_view->tipAt(pos)); });
+    Tooltips::setTipSource(&m_view->margins(), [this, shared](QPoint pos) { return shared(m_view->margins().tipAt(pos)); });
     m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
     followProfile(true);
     // Also when only the fonts changed under the same profile.
@@ -110,6 +118,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     connect(&services.settings, &Settings::saved, this, pasteRules);
 
     defineActions();
+    defineServiceActions();
     buildMenus();
     bindTabKeys();
     connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
@@ -186,6 +195,8 @@ void EditorEdition::updateWelcome()
     m_actions->setDocOpen(!welcome);
     m_bar->setVisible(!welcome);
     m_view->setVisible(!welcome);
+    // Focus given back to the workspace (a panel closing) goes to the editor.
+    m_workspaceArea.setFocusProxy(welcome ? nullptr : m_view);
     if (welcome == m_welcome->isVisibleTo(&m_window) && m_welcomeShown)
         return;
     m_welcomeShown = true;
@@ -400,6 +411,47 @@ void EditorEdition::defineActions()
     a.watchKeys();
 }
 
+void EditorEdition::defineServiceActions()
+{
+    ActionTable &a = *m_actions;
+    ThemeService &theme = m_services.theme;
+    a.define(QStringLiteral("settings"), QStringLiteral("Definições…"), QStringLiteral("CmdOrCtrl+,"), [this] {
+        openSettingsDialog(m_services.dialogs, m_services.settings, m_services.theme, [this] {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || focus == &m_window || !focus->isVisible())
+                m_ws->focusEditor();
+        });
+    });
+    const struct {
+        const char *id;
+        const char *label;
+        ThemeChoice choice;
+    } themes[] = {{"themeAuto", "Automático", ThemeChoice::Auto},
+                  {"themeLight", "Claro", ThemeChoice::Light},
+                  {"themeDark", "Escuro", ThemeChoice::Dark}};
+    for (const auto &t : themes)
+        a.define(QString::fromLatin1(t.id), QString::fromUtf8(t.label), {},
+                 [&theme, c = t.choice] { theme.setTheme(c); }, true);
+    a.define(QStringLiteral("accentOmbrel"), accentName(Accent::Ombrel), {},
+             [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
+    a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
+             [&theme] { theme.setAccent(accentKey(Accent::Carmen)); }, true);
+    a.define(QStringLiteral("log"), QStringLiteral("Registo (painel à direita)"), QStringLiteral("CmdOrCtrl+Alt+Shift+L"),
+             [this] { m_services.logPanel.toggleLog(); }, true);
+}
+
+void EditorEdition::syncServiceChecks()
+{
+    ThemeService &theme = m_services.theme;
+    const ThemeChoice chosen = theme.theme();
+    m_actions->setChecked(QStringLiteral("themeAuto"), chosen == ThemeChoice::Auto);
+    m_actions->setChecked(QStringLiteral("themeLight"), chosen == ThemeChoice::Light);
+    m_actions->setChecked(QStringLiteral("themeDark"), chosen == ThemeChoice::Dark);
+    m_actions->setChecked(QStringLiteral("accentOmbrel"), theme.accent() == Accent::Ombrel);
+    m_actions->setChecked(QStringLiteral("accentCarmen"), theme.accent() == Accent::Carmen);
+    m_actions->setChecked(QStringLiteral("log"), m_services.logPanel.logOpen());
+}
+
 void EditorEdition::closePanelOrTab()
 {
     QWidget *focus = QApplication::focusWidget();
@@ -443,7 +495,8 @@ void EditorEdition::buildMenus()
          {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
           QStringLiteral("-"), QStringLiteral("save"),
           QStringLiteral("saveAs"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
-          QStringLiteral("header"), QStringLiteral("-"), QStringLiteral("quit")}},
+          QStringLiteral("settings"), QStringLiteral("-"), QStringLiteral("header"), QStringLiteral("-"),
+          QStringLiteral("quit")}},
         {QStringLiteral("Editar"),
          {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("-"), QStringLiteral("@cut"), QStringLiteral("@copy"),
           QStringLiteral("@paste"), QStringLiteral("@selectAll"), QStringLiteral("-"), QStringLiteral("goto")}},
@@ -452,7 +505,12 @@ void EditorEdition::buildMenus()
           QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
           QStringLiteral("moveUp"), QStringLiteral("moveDown"), QStringLiteral("deleteLine"), QStringLiteral("-"),
           QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore")}},
-        {QStringLiteral("Ver"), {QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral("nextTab"), QStringLiteral("prevTab")}},
+        {QStringLiteral("Ver"),
+         {QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
+          QStringLiteral("-"), QStringLiteral(">Tema"), QStringLiteral(">Cor de destaque")},
+         {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
+          {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
+        {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
     };
     auto system = [this](const QString &id) -> QAction * {
         auto *action = new QAction(this);
@@ -473,6 +531,11 @@ void EditorEdition::buildMenus()
     };
     if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
         column->setMenuBar(m_actions->buildMenuBar(menus, system, &m_window));
+    // The check items follow the state however it changed (menu, dialog, status bar counter).
+    syncServiceChecks();
+    connect(&m_services.theme, &ThemeService::themeChosen, this, &EditorEdition::syncServiceChecks);
+    connect(&m_services.theme, &ThemeService::accentChosen, this, &EditorEdition::syncServiceChecks);
+    connect(&m_services.logPanel, &LogPanel::openChanged, this, &EditorEdition::syncServiceChecks);
 }
 
 } // namespace ombrel::app

@@ -68,6 +68,9 @@ protected:
 
 private:
     void defineActions();
+    // Settings, theme, accent and log panel.
+    void defineServiceActions();
+    void syncServiceChecks();
     // Cmd+W: the log panel when it has the focus, else the active tab.
     void closePanelOrTab();
     void bindTabKeys();
@@ -84,6 +87,7 @@ private:
     Services &m_services;
     presentation::Profiles &m_profiles;
     QWidget &m_window;
+    QWidget &m_workspaceArea;
     editor::EditorView *m_view = nullptr;
     DialogHost *m_host = nullptr;
     std::unique_ptr<ProfileFit> m_fit;

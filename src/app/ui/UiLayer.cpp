@@ -6,6 +6,7 @@
 #include "app/log/DiagnosticCapture.h"
 #include "app/log/EventLog.h"
 #include "app/settings/Settings.h"
+#include "app/theme/CarriedImages.h"
 #include "app/theme/Fonts.h"
 #include "app/widgets/Dialogs.h"
 #include "app/widgets/LogPanel.h"
@@ -114,7 +115,12 @@ void UiLayer::startSettings()
     presentation::registerProfileMigration();
     m_settings = new Settings(*m_values, registeredProfileSteps(), this);
     m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
-    registerCarriedFonts([this](const QString &address) { m_log->resourceFailed(address); });
+    const auto resourceFailed = [this](const QString &address) { m_log->resourceFailed(address); };
+    registerCarriedFonts(resourceFailed);
+    QStringList icons;
+    for (const QString &file : m_native.config.icons)
+        icons << QLatin1String(":/") + file;
+    checkCarriedImages(icons, resourceFailed);
     m_theme = new ThemeService(*m_settings, m_status, this);
 }
 

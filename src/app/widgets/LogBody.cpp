@@ -123,8 +123,17 @@ LogBody::LogBody(QWidget *parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setMouseTracking(true);
-    viewport()->setMouseTracking(true);
-    viewport()->setProperty("tipDynamic", true);
+    // Rows, marks and buttons carry their tooltip in the text.
+    Tooltips::setTipSource(viewport(), [this](QPoint pos) { return tipAt(pos); });
+}
+
+TipAt LogBody::tipAt(QPoint pos) const
+{
+    const QTextCursor cursor = cursorForPosition(pos);
+    QString tip = cursor.charFormat().toolTip();
+    if (tip.isEmpty() && !anchorAt(pos).isEmpty())
+        tip = cursor.block().blockFormat().stringProperty(QTextFormat::TextToolTip);
+    return TipAt{tip, {}, cursorRect(cursor)};
 }
 
 void LogBody::setContent(const QString &html)
@@ -132,21 +141,6 @@ void LogBody::setContent(const QString &html)
     const int scroll = verticalScrollBar()->value();
     setHtml(html);
     verticalScrollBar()->setValue(scroll);
-}
-
-void LogBody::mouseMoveEvent(QMouseEvent *event)
-{
-    QTextBrowser::mouseMoveEvent(event);
-    // Rows, marks and buttons carry their tooltip in the text; the shared
-    // tooltip reads it from the viewport.
-    const QString anchor = anchorAt(event->position().toPoint());
-    QString tip;
-    QTextCursor cursor = cursorForPosition(event->position().toPoint());
-    tip = cursor.charFormat().toolTip();
-    if (tip.isEmpty() && !anchor.isEmpty())
-        tip = cursor.block().blockFormat().stringProperty(QTextFormat::TextToolTip);
-    if (viewport()->toolTip() != tip)
-        viewport()->setToolTip(tip);
 }
 
 } // namespace ombrel::app

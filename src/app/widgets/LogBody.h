@@ -1,6 +1,7 @@
 #pragma once
 #include "app/log/LogView.h"
 #include "app/theme/Palette.h"
+#include "app/widgets/Tooltips.h"
 
 #include <QSet>
 #include <QString>
@@ -25,8 +26,8 @@ public:
     explicit LogBody(QWidget *parent = nullptr);
     void setContent(const QString &html); // keeps the scroll position
 
-protected:
-    void mouseMoveEvent(QMouseEvent *event) override;
+    // The tooltip of the text at a point of the viewport.
+    TipAt tipAt(QPoint pos) const;
 };
 
 } // namespace ombrel::app

@@ -9,6 +9,7 @@
 #include "app/widgets/ThemeService.h"
 #include "app/widgets/Tooltips.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -97,7 +98,9 @@ LogPanel::LogPanel(EventLog &log, Settings &settings, Dialogs &dialogs, StatusMe
         if (!m_open)
             return;
         m_log.resetErrorCount();
-        m_redraw.start(); // 200 ms after the last new entry
+        // Not restarted by later entries: a steady stream must not keep the list stale.
+        if (!m_redraw.isActive())
+            m_redraw.start();
     });
     if (auto *theme = ThemeService::instance())
         connect(theme, &ThemeService::paletteChanged, this, [this] {
@@ -126,6 +129,11 @@ void LogPanel::toggleLog(std::optional<bool> wanted)
     if (open == m_open)
         return;
     m_open = open;
+    // Hiding the focused list would hand the focus to the next control in the
+    // window; let it go nowhere, so that the editor can take it back.
+    if (!open)
+        if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+            focus->clearFocus();
     setVisible(open);
     m_divider->setVisible(open);
     if (open) {

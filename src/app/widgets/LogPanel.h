@@ -24,7 +24,8 @@ class ThemeService;
 
 // The event-log panel on the right of the main window (`logside`), with its
 // divider (`lsplit`), filter chips, the list of sessions and the copy and
-// clear buttons. Redrawn only while open, 200 ms after the last new entry.
+// clear buttons. Redrawn only while open, at most every 200 ms and at the
+// latest 200 ms after a new entry.
 class LogPanel : public QWidget {
     Q_OBJECT
 public:

@@ -20,18 +20,7 @@ namespace ombrel::app {
 
 namespace {
 
-constexpr int smallestFont = 10;
-constexpr int largestFont = 28;
-
-// Empty or zero means the default; anything else is kept within what the
-// editor can show.
-int enteredFontSize(const QString &text)
-{
-    const int n = text.trimmed().toInt();
-    if (n == 0)
-        return defaultEditorFontSize;
-    return std::clamp(n, smallestFont, largestFont);
-}
+int enteredFontSize(const QString &text) { return boundedFontSize(text.trimmed().toInt()); }
 
 } // namespace
 

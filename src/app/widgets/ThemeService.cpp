@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 #include <nlohmann/json.hpp>
 
 #if __has_include(<qpa/qplatformtheme.h>) && defined(OMBREL_HAS_GUI_PRIVATE)
@@ -29,6 +30,8 @@ ThemeService::ThemeService(Settings &settings, StatusMessage *status, QObject *p
     m_theme = themeChoiceFromKey(settings.theme());
     m_accent = accentFromKey(settings.accent());
     const QByteArray forced = qgetenv("OMBREL_APPEARANCE");
+    if (forced.isEmpty())
+        m_probe = &ThemeService::detectSystemDark;
     m_systemDark = forced.isEmpty() ? detectSystemDark() : forced == "dark";
     if (qApp)
         qApp->installEventFilter(this);
@@ -70,9 +73,15 @@ void ThemeService::setSystemDark(bool dark)
 
 bool ThemeService::eventFilter(QObject *watched, QEvent *event)
 {
-    // The platform announces a change of appearance to the application object.
-    if (watched == qApp && event->type() == QEvent::ThemeChange && qgetenv("OMBREL_APPEARANCE").isEmpty())
-        setSystemDark(detectSystemDark());
+    // The platform announces a change of appearance to each top-level window
+    // (and, on some platforms, to the application). Our own palette and style
+    // sheet changes send other events, so this cannot loop.
+    if (event->type() == QEvent::ThemeChange && m_probe) {
+        const bool topLevel = watched == qApp || watched->isWindowType()
+                              || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow());
+        if (topLevel)
+            setSystemDark(m_probe());
+    }
     return QObject::eventFilter(watched, event);
 }
 

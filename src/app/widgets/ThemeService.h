@@ -2,6 +2,7 @@
 #include "app/theme/Palette.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 namespace ombrel::app {
@@ -33,6 +34,9 @@ public:
     // platforms without a notification set it themselves.
     void setSystemDark(bool dark);
     bool systemDark() const { return m_systemDark; }
+    // How the appearance is read again when the platform announces a change
+    // (the platform theme's palette unless replaced).
+    void setSystemProbe(std::function<bool()> probe) { m_probe = std::move(probe); }
 
     // The service of this run, for widgets that paint with the palette.
     static ThemeService *instance();
@@ -55,6 +59,7 @@ private:
     ThemeChoice m_theme = ThemeChoice::Auto;
     Accent m_accent = Accent::Ombrel;
     bool m_systemDark = false;
+    std::function<bool()> m_probe;
     Palette m_palette;
 };
 

@@ -5,12 +5,13 @@
 #include "app/widgets/ClearLayout.h"
 #include "app/widgets/ThemeService.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -50,8 +51,31 @@ protected:
     }
 };
 
-QString textOf(const QWidget *w) { return w->toolTip(); }
 QString keysOf(const QWidget *w) { return w->property("tipKeys").toString(); }
+
+// Kept as a child of its control, so that it goes with it.
+class SourceHolder : public QObject {
+public:
+    SourceHolder(QWidget *control, Tooltips::TipSource source) : QObject(control), source(std::move(source)) {}
+    Tooltips::TipSource source;
+};
+
+const SourceHolder *sourceOf(const QWidget *w)
+{
+    for (QObject *child : w->children())
+        if (auto *holder = dynamic_cast<SourceHolder *>(child))
+            return holder;
+    return nullptr;
+}
+
+QPoint globalPosOf(const QEvent *event)
+{
+    if (event->type() == QEvent::Enter)
+        return static_cast<const QEnterEvent *>(event)->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseMove)
+        return static_cast<const QMouseEvent *>(event)->globalPosition().toPoint();
+    return QCursor::pos();
+}
 
 bool isPointerEnd(QEvent::Type t)
 {
@@ -86,14 +110,27 @@ void Tooltips::setKeyHint(QWidget *control, const QString &accelerator)
 
 void Tooltips::setKind(QWidget *control, const QString &kind) { control->setProperty("tipKind", kind); }
 
+void Tooltips::setTipSource(QWidget *control, TipSource source)
+{
+    delete sourceOf(control);
+    new SourceHolder(control, std::move(source));
+    control->setMouseTracking(true);
+}
+
 bool Tooltips::visible() const { return m_tip->isVisible(); }
 
-QWidget *Tooltips::targetOf(QWidget *widget) const
+std::pair<QWidget *, TipAt> Tooltips::targetOf(QWidget *widget, QPoint globalPos) const
 {
-    for (QWidget *w = widget; w && w != &m_window; w = w->parentWidget())
-        if (!textOf(w).isEmpty() || !keysOf(w).isEmpty())
-            return w;
-    return nullptr;
+    for (QWidget *w = widget; w && w != &m_window; w = w->parentWidget()) {
+        if (const SourceHolder *holder = sourceOf(w)) {
+            TipAt tip = holder->source(w->mapFromGlobal(globalPos));
+            if (!tip.text.isEmpty())
+                return {w, tip};
+        }
+        if (!w->toolTip().isEmpty() || !keysOf(w).isEmpty())
+            return {w, TipAt{w->toolTip(), w->property("tipKind").toString(), {}}};
+    }
+    return {nullptr, {}};
 }
 
 void Tooltips::hide()
@@ -101,33 +138,35 @@ void Tooltips::hide()
     m_delay.stop();
     m_tip->hide();
     m_control = nullptr;
-    m_shownText.clear();
+    m_current = {};
     for (const auto &c : std::as_const(m_scrollWatch))
         disconnect(c);
     m_scrollWatch.clear();
 }
 
-void Tooltips::pointerOver(QWidget *widget)
+void Tooltips::pointerOver(QWidget *widget, QPoint globalPos)
 {
-    QWidget *target = targetOf(widget);
-    if (target == m_control && (!target || textOf(target) == m_shownText))
+    const auto [target, tip] = targetOf(widget, globalPos);
+    // Moving within the same marked text keeps the tip where it is.
+    if (target == m_control && (!target || (tip.text == m_current.text && tip.kind == m_current.kind)))
         return;
     hide();
     if (!target)
         return;
     m_control = target;
-    m_shownText = textOf(target);
+    m_current = tip;
     m_delay.start();
 }
 
 void Tooltips::fill(QWidget *control)
 {
     clearLayout(*m_lines);
-    const QString kind = control->property("tipKind").toString();
+    const QString &kind = m_current.kind;
     const QString mark = kind.isEmpty() ? QString()
                          : kind == QLatin1String("err") ? QStringLiteral("✖ ")
                                                         : QStringLiteral("⚠ ");
-    QStringList lines = textOf(control).isEmpty() ? QStringList{QString()} : textOf(control).split(QLatin1Char('\n'));
+    const QString &text = m_current.text;
+    QStringList lines = text.isEmpty() ? QStringList{QString()} : text.split(QLatin1Char('\n'));
     const QString keys = keysOf(control);
     for (int i = 0; i < lines.size(); ++i) {
         auto *row = new QHBoxLayout;
@@ -153,11 +192,15 @@ void Tooltips::showNow()
     QWidget *control = m_control;
     if (!control || !control->isVisible())
         return;
+    // A plain control's text may have changed during the delay.
+    if (!sourceOf(control))
+        m_current = TipAt{control->toolTip(), control->property("tipKind").toString(), {}};
     fill(control);
     m_tip->adjustSize();
     QSize size = m_tip->sizeHint();
     size.rheight() += arrowSize;
-    const QRect area(control->mapTo(&m_window, QPoint(0, 0)), control->size());
+    const QRect local = m_current.area.isEmpty() ? control->rect() : m_current.area;
+    const QRect area(control->mapTo(&m_window, local.topLeft()), local.size());
     const TipPlace place = placeTip(area, size, m_window.rect(), margin);
     auto *frame = static_cast<TipFrame *>(m_tip);
     frame->below = place.below;
@@ -166,11 +209,15 @@ void Tooltips::showNow()
     m_tip->setGeometry(QRect(place.topLeft, size));
     m_tip->show();
     m_tip->raise(); // above an open dialog's layer too
-    for (QWidget *w = control; w; w = w->parentWidget())
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
-            for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
-                m_scrollWatch << connect(bar, &QScrollBar::valueChanged, this, &Tooltips::hide);
-        }
+    watchScrolling();
+}
+
+void Tooltips::watchScrolling()
+{
+    // Any scroll in the window moves something under or around the tip.
+    const QList<QScrollBar *> bars = m_window.findChildren<QScrollBar *>();
+    for (QScrollBar *bar : bars)
+        m_scrollWatch << connect(bar, &QScrollBar::valueChanged, this, &Tooltips::hide);
 }
 
 bool Tooltips::eventFilter(QObject *watched, QEvent *event)
@@ -191,11 +238,11 @@ bool Tooltips::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     switch (type) {
     case QEvent::Enter:
-        pointerOver(widget);
+        pointerOver(widget, globalPosOf(event));
         break;
     case QEvent::MouseMove:
-        if (widget->property("tipDynamic").toBool())
-            pointerOver(widget);
+        if (sourceOf(widget))
+            pointerOver(widget, globalPosOf(event));
         break;
     case QEvent::Leave:
         if (widget == m_control && !widget->rect().contains(widget->mapFromGlobal(QCursor::pos())))

@@ -4,22 +4,40 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QTimer>
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
 
 namespace ombrel::app {
 
+// What a control shows where the pointer is, for controls whose tip depends
+// on the place (the editor's marked text, the log's rows).
+struct TipAt {
+    QString text;
+    QString kind; // "err", "warn" or none
+    QRect area;   // the part of the control it is about; empty: the whole control
+    bool operator==(const TipAt &) const = default;
+};
+
 // The one tooltip of the window: it shows 450 ms after the pointer enters a
-// control with a tooltip text (its toolTip()) or a key hint, above the
-// control or below it near the window's top, and hides on any press, key,
-// wheel, scroll or loss of focus. Qt's own tooltips never show.
+// control with a tooltip text (its toolTip()), a key hint or a tip at the
+// pointer, above the control or below it near the window's top, and hides on
+// any press, key, wheel, scroll or loss of focus. Qt's own tooltips never show.
 class Tooltips : public QObject {
     Q_OBJECT
 public:
     explicit Tooltips(QWidget &window, QObject *parent = nullptr);
     ~Tooltips() override;
+
+    // `source` answers for points of `control` (its own coordinates); an
+    // empty text shows nothing there. The tip follows the pointer as it moves
+    // and the source goes with the control.
+    using TipSource = std::function<TipAt(QPoint pos)>;
+    static void setTipSource(QWidget *control, TipSource source);
 
     // The key of a control's command ("CmdOrCtrl+S", "Esc"), shown after the
     // text in the platform's notation.
@@ -40,15 +58,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void pointerOver(QWidget *widget);
-    QWidget *targetOf(QWidget *widget) const;
+    void pointerOver(QWidget *widget, QPoint globalPos);
+    // The control showing a tip at the pointer (the widget or an ancestor), and its tip.
+    std::pair<QWidget *, TipAt> targetOf(QWidget *widget, QPoint globalPos) const;
     void fill(QWidget *control);
+    void watchScrolling();
 
     QWidget &m_window;
     QFrame *m_tip;
     QVBoxLayout *m_lines;
     QPointer<QWidget> m_control;
-    QString m_shownText;
+    TipAt m_current;
     QTimer m_delay;
     QList<QMetaObject::Connection> m_scrollWatch;
 };

@@ -172,34 +172,45 @@ QMenuBar *ActionTable::buildMenuBar(const QList<MenuSpec> &menus,
                                     const std::function<QAction *(const QString &)> &systemItem, QWidget *parent)
 {
     auto *bar = new QMenuBar(parent);
-    for (const MenuSpec &spec : menus) {
-        QMenu *menu = bar->addMenu(spec.label);
-        for (const QString &id : spec.items) {
-            if (id == QLatin1String("-")) {
-                menu->addSeparator();
-                continue;
-            }
-            if (id.startsWith(QLatin1Char('@'))) {
-                if (QAction *a = systemItem ? systemItem(id) : nullptr)
-                    menu->addAction(a);
-                continue;
-            }
-            auto it = m_entries.find(id);
-            if (it == m_entries.end())
-                continue;
-            QAction *a = menu->addAction(it->label);
-            a->setObjectName(id);
-            a->setCheckable(it->check);
-            const QKeySequence keys = toKeySequence(it->accelerator);
-            if (!keys.isEmpty())
-                a->setShortcut(keys);
-            const QString actionId = id;
-            connect(a, &QAction::triggered, this, [this, actionId] { trigger(actionId); });
-            it->action = a;
-        }
-    }
+    for (const MenuSpec &spec : menus)
+        fillMenu(*bar->addMenu(spec.label), spec, systemItem);
     applyEnabling();
     return bar;
+}
+
+void ActionTable::fillMenu(QMenu &menu, const MenuSpec &spec,
+                           const std::function<QAction *(const QString &)> &systemItem)
+{
+    for (const QString &id : spec.items) {
+        if (id == QLatin1String("-")) {
+            menu.addSeparator();
+            continue;
+        }
+        if (id.startsWith(QLatin1Char('@'))) {
+            if (QAction *a = systemItem ? systemItem(id) : nullptr)
+                menu.addAction(a);
+            continue;
+        }
+        if (id.startsWith(QLatin1Char('>'))) {
+            const QString label = id.mid(1);
+            for (const MenuSpec &sub : spec.submenus)
+                if (sub.label == label)
+                    fillMenu(*menu.addMenu(label), sub, systemItem);
+            continue;
+        }
+        auto it = m_entries.find(id);
+        if (it == m_entries.end())
+            continue;
+        QAction *a = menu.addAction(it->label);
+        a->setObjectName(id);
+        a->setCheckable(it->check);
+        const QKeySequence keys = toKeySequence(it->accelerator);
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        const QString actionId = id;
+        connect(a, &QAction::triggered, this, [this, actionId] { trigger(actionId); });
+        it->action = a;
+    }
 }
 
 } // namespace ombrel::editor

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace ombrel::editor {
@@ -29,10 +31,12 @@ bool actionEnabled(const QString &id, const MenuState &state);
 bool allowedWhilePresenting(const QString &id, bool testMode);
 
 // A menu of the bar: its label and item ids ("-" is a separator; ids
-// beginning "@" are the system's own edit items: @cut, @copy, @paste, @selectAll).
+// beginning "@" are the system's own edit items: @cut, @copy, @paste, @selectAll;
+// ">Label" places the submenu of that label from `submenus`).
 struct MenuSpec {
     QString label;
     QStringList items;
+    std::vector<MenuSpec> submenus;
 };
 
 class ActionTable : public QObject {
@@ -77,6 +81,7 @@ private:
         QAction *action = nullptr;
     };
     void applyEnabling();
+    void fillMenu(QMenu &menu, const MenuSpec &spec, const std::function<QAction *(const QString &)> &systemItem);
 
     QHash<QString, Entry> m_entries;
     MenuState m_state;

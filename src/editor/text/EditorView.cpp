@@ -13,7 +13,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QToolTip>
 
 namespace ombrel::editor {
 
@@ -393,21 +392,13 @@ void EditorView::contextMenuEvent(QContextMenuEvent *event)
     delete menu;
 }
 
-bool EditorView::viewportEvent(QEvent *event)
+HoverTip EditorView::tipAt(QPoint viewportPos) const
 {
-    if (event->type() == QEvent::ToolTip && m_tipAt && m_doc) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QTextCursor at = cursorForPosition(help->pos());
-        const auto [text, error] = m_tipAt(at.position());
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-        } else {
-            QToolTip::showText(help->globalPos(), text, viewport());
-        }
-        Q_UNUSED(error);
-        return true;
-    }
-    return QPlainTextEdit::viewportEvent(event);
+    if (!m_tipAt || !m_doc)
+        return {};
+    const QTextCursor at = cursorForPosition(viewportPos);
+    const auto [text, error] = m_tipAt(at.position());
+    return {text, error, cursorRect(at)};
 }
 
 void EditorView::updateExtraSelections()

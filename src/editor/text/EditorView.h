@@ -62,6 +62,8 @@ public:
     // Hover tip at a document position: text and whether it is an error.
     using TipAt = std::function<std::pair<QString, bool>(int position)>;
     void setTipAt(TipAt tipAt) { m_tipAt = std::move(tipAt); }
+    // The hover tip at a point of the viewport, about the character there.
+    HoverTip tipAt(QPoint viewportPos) const;
 
     bool composing() const { return m_composing; }
 
@@ -113,7 +115,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
 
 private:
     void updateExtraSelections();

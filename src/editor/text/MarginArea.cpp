@@ -2,12 +2,10 @@
 
 #include "editor/text/EditorView.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QToolTip>
 #include <numeric>
 
 namespace ombrel::editor {
@@ -120,22 +118,21 @@ void MarginArea::leaveEvent(QEvent *)
     }
 }
 
-bool MarginArea::event(QEvent *event)
+HoverTip MarginArea::tipAt(QPoint pos) const
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const auto [line, margin] = hit(help->pos());
-        QString tip;
-        if (line >= 0 && m_view.editorDocument())
-            if (const LineData *data = LineData::peek(m_view.editorDocument()->block(line)))
-                tip = data->markers[std::size_t(margin)].tooltip;
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
-        return true;
-    }
-    return QWidget::event(event);
+    const auto [line, margin] = hit(pos);
+    if (line < 0 || !m_view.editorDocument())
+        return {};
+    const QTextBlock block = m_view.editorDocument()->block(line);
+    const LineData *data = LineData::peek(block);
+    if (!data)
+        return {};
+    const MarginMarker &marker = data->markers[std::size_t(margin)];
+    const QRectF rect = m_view.lineRect(block);
+    const QTextLayout *layout = block.layout();
+    const qreal rowHeight = layout && layout->lineCount() > 0 ? layout->lineAt(0).height() : rect.height();
+    const QRect column = marginRect(margin);
+    return {marker.tooltip, marker.error, QRect(column.left(), int(rect.top()), column.width(), int(rowHeight))};
 }
 
 } // namespace ombrel::editor

@@ -1,6 +1,7 @@
 #pragma once
 // The margins at the left of the editor: one strip per margin, each showing
 // the marker its lines carry and reporting clicks by line and margin.
+#include "editor/text/HoverTip.h"
 #include "editor/text/LineData.h"
 
 #include <QWidget>
@@ -26,6 +27,8 @@ public:
     void setWidths(const std::array<int, marginCount> &widths);
     int totalWidth() const;
     void setPainter(int margin, MarginPainter painter);
+    // The tooltip of the marker under a point of the margins.
+    HoverTip tipAt(QPoint pos) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,7 +36,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     // Line and margin at a point, or line -1.
