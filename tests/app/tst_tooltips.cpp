@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -208,6 +209,27 @@ private Q_SLOTS:
         QTest::mouseMove(body->viewport(), pointAtText(*body, "bbbb"));
         tips.showNow();
         QCOMPARE(shownLines(tips.tip()), QStringList{"Ecrãs · erro"});
+    }
+
+    void tabTipIsTheTabUnderThePointer()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *bar = new QTabBar(&window);
+        bar->move(0, 100);
+        bar->addTab("Um");
+        bar->addTab("Dois");
+        bar->setTabToolTip(0, "/ópera/Um.ombrel");
+        bar->setTabToolTip(1, "/ópera/Dois.ombrel");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Tooltips tips(window);
+        QTest::mouseMove(bar, bar->tabRect(0).center());
+        QTRY_VERIFY(tips.visible());
+        QCOMPARE(shownLines(tips.tip()), QStringList{"/ópera/Um.ombrel"});
+        QTest::mouseMove(bar, bar->tabRect(1).center());
+        tips.showNow();
+        QCOMPARE(shownLines(tips.tip()), QStringList{"/ópera/Dois.ombrel"});
     }
 
     void anyScrollInTheWindowHides()

@@ -125,6 +125,18 @@ private Q_SLOTS:
         QVERIFY(!w.tips().visible());
     }
 
+    void noHoverTipPastTheEndOfALine()
+    {
+        OneScript w("Texto *\n");
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        editor::EditorView &view = w.view();
+        QTextCursor end = view.document()->find("*");
+        end.setPosition(end.selectionEnd());
+        const QRect after = view.cursorRect(end);
+        QVERIFY(!view.tipAt(after.center() - QPoint(3, 0)).text.isEmpty()); // on the asterisk
+        QVERIFY(view.tipAt(after.center() + QPoint(40, 0)).text.isEmpty());
+    }
+
     void menusHoldTheServiceItems()
     {
         OneScript w("Texto\n");

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace ombrel::app {
@@ -68,12 +69,17 @@ const SourceHolder *sourceOf(const QWidget *w)
     return nullptr;
 }
 
+// Tab bars carry a tip per tab; they say where the pointer is through hover events.
+bool followsPointer(const QWidget *w) { return sourceOf(w) || qobject_cast<const QTabBar *>(w); }
+
 QPoint globalPosOf(const QEvent *event)
 {
     if (event->type() == QEvent::Enter)
         return static_cast<const QEnterEvent *>(event)->globalPosition().toPoint();
     if (event->type() == QEvent::MouseMove)
         return static_cast<const QMouseEvent *>(event)->globalPosition().toPoint();
+    if (event->type() == QEvent::HoverMove)
+        return static_cast<const QHoverEvent *>(event)->globalPosition().toPoint();
     return QCursor::pos();
 }
 
@@ -126,6 +132,11 @@ std::pair<QWidget *, TipAt> Tooltips::targetOf(QWidget *widget, QPoint globalPos
             TipAt tip = holder->source(w->mapFromGlobal(globalPos));
             if (!tip.text.isEmpty())
                 return {w, tip};
+        }
+        if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            const int tab = bar->tabAt(w->mapFromGlobal(globalPos));
+            if (tab >= 0 && !bar->tabToolTip(tab).isEmpty())
+                return {w, TipAt{bar->tabToolTip(tab), {}, bar->tabRect(tab)}};
         }
         if (!w->toolTip().isEmpty() || !keysOf(w).isEmpty())
             return {w, TipAt{w->toolTip(), w->property("tipKind").toString(), {}}};
@@ -193,7 +204,7 @@ void Tooltips::showNow()
     if (!control || !control->isVisible())
         return;
     // A plain control's text may have changed during the delay.
-    if (!sourceOf(control))
+    if (!followsPointer(control))
         m_current = TipAt{control->toolTip(), control->property("tipKind").toString(), {}};
     fill(control);
     m_tip->adjustSize();
@@ -241,7 +252,8 @@ bool Tooltips::eventFilter(QObject *watched, QEvent *event)
         pointerOver(widget, globalPosOf(event));
         break;
     case QEvent::MouseMove:
-        if (sourceOf(widget))
+    case QEvent::HoverMove:
+        if (followsPointer(widget))
             pointerOver(widget, globalPosOf(event));
         break;
     case QEvent::Leave:

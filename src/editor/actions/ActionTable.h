@@ -34,6 +34,10 @@ bool allowedWhilePresenting(const QString &id, bool testMode);
 // beginning "@" are the system's own edit items: @cut, @copy, @paste, @selectAll;
 // ">Label" places the submenu of that label from `submenus`).
 struct MenuSpec {
+    MenuSpec(QString label, QStringList items, std::vector<MenuSpec> submenus = {})
+        : label(std::move(label)), items(std::move(items)), submenus(std::move(submenus))
+    {
+    }
     QString label;
     QStringList items;
     std::vector<MenuSpec> submenus;

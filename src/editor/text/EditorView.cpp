@@ -396,7 +396,15 @@ HoverTip EditorView::tipAt(QPoint viewportPos) const
 {
     if (!m_tipAt || !m_doc)
         return {};
-    const QTextCursor at = cursorForPosition(viewportPos);
+    // The nearest boundary: the pointer is on the character before it or after it.
+    QTextCursor at = cursorForPosition(viewportPos);
+    if (viewportPos.x() < cursorRect(at).x()) {
+        if (at.atBlockStart())
+            return {};
+        at.movePosition(QTextCursor::PreviousCharacter);
+    } else if (at.atBlockEnd()) {
+        return {}; // past the end of the line
+    }
     const auto [text, error] = m_tipAt(at.position());
     return {text, error, cursorRect(at)};
 }

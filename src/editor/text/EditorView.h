@@ -62,7 +62,8 @@ public:
     // Hover tip at a document position: text and whether it is an error.
     using TipAt = std::function<std::pair<QString, bool>(int position)>;
     void setTipAt(TipAt tipAt) { m_tipAt = std::move(tipAt); }
-    // The hover tip at a point of the viewport, about the character there.
+    // The hover tip at a point of the viewport, about the character there
+    // (none past the end of a line).
     HoverTip tipAt(QPoint viewportPos) const;
 
     bool composing() const { return m_composing; }
