@@ -1,6 +1,7 @@
 #include "app/theme/Palette.h"
 #include "app/theme/StyleSheet.h"
 
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -60,6 +61,12 @@ private Q_SLOTS:
         const QString css = appStyleSheet(Palette::make(Tone(tone), Accent::Ombrel));
         const auto left = QRegularExpression(QStringLiteral("@\\w+")).match(css);
         QVERIFY2(!left.hasMatch(), qPrintable(left.captured()));
+        // A picture the style names but the app does not carry is silently not drawn.
+        auto urls = QRegularExpression(QStringLiteral("url\\((:[^)]+)\\)")).globalMatch(css);
+        while (urls.hasNext()) {
+            const QString address = urls.next().captured(1);
+            QVERIFY2(QImageReader(address).canRead(), qPrintable(address));
+        }
     }
 
     void longerTokensAreNotCutByShorterOnes()

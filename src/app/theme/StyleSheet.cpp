@@ -42,7 +42,7 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBo
 QComboBox QAbstractItemView { background: @panel; color: @fg; selection-background-color: @accsoft; selection-color: @fg; border: 1px solid @line; }
 QCheckBox { spacing: 8px; }
 QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid @controlLine; border-radius: 4px; background: @control; }
-QCheckBox::indicator:checked { background: @acc; border-color: @acc; image: none; }
+QCheckBox::indicator:checked { background: @acc; border-color: @acc; image: url(:/ui/check.png); }
 QCheckBox:focus { color: @fg; }
 
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }

@@ -120,6 +120,7 @@ void UiLayer::startSettings()
     QStringList icons;
     for (const QString &file : m_native.config.icons)
         icons << QLatin1String(":/") + file;
+    icons << QStringLiteral(":/ui/check.png");
     checkCarriedImages(icons, resourceFailed);
     m_theme = new ThemeService(*m_settings, m_status, this);
 }
