@@ -1,5 +1,6 @@
 #include "app/WindowPlace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,16 @@ std::optional<RestoredGeometry> restoreOnto(const std::optional<StoredGeometry> 
         }
     }
     return std::nullopt;
+}
+
+QRect keptInside(const QRect &current, const QRect &available)
+{
+    if (available.isEmpty())
+        return current;
+    QRect r(current.topLeft(), current.size().boundedTo(available.size()));
+    r.moveLeft(std::clamp(r.left(), available.left(), available.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), available.top(), available.bottom() + 1 - r.height()));
+    return r;
 }
 
 std::optional<Json> recordToStore(const WindowState &state, const Json &previous)

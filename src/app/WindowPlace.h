@@ -30,6 +30,11 @@ struct RestoredGeometry {
 std::optional<RestoredGeometry> restoreOnto(const std::optional<StoredGeometry> &stored,
                                             const std::vector<QRect> &monitors);
 
+// Where a window placed at `current` goes when nothing was restored: cut to
+// the free area of its screen and moved into it when it reaches out, so that
+// a first start on a small screen leaves no part of the window out of reach.
+QRect keptInside(const QRect &current, const QRect &available);
+
 // What to store after a move or resize: nothing while minimised or fullscreen;
 // while maximised the earlier record with max set (null when none), so the
 // un-maximised place survives.

@@ -52,6 +52,29 @@ private Q_SLOTS:
         QCOMPARE(place->maximise, maximise);
     }
 
+    void keptInside_data()
+    {
+        QTest::addColumn<QRect>("current");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("fits: left alone") << QRect(240, 70, 1440, 900) << QRect(0, 0, 1920, 1040)
+                                          << QRect(240, 70, 1440, 900);
+        QTest::newRow("small screen: cut to its free area")
+            << QRect(0, 0, 1440, 900) << QRect(0, 28, 1280, 772) << QRect(0, 28, 1280, 772);
+        QTest::newRow("reaching out on the right: moved in")
+            << QRect(1000, 100, 1440, 900) << QRect(0, 0, 1920, 1040) << QRect(480, 100, 1440, 900);
+        QTest::newRow("screen to the left of the first")
+            << QRect(0, 0, 1000, 700) << QRect(-1280, 0, 1280, 1024) << QRect(-1000, 0, 1000, 700);
+        QTest::newRow("no screen known: left alone") << QRect(5, 5, 1440, 900) << QRect() << QRect(5, 5, 1440, 900);
+    }
+    void keptInside()
+    {
+        QFETCH(QRect, current);
+        QFETCH(QRect, available);
+        QFETCH(QRect, geometry);
+        QCOMPARE(app::keptInside(current, available), geometry);
+    }
+
     void recording()
     {
         const Json before = Json::parse(R"({"x":10,"y":20,"w":1200,"h":800,"max":false})");

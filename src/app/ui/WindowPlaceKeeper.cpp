@@ -26,8 +26,13 @@ void WindowPlaceKeeper::restore()
     for (const QScreen *screen : QGuiApplication::screens())
         monitors.push_back(screen->geometry());
     const auto place = restoreOnto(StoredGeometry::fromJson(m_store.get("window", nullptr)), monitors);
-    if (!place)
+    if (!place) {
+        const QScreen *screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
+        const QRect inside = keptInside(m_window.geometry(), screen ? screen->availableGeometry() : QRect());
+        m_window.move(inside.topLeft());
+        m_window.resize(inside.size());
         return;
+    }
     m_window.move(place->position);
     m_window.resize(place->size);
     if (place->maximise)
