@@ -15,6 +15,8 @@ private Q_SLOTS:
     void guardLetsOnePressRunOnce();
     void enabling_data();
     void enabling();
+    void menuTitlesGetDistinctAltLetters_data();
+    void menuTitlesGetDistinctAltLetters();
 };
 
 void ActionsTest::accelerators_data()
@@ -101,6 +103,26 @@ void ActionsTest::enabling()
     s.testMode = testMode;
     s.docOpen = docOpen;
     QCOMPARE(actionEnabled(id, s), enabled);
+}
+
+void ActionsTest::menuTitlesGetDistinctAltLetters_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("marked");
+    QTest::newRow("the editor's bar") << QStringList{"Ficheiro", "Editar", "Legenda", "Ver", "Ajuda"}
+                                      << QStringList{"&Ficheiro", "&Editar", "&Legenda", "&Ver", "&Ajuda"};
+    QTest::newRow("first letter taken: the next free one")
+        << QStringList{"Projeção", "Perfil", "Ver"} << QStringList{"&Projeção", "P&erfil", "&Ver"};
+    QTest::newRow("letters compared without case") << QStringList{"ab", "Ba"} << QStringList{"&ab", "&Ba"};
+    QTest::newRow("an ampersand stays visible") << QStringList{"A & B", "a"} << QStringList{"&A && B", "a"};
+    QTest::newRow("nothing left to take") << QStringList{"ab", "ba", "ab"} << QStringList{"&ab", "&ba", "ab"};
+}
+
+void ActionsTest::menuTitlesGetDistinctAltLetters()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, marked);
+    QCOMPARE(ActionTable::withMnemonics(titles), marked);
 }
 
 QTEST_MAIN(ActionsTest)

@@ -55,7 +55,7 @@ QStringList shownLines(QWidget *tip)
 QMenu *menuNamed(QMenuBar *bar, const QString &title)
 {
     for (QMenu *menu : bar->findChildren<QMenu *>())
-        if (menu->title() == title)
+        if (QString(menu->title()).remove(QLatin1Char('&')) == title) // the Alt letter's mark
             return menu;
     return nullptr;
 }
@@ -65,7 +65,7 @@ QStringList itemsOf(QMenu *menu)
     QStringList ids;
     for (QAction *a : menu->actions())
         if (!a->isSeparator())
-            ids << (a->menu() ? QLatin1Char('>') + a->menu()->title() : a->objectName());
+            ids << (a->menu() ? QLatin1Char('>') + QString(a->menu()->title()).remove(QLatin1Char('&')) : a->objectName());
     return ids;
 }
 

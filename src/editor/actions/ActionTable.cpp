@@ -168,12 +168,37 @@ bool ActionTable::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+// Alt and a letter opens a menu of the bar: each title gets the first of its
+// letters that no title before it took.
+QStringList ActionTable::withMnemonics(const QStringList &titles)
+{
+    QString taken;
+    QStringList out;
+    for (QString title : titles) {
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            const QChar c = title[i].toLower();
+            if (c.isLetter() && !taken.contains(c) && (i == 0 || title[i - 1] != QLatin1Char('&'))) {
+                taken += c;
+                title.insert(i, QLatin1Char('&'));
+                break;
+            }
+        }
+        out << title;
+    }
+    return out;
+}
+
 QMenuBar *ActionTable::buildMenuBar(const QList<MenuSpec> &menus,
                                     const std::function<QAction *(const QString &)> &systemItem, QWidget *parent)
 {
     auto *bar = new QMenuBar(parent);
+    QStringList titles;
     for (const MenuSpec &spec : menus)
-        fillMenu(*bar->addMenu(spec.label), spec, systemItem);
+        titles << spec.label;
+    titles = withMnemonics(titles);
+    for (qsizetype i = 0; i < menus.size(); ++i)
+        fillMenu(*bar->addMenu(titles[i]), menus[i], systemItem);
     applyEnabling();
     return bar;
 }

@@ -72,6 +72,7 @@ public:
     // "@" items (may return null to leave one out).
     QMenuBar *buildMenuBar(const QList<MenuSpec> &menus, const std::function<QAction *(const QString &)> &systemItem,
                            QWidget *parent = nullptr);
+    static QStringList withMnemonics(const QStringList &titles);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
