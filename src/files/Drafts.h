@@ -1,7 +1,7 @@
 #pragma once
 // The drafts of unsaved work as stored: one entry per tab dirty at the time
 // of the last write, so a crash or a quit never loses more than two seconds.
-#include "app/Json.h"
+#include "services/Json.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 // The recent files list as stored: newest first, at most ten, one per path.
-#include "app/Json.h"
+#include "services/Json.h"
 
 #include <QList>
 #include <QString>

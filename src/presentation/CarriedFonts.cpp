@@ -1,6 +1,6 @@
 #include "presentation/CarriedFonts.h"
 
-#include "app/theme/Fonts.h"
+#include "services/theme/Fonts.h"
 
 namespace ombrel::presentation {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The projection profile record (JSON) with its defaults, completion, upgrade
 // and the normalisations that repair invalid values without a message.
-#include "app/Json.h"
+#include "services/Json.h"
 #include "presentation/ProjectionState.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // Profile files: a projection profile travelling between computers as JSON.
-#include "app/Json.h"
+#include "services/Json.h"
 #include "script/Result.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "presentation/ProfileMigration.h"
 
-#include "app/settings/SettingsRecord.h"
+#include "services/settings/SettingsRecord.h"
 #include "presentation/Profile.h"
 
 #include <cmath>

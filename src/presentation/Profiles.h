@@ -2,7 +2,7 @@
 // The projection profiles of the application: the stored profiles and the
 // active one in the settings record, the working profile being edited (its
 // six working keys) and the projection state every surface draws from.
-#include "app/Json.h"
+#include "services/Json.h"
 #include "presentation/ProjectionState.h"
 
 #include <QObject>

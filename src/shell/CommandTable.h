@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Json.h"
+#include "services/Json.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 // Helper process of the kill test: saves or records drafts in a loop until
 // it is killed, telling its parent on stdout what has been written.
-#include "app/SettingsStore.h"
+#include "services/SettingsStore.h"
 #include "files/FS.h"
 
 #include <QByteArray>

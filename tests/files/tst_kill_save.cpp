@@ -1,7 +1,7 @@
 // A process killed at any moment of a save leaves the old or the new file,
 // never a truncated or mixed one; drafts written before a kill are there
 // when the application starts again.
-#include "app/SettingsStore.h"
+#include "services/SettingsStore.h"
 
 #include <QFile>
 #include <QProcess>

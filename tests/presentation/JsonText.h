@@ -1,7 +1,7 @@
 #pragma once
 // JSON in tests: written with single quotes for legibility, and compared
 // through its text, since QCOMPARE cannot print a Json value.
-#include "app/Json.h"
+#include "services/Json.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/WindowPlace.h"
+#include "services/WindowPlace.h"
 
 #include <QTest>
 #include <nlohmann/json.hpp>

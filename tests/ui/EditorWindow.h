@@ -1,9 +1,9 @@
 #pragma once
 // The editor edition's main window built in this process on a data folder of
 // its own, as the shell builds it at start.
-#include "app/Json.h"
-#include "app/SettingsStore.h"
-#include "app/ui/UiLayer.h"
+#include "services/Json.h"
+#include "services/SettingsStore.h"
+#include "app/UiLayer.h"
 #include "shell/AppConfig.h"
 #include "shell/CommandTable.h"
 #include "shell/EventBus.h"

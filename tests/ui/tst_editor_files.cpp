@@ -2,8 +2,8 @@
 // present it, and quitting with unsaved work asks first.
 #include "EditorWindow.h"
 
-#include "app/ui/EditorEdition.h"
-#include "files/ui/FileSession.h"
+#include "app/EditorEdition.h"
+#include "app/files/FileSession.h"
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"

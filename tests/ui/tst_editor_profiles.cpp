@@ -2,7 +2,7 @@
 // and shows its name in the status bar.
 #include "EditorWindow.h"
 
-#include "app/ui/EditorEdition.h"
+#include "app/EditorEdition.h"
 #include "editor/style/FitMeasure.h"
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/Tab.h"

@@ -3,11 +3,11 @@
 // theme, accent and the log panel, and the focus coming back from the panel.
 #include "EditorWindow.h"
 
-#include "app/ui/EditorEdition.h"
-#include "app/widgets/LogPanel.h"
-#include "app/widgets/Services.h"
-#include "app/widgets/ThemeService.h"
-#include "app/widgets/Tooltips.h"
+#include "app/EditorEdition.h"
+#include "services/widgets/LogPanel.h"
+#include "services/widgets/Services.h"
+#include "services/widgets/ThemeService.h"
+#include "services/widgets/Tooltips.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/Workspace.h"

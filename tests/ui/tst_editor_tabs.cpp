@@ -2,9 +2,9 @@
 // buttons, and Ctrl+W closing the focused panel before any script.
 #include "EditorWindow.h"
 
-#include "app/ui/EditorEdition.h"
-#include "app/widgets/LogPanel.h"
-#include "app/widgets/Services.h"
+#include "app/EditorEdition.h"
+#include "services/widgets/LogPanel.h"
+#include "services/widgets/Services.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/Tab.h"

@@ -2,10 +2,10 @@
 // left by creating or opening a script, back when the last tab closes.
 #include "EditorWindow.h"
 
-#include "app/ui/EditorEdition.h"
+#include "app/EditorEdition.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
-#include "files/ui/FileSession.h"
+#include "app/files/FileSession.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The user-interface layer started by the native shell as at a real start:
 // files handed over by the system, and the marks of a portable installation.
-#include "app/Json.h"
-#include "app/ui/EditorEdition.h"
-#include "app/ui/UiLayer.h"
-#include "app/ui/UiStart.h"
+#include "services/Json.h"
+#include "app/EditorEdition.h"
+#include "app/UiLayer.h"
+#include "app/UiStart.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 #include "shell/MainWindow.h"

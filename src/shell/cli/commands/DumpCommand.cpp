@@ -1,5 +1,5 @@
 // `ombrel dump FILE`: what the program makes of a script file, as JSON.
-#include "app/Json.h"
+#include "services/Json.h"
 #include "files/FS.h"
 #include "files/ScriptFile.h"
 #include "script/Anchors.h"

@@ -1,0 +1,541 @@
+#include "app/EditorEdition.h"
+
+#include "services/StatusMessage.h"
+#include "services/settings/Settings.h"
+#include "services/theme/Fonts.h"
+#include "services/theme/Palette.h"
+#include "app/DialogHost.h"
+#include "services/widgets/Dialogs.h"
+#include "services/log/EventLog.h"
+#include "files/FS.h"
+#include "files/dialogs/NativeFileDialogs.h"
+#include "app/files/DiskWatch.h"
+#include "app/files/DraftsBanner.h"
+#include "app/files/WelcomeScreen.h"
+#include "app/files/FileSession.h"
+#include "app/files/TabStrip.h"
+#include "app/AppProfiles.h"
+#include "app/DialogAnswers.h"
+#include "app/ProfileFit.h"
+#include "services/widgets/LogPanel.h"
+#include "services/widgets/SettingsDialog.h"
+#include "services/widgets/Tooltips.h"
+#include "services/widgets/StatusBar.h"
+#include "presentation/Profiles.h"
+#include "services/widgets/Services.h"
+#include "services/widgets/ThemeService.h"
+#include "editor/actions/ActionTable.h"
+#include "editor/commands/PasteRules.h"
+#include "editor/style/StyleFormats.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/EditingCommands.h"
+#include "editor/workspace/HoverTips.h"
+#include "editor/workspace/NumberMargin.h"
+#include "editor/workspace/NumberingBar.h"
+#include "editor/workspace/NumberingCommands.h"
+#include "editor/workspace/Workspace.h"
+#include "presentation/MeasuringBox.h"
+#include "presentation/Profile.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QFile>
+#include <QFileInfo>
+#include <QApplication>
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPalette>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::app {
+
+using namespace editor;
+
+EditorEdition::EditorEdition(Services &services, presentation::Profiles &profiles, SettingsStore &store,
+                             QWidget &workspace, QWidget &window)
+    : QObject(&window), m_services(services), m_profiles(profiles), m_window(window), m_workspaceArea(workspace)
+{
+    m_view = new EditorView(&workspace);
+    m_view->setObjectName(QStringLiteral("editor"));
+    m_host = new DialogHost(services.dialogs, services.status, this);
+    m_ws = new Workspace(*m_view, *m_host, this);
+    m_editing = new EditingCommands(*m_ws);
+    m_numbering = new NumberingCommands(*m_ws);
+    m_editing->bindKeys();
+    m_view->bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_L), [this] { m_numbering->goTo(); return true; });
+    connect(m_view, &EditorView::gutterClick, m_numbering, [this](int line, int margin) {
+        if (margin == numberMargin)
+            m_numbering->marginClicked(line);
+    });
+    m_view->setTipAt([this](int position) -> std::pair<QString, bool> {
+        Tab *tab = m_ws->active();
+        return tab ? hoverTip(*tab, m_ws->fit(), position) : std::pair<QString, bool>{};
+    });
+    auto shared = [](const editor::HoverTip &tip) {
+        return TipAt{tip.text, tip.text.isEmpty() ? QString() : tip.error ? QStringLiteral("err") : QStringLiteral("warn"),
+                     tip.area};
+    };
+    Tooltips::setTipSource(m_view->viewport(), [this, shared](QPoint pos) { return shared(m_view->tipAt(pos)); });
+    Tooltips::setTipSource(&m_view->margins(), [this, shared](QPoint pos) { return shared(m_view->margins().tipAt(pos)); });
+    m_bar = new NumberingBar(*m_ws, *m_numbering, &workspace);
+    followProfile(true);
+    // Also when only the fonts changed under the same profile.
+    connect(&m_profiles, &presentation::Profiles::fitChanged, this, [this] { followProfile(true); });
+    connect(&m_profiles, &presentation::Profiles::profileLoaded, this, [this] { followProfile(false); });
+    auto *profileLabel = new QLabel(&m_window);
+    followProfileLabel(*profileLabel, m_profiles);
+    services.statusBar.rightSide()->addWidget(profileLabel);
+
+    auto *layout = static_cast<QVBoxLayout *>(workspace.layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    startFiles(store, workspace);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_view, 1);
+    startWelcome(workspace);
+
+    applyPalette(services.theme.palette());
+    connect(&services.theme, &ThemeService::paletteChanged, this, &EditorEdition::applyPalette);
+    setFontSize(services.settings.editorFontSize());
+    connect(&services.settings, &Settings::saved, this, [this] { setFontSize(m_services.settings.editorFontSize()); });
+    auto pasteRules = [this] {
+        const Json &r = m_services.settings.record();
+        PasteSettings paste;
+        paste.quotes = !r.contains("quotes") || !r["quotes"].is_boolean() || r["quotes"].get<bool>();
+        paste.trim = !r.contains("trim") || !r["trim"].is_boolean() || r["trim"].get<bool>();
+        m_ws->setPasteSettings(paste);
+    };
+    pasteRules();
+    connect(&services.settings, &Settings::saved, this, pasteRules);
+
+    defineActions();
+    defineServiceActions();
+    buildMenus();
+    bindTabKeys();
+    connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
+
+    editor::NewDocOptions placeholder;
+    placeholder.welcome = true;
+    m_ws->newDoc(placeholder);
+    updateWelcome();
+    auto syncChecks = [this] {
+        if (Tab *tab = m_ws->active()) {
+            m_actions->setChecked(QStringLiteral("markScore"), script::scoreMarked(tab->file));
+            m_actions->setChecked(QStringLiteral("seq"), script::numberingInUse(tab->file) == script::NumMode::Seq);
+        }
+    };
+    connect(m_ws, &Workspace::refreshed, this, syncChecks);
+    connect(m_numbering, &NumberingCommands::numberingChanged, this, syncChecks);
+    syncChecks();
+}
+
+EditorEdition::~EditorEdition() = default;
+
+void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
+{
+    m_fileDialogs = std::make_unique<files::NativeFileDialogs>(&m_window);
+    m_fs = std::make_unique<files::FS>(m_fileDialogs.get());
+    Logger fileLog = m_services.log.logger(LogChannel::File);
+    files::FileSession::Services s{
+        *m_ws, store, *m_fs,
+        [this](const QString &text) { m_services.status.show(text); },
+        [this](const QString &text) { m_services.dialogs.alert(text); },
+        dangerConfirm(m_services.dialogs, this),
+        [fileLog](const QString &text) { fileLog.info(text); },
+        [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); },
+        indexChoice(m_services.dialogs, this),
+        [] { return false; },
+        [this](const files::PresentRequest &request) {
+            m_services.status.show(QStringLiteral("Apresentar ainda não está disponível nesta versão: ") + request.name);
+        }};
+    m_session = new files::FileSession(std::move(s), this);
+    m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
+    connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
+    connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateWelcome);
+
+    files::DiskWatch::Services watch{
+        [this](const QString &text) { m_services.status.show(text); },
+        dangerConfirm(m_services.dialogs, this)};
+    m_diskWatch = new files::DiskWatch(*m_session, std::move(watch), this);
+    m_window.setAcceptDrops(true);
+    m_window.installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_diskWatch->check();
+    });
+}
+
+void EditorEdition::startWelcome(QWidget &workspace)
+{
+    m_welcome = new files::WelcomeScreen(QCoreApplication::applicationVersion(), &workspace);
+    workspace.layout()->addWidget(m_welcome);
+    connect(m_welcome, &files::WelcomeScreen::newFile, m_session, &files::FileSession::newTab);
+    connect(m_welcome, &files::WelcomeScreen::editFile, m_session, &files::FileSession::open);
+    connect(m_welcome, &files::WelcomeScreen::presentFile, m_session, &files::FileSession::presentFile);
+    connect(m_welcome, &files::WelcomeScreen::openRecent, m_session, &files::FileSession::openRecent);
+    connect(m_welcome, &files::WelcomeScreen::clearRecent, m_session, &files::FileSession::clearRecent);
+    connect(m_session, &files::FileSession::recentChanged, this, [this] {
+        if (m_welcome->isVisible())
+            m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
+    });
+}
+
+void EditorEdition::updateWelcome()
+{
+    const bool welcome = !m_ws->scriptOpen();
+    m_actions->setDocOpen(!welcome);
+    m_bar->setVisible(!welcome);
+    m_view->setVisible(!welcome);
+    // Focus given back to the workspace (a panel closing) goes to the editor.
+    m_workspaceArea.setFocusProxy(welcome ? nullptr : m_view);
+    if (welcome == m_welcome->isVisibleTo(&m_window) && m_welcomeShown)
+        return;
+    m_welcomeShown = true;
+    m_welcome->setVisible(welcome);
+    m_services.statusBar.setWelcome(welcome);
+    if (welcome) {
+        m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
+        if (!m_services.dialogs.anyOpen())
+            m_welcome->focusFirst();
+    }
+}
+
+bool EditorEdition::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        m_diskWatch->setWindowShown(true);
+        break;
+    case QEvent::Hide:
+        m_diskWatch->setWindowShown(false);
+        break;
+    case QEvent::WindowActivate:
+        m_diskWatch->check();
+        break;
+    case QEvent::DragEnter: {
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        if (drag->mimeData()->hasUrls()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        QStringList paths;
+        for (const QUrl &url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        drop->acceptProposedAction();
+        if (!paths.isEmpty())
+            m_session->dropPaths(paths, !m_ws->scriptOpen());
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void EditorEdition::followProfile(bool remeasure)
+{
+    const presentation::Area area = m_profiles.workingArea();
+    const presentation::SurtitleLetter letter = m_profiles.letter();
+    if (!remeasure && m_fit && m_fit->sameAs(area, letter, m_profiles.activeName()))
+        return;
+    auto fit = std::make_unique<ProfileFit>(presentation::measuringBox(), area, letter, m_profiles.activeName());
+    // The workspace holds the old one until it takes the new one.
+    m_ws->setFit(fit.get(), &fit->check());
+    m_fit = std::move(fit);
+}
+
+void EditorEdition::updateTitle()
+{
+    const QString title = m_session->windowTitle(QStringLiteral("Ombrel Vadoduzi"));
+    if (title != m_title) {
+        m_title = title;
+        m_window.setWindowTitle(title);
+    }
+}
+
+void EditorEdition::openPaths(const QStringList &paths)
+{
+    m_session->openPaths(paths);
+}
+
+bool EditorEdition::closeRequest(std::function<void()> closeNow)
+{
+    return m_session->closeRequest(std::move(closeNow));
+}
+
+void EditorEdition::offerDrafts()
+{
+    const QList<files::Draft> drafts = m_session->storedDrafts();
+    if (drafts.isEmpty())
+        return;
+    auto *banner = new files::DraftsBanner(*m_session, drafts, m_tabs->parentWidget());
+    if (auto *column = qobject_cast<QVBoxLayout *>(m_tabs->parentWidget()->layout()))
+        column->insertWidget(0, banner);
+}
+
+void EditorEdition::setFontSize(int pixels)
+{
+    m_ws->setEditorFont(editorFont(std::clamp(pixels, 10, 28)));
+}
+
+void EditorEdition::applyPalette(const Palette &p)
+{
+    EditorPalette e;
+    e.dark = p.dark();
+    e.fg = p[Token::fg];
+    e.mut = p[Token::mut];
+    e.cmt = p[Token::cmt];
+    e.hid = p[Token::hid];
+    e.note = p[Token::note];
+    e.warn = p[Token::warn];
+    e.warnbg = p[Token::warnbg];
+    e.err = p[Token::err];
+    e.acc = p[Token::acc];
+    e.accfg = p[Token::accfg];
+    e.accsoft = p[Token::accsoft];
+    e.cur = p[Token::cur];
+    e.slidebg = p[Token::accsoft];
+    e.slidefg = p[Token::acc];
+    m_ws->setPalette(e);
+    QPalette view = m_view->palette();
+    view.setColor(QPalette::Base, p[Token::bg]);
+    view.setColor(QPalette::Text, p[Token::fg]);
+    view.setColor(QPalette::Highlight, p[Token::selbg]);
+    view.setColor(QPalette::HighlightedText, p[Token::fg]);
+    m_view->setPalette(view);
+}
+
+void EditorEdition::defineActions()
+{
+    m_actions = new ActionTable(this);
+    auto edit = [this](std::function<void()> fn) {
+        return [this, fn] {
+            fn();
+            if (!QApplication::focusWidget() || QApplication::focusWidget() == &m_window)
+                m_ws->focusEditor();
+        };
+    };
+    ActionTable &a = *m_actions;
+    a.define(QStringLiteral("header"), QStringLiteral("Inserir cabeçalho do ficheiro"), {}, [this] { m_editing->header(); });
+    // The platform's quit request: the window is asked to close, which may be refused.
+    a.define(QStringLiteral("quit"), QStringLiteral("Sair"), QStringLiteral("CmdOrCtrl+Q"), [] {
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    });
+    a.define(QStringLiteral("new"), QStringLiteral("Novo"), QStringLiteral("CmdOrCtrl+N"), [this] { m_session->newTab(); });
+    a.define(QStringLiteral("newTab"), QStringLiteral("Novo separador"), QStringLiteral("CmdOrCtrl+T"),
+             [this] { m_session->newTab(); });
+    a.define(QStringLiteral("open"), QStringLiteral("Abrir…"), QStringLiteral("CmdOrCtrl+O"), [this] { m_session->open(); });
+    a.define(QStringLiteral("presentFile"), QStringLiteral("Apresentar ficheiro…"), QStringLiteral("CmdOrCtrl+Shift+O"),
+             [this] { m_session->presentFile(); });
+    // Cycling wraps around; a single tab stays.
+    auto cycle = [this](int step) {
+        QList<int> shown;
+        for (int i = 0; i < m_ws->count(); ++i)
+            if (!m_ws->tab(i).welcome)
+                shown << i;
+        if (shown.size() < 2)
+            return;
+        const int at = std::max(0, int(shown.indexOf(m_ws->activeIndex())));
+        m_ws->switchTo(shown[(at + step + shown.size()) % shown.size()]);
+    };
+    a.define(QStringLiteral("nextTab"), QStringLiteral("Separador seguinte"), QStringLiteral("Ctrl+Tab"), [cycle] { cycle(1); });
+    a.define(QStringLiteral("prevTab"), QStringLiteral("Separador anterior"), QStringLiteral("Ctrl+Shift+Tab"),
+             [cycle] { cycle(-1); });
+    a.define(QStringLiteral("save"), QStringLiteral("Guardar"), QStringLiteral("CmdOrCtrl+S"), [this] { m_session->save(false); });
+    a.define(QStringLiteral("saveAs"), QStringLiteral("Guardar como…"), QStringLiteral("CmdOrCtrl+Shift+S"),
+             [this] { m_session->save(true); });
+    a.define(QStringLiteral("closeTab"), QStringLiteral("Fechar (painel ativo ou separador)"), QStringLiteral("CmdOrCtrl+W"),
+             [this] { closePanelOrTab(); });
+    // In a text field the field's own undo; otherwise the editor's.
+    a.define(QStringLiteral("undo"), QStringLiteral("Desfazer"), QStringLiteral("CmdOrCtrl+Z"), [this] {
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return field->undo();
+        m_view->undoEdit();
+        m_ws->focusEditor();
+    });
+    a.define(QStringLiteral("redo"), QStringLiteral("Refazer"), QStringLiteral("Ctrl+Y"), [this] {
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return field->redo();
+        m_view->redoEdit();
+        m_ws->focusEditor();
+    });
+    a.define(QStringLiteral("goto"), QStringLiteral("Ir para a legenda nº…"), QStringLiteral("CmdOrCtrl+L"),
+             [this] { m_numbering->goTo(); });
+    a.define(QStringLiteral("split"), QStringLiteral("Nova legenda (dividir no cursor)"), QStringLiteral("CmdOrCtrl+Enter"),
+             edit([this] { m_editing->split(); }));
+    a.define(QStringLiteral("tira"), QStringLiteral("Inserir TIRA a seguir"), QStringLiteral("CmdOrCtrl+R"),
+             edit([this] { m_editing->tira(); }));
+    a.define(QStringLiteral("hide"), QStringLiteral("Esconder / mostrar legenda"), QStringLiteral("CmdOrCtrl+E"),
+             edit([this] { m_editing->hide(); }));
+    a.define(QStringLiteral("note"), QStringLiteral("Adicionar nota"), QStringLiteral("CmdOrCtrl+K"),
+             edit([this] { m_editing->note(); }));
+    a.define(QStringLiteral("bold"), QStringLiteral("Negrito"), QStringLiteral("CmdOrCtrl+B"), edit([this] { m_editing->bold(); }));
+    a.define(QStringLiteral("italic"), QStringLiteral("Itálico"), QStringLiteral("CmdOrCtrl+I"),
+             edit([this] { m_editing->italic(); }));
+    a.define(QStringLiteral("join"), QStringLiteral("Unir com a seguinte"), QStringLiteral("CmdOrCtrl+U"),
+             edit([this] { m_editing->join(); }));
+    a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (⌥↑)"), {}, edit([this] { m_editing->move(true); }));
+    a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (⌥↓)"), {}, edit([this] { m_editing->move(false); }));
+    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (Ctrl+Backspace)"), {},
+             edit([this] { m_editing->deleteLine(); }));
+    a.define(QStringLiteral("editNumber"), QStringLiteral("Mudar o número da legenda…"), {},
+             [this] { m_numbering->editNumberAtCursor(); });
+    a.define(QStringLiteral("markScore"), QStringLiteral("Partitura marcada"), {}, [this] { m_numbering->toggleScore(); }, true);
+    a.define(QStringLiteral("rescore"), QStringLiteral("Refazer a numeração de 5 em 5…"), {}, [this] { m_numbering->rescore(); });
+    a.define(QStringLiteral("seq"), QStringLiteral("Numeração de 5 em 5"), QStringLiteral("CmdOrCtrl+Alt+5"), [this] {
+        Tab *tab = m_ws->active();
+        if (!tab)
+            return;
+        if (tab->file.hasFocon)
+            m_numbering->setNumMode(script::numberingInUse(tab->file) == script::NumMode::Seq ? script::NumMode::Focon
+                                                                                             : script::NumMode::Seq);
+        else
+            m_actions->setChecked(QStringLiteral("seq"), true);
+    }, true);
+    a.watchKeys();
+}
+
+void EditorEdition::defineServiceActions()
+{
+    ActionTable &a = *m_actions;
+    ThemeService &theme = m_services.theme;
+    a.define(QStringLiteral("settings"), QStringLiteral("Definições…"), QStringLiteral("CmdOrCtrl+,"), [this] {
+        openSettingsDialog(m_services.dialogs, m_services.settings, m_services.theme, [this] {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || focus == &m_window || !focus->isVisible())
+                m_ws->focusEditor();
+        });
+    });
+    const struct {
+        const char *id;
+        const char *label;
+        ThemeChoice choice;
+    } themes[] = {{"themeAuto", "Automático", ThemeChoice::Auto},
+                  {"themeLight", "Claro", ThemeChoice::Light},
+                  {"themeDark", "Escuro", ThemeChoice::Dark}};
+    for (const auto &t : themes)
+        a.define(QString::fromLatin1(t.id), QString::fromUtf8(t.label), {},
+                 [&theme, c = t.choice] { theme.setTheme(c); }, true);
+    a.define(QStringLiteral("accentOmbrel"), accentName(Accent::Ombrel), {},
+             [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
+    a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
+             [&theme] { theme.setAccent(accentKey(Accent::Carmen)); }, true);
+    a.define(QStringLiteral("log"), QStringLiteral("Registo (painel à direita)"), QStringLiteral("CmdOrCtrl+Alt+Shift+L"),
+             [this] { m_services.logPanel.toggleLog(); }, true);
+}
+
+void EditorEdition::syncServiceChecks()
+{
+    ThemeService &theme = m_services.theme;
+    const ThemeChoice chosen = theme.theme();
+    m_actions->setChecked(QStringLiteral("themeAuto"), chosen == ThemeChoice::Auto);
+    m_actions->setChecked(QStringLiteral("themeLight"), chosen == ThemeChoice::Light);
+    m_actions->setChecked(QStringLiteral("themeDark"), chosen == ThemeChoice::Dark);
+    m_actions->setChecked(QStringLiteral("accentOmbrel"), theme.accent() == Accent::Ombrel);
+    m_actions->setChecked(QStringLiteral("accentCarmen"), theme.accent() == Accent::Carmen);
+    m_actions->setChecked(QStringLiteral("log"), m_services.logPanel.logOpen());
+}
+
+void EditorEdition::closePanelOrTab()
+{
+    QWidget *focus = QApplication::focusWidget();
+    LogPanel &log = m_services.logPanel;
+    if (focus && log.isVisible() && log.isAncestorOf(focus)) {
+        log.toggleLog(false);
+        m_panelClosed.start();
+        return;
+    }
+    // A second press meant for the panel that just closed must not close the script.
+    if (m_panelClosed.isValid() && m_panelClosed.elapsed() < panelCloseGuardMs)
+        return;
+    m_session->closeTab(m_ws->activeIndex());
+}
+
+void EditorEdition::bindTabKeys()
+{
+    // Ctrl+1…8 the tab at that place, Ctrl+9 the last; not while a dialog is open.
+    for (int n = 1; n <= 9; ++n) {
+        auto *key = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key(Qt::Key_0 + n)), &m_window);
+        connect(key, &QShortcut::activated, this, [this, n] {
+            if (m_services.dialogs.anyOpen())
+                return;
+            QList<int> shown;
+            for (int i = 0; i < m_ws->count(); ++i)
+                if (!m_ws->tab(i).welcome)
+                    shown << i;
+            if (shown.isEmpty())
+                return;
+            const int at = n == 9 ? int(shown.size()) - 1 : n - 1;
+            if (at < shown.size())
+                m_ws->switchTo(shown[at]);
+        });
+    }
+}
+
+void EditorEdition::buildMenus()
+{
+    const QList<MenuSpec> menus = {
+        {QStringLiteral("Ficheiro"),
+         {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
+          QStringLiteral("-"), QStringLiteral("save"),
+          QStringLiteral("saveAs"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
+          QStringLiteral("settings"), QStringLiteral("-"), QStringLiteral("header"), QStringLiteral("-"),
+          QStringLiteral("quit")}},
+        {QStringLiteral("Editar"),
+         {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("-"), QStringLiteral("@cut"), QStringLiteral("@copy"),
+          QStringLiteral("@paste"), QStringLiteral("@selectAll"), QStringLiteral("-"), QStringLiteral("goto")}},
+        {QStringLiteral("Legenda"),
+         {QStringLiteral("split"), QStringLiteral("tira"), QStringLiteral("hide"), QStringLiteral("note"), QStringLiteral("-"),
+          QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
+          QStringLiteral("moveUp"), QStringLiteral("moveDown"), QStringLiteral("deleteLine"), QStringLiteral("-"),
+          QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore")}},
+        {QStringLiteral("Ver"),
+         {QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
+          QStringLiteral("-"), QStringLiteral(">Tema"), QStringLiteral(">Cor de destaque")},
+         {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
+          {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
+        {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
+    };
+    auto system = [this](const QString &id) -> QAction * {
+        auto *action = new QAction(this);
+        if (id == QLatin1String("@cut")) {
+            action->setText(QStringLiteral("Cortar"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::cut);
+        } else if (id == QLatin1String("@copy")) {
+            action->setText(QStringLiteral("Copiar"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::copy);
+        } else if (id == QLatin1String("@paste")) {
+            action->setText(QStringLiteral("Colar"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::paste);
+        } else {
+            action->setText(QStringLiteral("Selecionar tudo"));
+            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::selectAll);
+        }
+        return action;
+    };
+    if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
+        column->setMenuBar(m_actions->buildMenuBar(menus, system, &m_window));
+    // The check items follow the state however it changed (menu, dialog, status bar counter).
+    syncServiceChecks();
+    connect(&m_services.theme, &ThemeService::themeChosen, this, &EditorEdition::syncServiceChecks);
+    connect(&m_services.theme, &ThemeService::accentChosen, this, &EditorEdition::syncServiceChecks);
+    connect(&m_services.logPanel, &LogPanel::openChanged, this, &EditorEdition::syncServiceChecks);
+}
+
+} // namespace ombrel::app

@@ -1,0 +1,241 @@
+#include "app/UiLayer.h"
+
+#include "services/SettingsStore.h"
+#include "services/StatusMessage.h"
+#include "services/ValueStore.h"
+#include "services/log/DiagnosticCapture.h"
+#include "services/log/EventLog.h"
+#include "services/settings/Settings.h"
+#include "services/theme/CarriedImages.h"
+#include "services/theme/Fonts.h"
+#include "services/widgets/Dialogs.h"
+#include "services/widgets/LogPanel.h"
+#include "services/widgets/Services.h"
+#include "services/widgets/StatusBar.h"
+#include "services/widgets/ThemeService.h"
+#include "services/widgets/Tooltips.h"
+#include "app/AppProfiles.h"
+#include "app/EditorEdition.h"
+#include "app/UiStart.h"
+#include "services/WindowPlaceKeeper.h"
+#include "app/files/WelcomeScreen.h"
+#include "shell/CommandTable.h"
+#include "shell/MainWindow.h"
+#include "presentation/ProfileMigration.h"
+#include "shell/Native.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::app {
+
+UiLayer::UiLayer(shell::Native &native)
+    : QObject(&native.mainWindow), m_native(native), m_store(std::make_unique<SettingsStore>(native.dataDir))
+{
+    m_openPaths = [](const QStringList &paths) {
+        for (const QString &p : paths)
+            qInfo("Ficheiro recebido do sistema: %s", qUtf8Printable(p));
+    };
+}
+
+namespace {
+
+// The platform word of the log's opening entry and report header.
+QString platformWord()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("Mac");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#else
+    return QStringLiteral("Linux");
+#endif
+}
+
+} // namespace
+
+UiLayer::~UiLayer()
+{
+    for (auto id : m_listeners)
+        m_native.events.unlisten(id);
+    // The editor goes first, while its views in the workspace still exist
+    // (the window deletes its children in the order they were made).
+    delete m_editor;
+    m_editor = nullptr;
+    if (m_log)
+        m_log->finish();
+    m_capture.reset();
+}
+
+void UiLayer::start()
+{
+    startLog();
+    startSettings();
+    buildFrame();
+    startLogPanel();
+    m_profiles = startProfiles(*m_settings, *m_status, *m_dialogs, this);
+    m_tooltips = new Tooltips(m_native.mainWindow, this);
+    m_services = std::make_unique<Services>(Services{*m_log, *m_settings, *m_status, *m_dialogs, *m_theme,
+                                                     *m_tooltips, *m_logPanel, *m_statusBar});
+
+    if (m_native.edition == shell::Edition::Vadoduzi) {
+        m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow);
+        m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
+        m_native.mainWindow.setCloseRequestHandler([this] {
+            return m_editor->closeRequest([window = &m_native.mainWindow] { window->closeNow(); });
+        });
+        const Json last = m_store->get("lastVersion", nullptr);
+        m_store->set("lastVersion", m_native.config.version.toStdString());
+        consumeHandedOverFiles();
+    }
+    showPortableMode();
+    restoreAndShow();
+    if (m_editor)
+        m_editor->offerDrafts();
+    openAtStartForChecks();
+}
+
+void UiLayer::startLog()
+{
+    m_values = std::make_unique<SettingsStoreValues>(*m_store);
+    m_log = new EventLog(*m_values, {}, this);
+    m_capture = std::make_unique<DiagnosticCapture>(*m_log);
+    m_log->start(m_native.config.productName, m_native.config.version, platformWord());
+}
+
+void UiLayer::startSettings()
+{
+    // Before anything is drawn: the record, the carried fonts, the theme.
+    presentation::registerProfileMigration();
+    m_settings = new Settings(*m_values, registeredProfileSteps(), this);
+    m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
+    const auto resourceFailed = [this](const QString &address) { m_log->resourceFailed(address); };
+    registerCarriedFonts(resourceFailed);
+    QStringList icons;
+    for (const QString &file : m_native.config.icons)
+        icons << QLatin1String(":/") + file;
+    icons << QStringLiteral(":/ui/check.png");
+    checkCarriedImages(icons, resourceFailed);
+    m_theme = new ThemeService(*m_settings, m_status, this);
+}
+
+void UiLayer::buildFrame()
+{
+    auto &window = m_native.mainWindow;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+
+    m_workspace = new QWidget(&window);
+    m_workspace->setFocusPolicy(Qt::StrongFocus);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace->setAttribute(Qt::WA_StyledBackground);
+    auto *inside = new QVBoxLayout(m_workspace);
+    if (m_native.edition != shell::Edition::Vadoduzi) {
+        auto *placeholder = new QLabel(window.windowTitle(), m_workspace);
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setProperty("muted", true);
+        inside->addWidget(placeholder);
+    }
+    row->addWidget(m_workspace, 1);
+
+    m_dialogs = new Dialogs(window, this);
+    m_statusBar = new StatusBar(*m_status, *m_log, &window);
+    m_statusBar->setApplication(m_native.config.productName, m_native.config.version);
+    column->addWidget(m_statusBar);
+}
+
+void UiLayer::startLogPanel()
+{
+    auto &window = m_native.mainWindow;
+    const QString header = logReportHeader(m_native.config.productName, m_native.config.version, platformWord());
+    m_logPanel = new LogPanel(*m_log, *m_settings, *m_dialogs, *m_status, header, &window);
+    auto *row = static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(window.layout())->itemAt(0)->layout());
+    row->addWidget(m_logPanel->divider());
+    row->addWidget(m_logPanel);
+    connect(m_statusBar, &StatusBar::logCounterClicked, m_logPanel, [this] { m_logPanel->toggleLog(true); });
+    connect(m_logPanel, &LogPanel::openChanged, this, [this](bool open) {
+        // Closed: the workspace (the editor) takes the focus back unless something else has it.
+        QWidget *focus = QApplication::focusWidget();
+        if (!open && (!focus || !focus->isVisible() || m_logPanel->isAncestorOf(focus)))
+            m_workspace->setFocus();
+    });
+    m_listeners.push_back(m_native.events.listen(shell::MainWindow::label(), QStringLiteral("proj-log"),
+                                                 [this](const Json &entry) {
+        m_log->relay(QStringLiteral("Projeção"), entry, LogChannel::Screen);
+    }));
+}
+
+// Opens the log panel or the clear-log question at start, so that their look
+// can be checked on a screenshot: OMBREL_OPEN_LOG=1, OMBREL_OPEN_DIALOG=clear-log.
+void UiLayer::openAtStartForChecks()
+{
+    if (qEnvironmentVariableIntValue("OMBREL_OPEN_LOG") == 1)
+        m_logPanel->toggleLog(true);
+    if (qgetenv("OMBREL_OPEN_DIALOG") == "clear-log")
+        QTimer::singleShot(0, m_logPanel, &LogPanel::askClear);
+}
+
+void UiLayer::consumeHandedOverFiles()
+{
+    m_listeners.push_back(m_native.events.listen(shell::MainWindow::label(), QStringLiteral("open-files"),
+                                                 [this](const Json &) { takePendingFiles(); }));
+    // Files queued before we listened (command line, a request at launch).
+    takePendingFiles();
+}
+
+void UiLayer::takePendingFiles()
+{
+    // The answer comes on a later turn, possibly after the window closed.
+    m_native.commands.call(QStringLiteral("take_pending_files"), Json::object(),
+                           [self = QPointer<UiLayer>(this)](shell::CommandTable::Answer answer) {
+        const Json *list = std::get_if<Json>(&answer);
+        if (!self || !list || !list->is_array() || list->empty())
+            return;
+        QStringList paths;
+        for (const Json &p : *list)
+            if (p.is_string())
+                paths << QString::fromStdString(p.get<std::string>());
+        if (!paths.isEmpty() && self->m_openPaths)
+            self->m_openPaths(paths);
+    });
+}
+
+void UiLayer::showPortableMode()
+{
+    m_native.commands.call(QStringLiteral("portable_data_dir"), Json::object(),
+                           [self = QPointer<UiLayer>(this)](shell::CommandTable::Answer answer) {
+        // A failing command counts as "not portable".
+        const Json *dir = std::get_if<Json>(&answer);
+        if (!self || !dir || !dir->is_string() || dir->get<std::string>().empty())
+            return;
+        self->m_statusBar->setPortable(QString::fromStdString(dir->get<std::string>()));
+        if (self->m_editor)
+            self->m_editor->welcome().markPortable();
+    });
+}
+
+void UiLayer::restoreAndShow()
+{
+    m_place = new WindowPlaceKeeper(m_native.mainWindow, *m_store);
+    m_place->restore();
+    m_native.mainWindow.show();
+    m_place->startRecording();
+}
+
+void startUi(shell::Native &native)
+{
+    auto *layer = new UiLayer(native);
+    layer->start();
+}
+
+} // namespace ombrel::app

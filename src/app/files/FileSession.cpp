@@ -1,0 +1,537 @@
+#include "app/files/FileSession.h"
+
+#include "services/SettingsStore.h"
+#include "editor/workspace/Tab.h"
+#include "editor/workspace/Workspace.h"
+#include "files/DiskForm.h"
+#include "files/Paths.h"
+#include "files/RecentFiles.h"
+#include "files/ScriptDecoding.h"
+#include "files/Versions.h"
+#include "script/Header.h"
+#include "script/ScriptText.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <utility>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::files {
+
+bool acceptedForOpening(const QString &path)
+{
+    const QString name = displayName(path);
+    static const QRegularExpression extension(QStringLiteral("\\.[A-Za-z0-9]+$"));
+    if (!extension.match(name).hasMatch())
+        return true;
+    return name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".ombrel"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".pptx"), Qt::CaseInsensitive);
+}
+
+namespace {
+
+QString convertedName(const QString &sourceName)
+{
+    QString base = sourceName;
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    if (base.endsWith(QLatin1String(".FOCON"), Qt::CaseInsensitive))
+        base.chop(6);
+    return base + QStringLiteral("_convertido.ombrel");
+}
+
+// A tab holding a file's text, linked to it.
+editor::NewDocOptions linkedTab(const QString &name, const QString &ref, const DecodedScript &decoded)
+{
+    editor::NewDocOptions options;
+    options.name = name;
+    options.text = decoded.text;
+    options.handle = ref;
+    options.eol = decoded.eol;
+    options.bom = decoded.bom;
+    options.autoName = false;
+    return options;
+}
+
+QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Far beyond any script (2000 surtitles take about 170 KB): a file this big
+// is something else picked by mistake, and laying it out would freeze the
+// editor for minutes.
+constexpr qint64 maxScriptBytes = qint64(20) << 20;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1 << 20), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" MB");
+}
+
+} // namespace
+
+FileSession::FileSession(Services services, QObject *parent) : QObject(parent), m_s(std::move(services))
+{
+    m_draftTimer.setSingleShot(true);
+    m_draftTimer.setInterval(draftDelayMs);
+    connect(&m_draftTimer, &QTimer::timeout, this, &FileSession::writeDrafts);
+    connect(&m_s.workspace, &editor::Workspace::contentChanged, this, [this] { m_draftTimer.start(); });
+    connect(&m_s.workspace, &editor::Workspace::dirtyChanged, this, &FileSession::tabsChanged);
+    connect(&m_s.workspace, &editor::Workspace::activeChanged, this, &FileSession::tabsChanged);
+    connect(&m_s.workspace, &editor::Workspace::refreshed, this, &FileSession::tabsChanged);
+}
+
+QString FileSession::storedText(editor::Tab &tab)
+{
+    return script::withNums(tab.file, tab.doc->text(), *tab.anchors);
+}
+
+bool FileSession::blankNewTab(editor::Tab &tab)
+{
+    if (tab.welcome || !tab.handle.isEmpty() || tab.isDirty() || tab.file.name != script::untitledName())
+        return false;
+    const QString text = tab.doc->text();
+    return text.isEmpty() || text == script::readScriptText(script::headerTemplate()).text;
+}
+
+void FileSession::dropBlankActive()
+{
+    auto &ws = m_s.workspace;
+    if (ws.active() && blankNewTab(*ws.active()))
+        ws.dropTab(ws.activeIndex());
+}
+
+void FileSession::newTab()
+{
+    m_s.workspace.newDoc({});
+    Q_EMIT tabsChanged();
+}
+
+void FileSession::open()
+{
+    const auto picked = m_s.fs.pickOpen();
+    if (!picked.ok()) {
+        m_s.logFail(QStringLiteral("Não foi possível abrir"), picked.error());
+        m_s.alert(QStringLiteral("Não foi possível abrir: ") + picked.error());
+        return;
+    }
+    openFiles(picked.value());
+}
+
+void FileSession::openPaths(const QStringList &paths)
+{
+    if (m_s.presenting && m_s.presenting()) {
+        m_pending << paths;
+        return;
+    }
+    QList<PickedFile> files;
+    for (const QString &path : paths) {
+        if (!acceptedForOpening(path))
+            continue;
+        const auto bytes = FS::read(path);
+        if (!bytes.ok()) {
+            m_s.logFail(QStringLiteral("Não foi possível abrir"), bytes.error());
+            m_s.alert(QStringLiteral("Não foi possível abrir: ") + bytes.error());
+            continue;
+        }
+        files << PickedFile{path, displayName(path), bytes.value().bytes, bytes.value().mtime};
+    }
+    openFiles(files);
+}
+
+void FileSession::openFiles(const QList<PickedFile> &files)
+{
+    for (const PickedFile &file : files)
+        openOne(file);
+    Q_EMIT tabsChanged();
+}
+
+void FileSession::openOne(const PickedFile &file)
+{
+    auto &ws = m_s.workspace;
+    if (file.name.endsWith(QLatin1String(".pptx"), Qt::CaseInsensitive)) {
+        m_s.status(QStringLiteral("A importação de PowerPoint ainda não está disponível: ") + file.name);
+        return;
+    }
+    if (!fitsAScript(file))
+        return;
+    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+    if (decoded.focon) {
+        const QString name = convertedName(file.name);
+        dropBlankActive();
+        editor::NewDocOptions options;
+        options.name = name;
+        options.text = decoded.text;
+        options.dirty = true;
+        options.autoName = false;
+        editor::Tab &tab = ws.newDoc(options);
+        if (!file.ref.isEmpty() && hasFolder(file.ref))
+            tab.suggest = joinPath(folderOf(file.ref), {name});
+        m_s.status(QStringLiteral("Ficheiro FOCON convertido: ao guardar, escolha onde gravar ") + quoted(name));
+        m_s.logInfo(QStringLiteral("Ficheiro FOCON convertido: ") + file.name + QStringLiteral(" → ") + name);
+        return;
+    }
+    if (!decoded.status.isEmpty())
+        m_s.status(decoded.status);
+
+    // A clean tab of the same name and file takes the file's text again.
+    for (int i = 0; i < ws.count(); ++i) {
+        editor::Tab &t = ws.tab(i);
+        if (t.welcome || t.file.name != file.name)
+            continue;
+        if (!t.handle.isEmpty() && !file.ref.isEmpty() && t.handle != file.ref)
+            continue;
+        if (t.isDirty())
+            break; // left alone: the file opens in a further tab
+        PickedFile linked = file;
+        if (linked.ref.isEmpty())
+            linked.ref = t.handle;
+        reload(i, linked);
+        ws.switchTo(i);
+        return;
+    }
+
+    dropBlankActive();
+    editor::Tab &tab = ws.newDoc(linkedTab(file.name, file.ref, decoded));
+    tab.mtime = file.mtime;
+    if (!file.ref.isEmpty())
+        touchRecent(file.ref, file.name);
+    m_s.logInfo(QStringLiteral("Aberto: ") + file.name);
+}
+
+void FileSession::reload(int index, const PickedFile &file)
+{
+    auto &ws = m_s.workspace;
+    if (index < 0 || index >= ws.count())
+        return;
+    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+    editor::Tab &tab = ws.tab(index);
+    ws.reloadTab(index, linkedTab(tab.file.name, file.ref, decoded));
+    tab.mtime = file.mtime;
+    removeDraft(tab.id);
+    Q_EMIT tabsChanged();
+}
+
+void FileSession::dropPaths(const QStringList &paths, bool welcomeShowing)
+{
+    QStringList accepted;
+    for (const QString &path : paths)
+        if (acceptedForOpening(path))
+            accepted << path;
+    const bool presenting = m_s.presenting && m_s.presenting();
+    if (accepted.size() != 1 || !welcomeShowing || presenting || !m_s.choose) {
+        openPaths(paths);
+        return;
+    }
+    const QString path = accepted.first();
+    m_s.choose(QStringLiteral("Abrir ") + quoted(displayName(path))
+                   + QStringLiteral(" para editar, ou só para apresentar (sem alterar o ficheiro)?"),
+               {QStringLiteral("Apresentar"), QStringLiteral("Editar")}, [this, path](int chosen) {
+        if (chosen == 0)
+            presentPath(path);
+        else if (chosen == 1)
+            openPaths({path});
+    });
+}
+
+void FileSession::flushPendingPaths()
+{
+    const QStringList paths = std::exchange(m_pending, {});
+    if (!paths.isEmpty())
+        openPaths(paths);
+}
+
+void FileSession::presentFile()
+{
+    if (m_s.presenting && m_s.presenting())
+        return;
+    const auto picked = m_s.fs.pickOpen();
+    if (!picked.ok()) {
+        m_s.logFail(QStringLiteral("Não foi possível abrir"), picked.error());
+        m_s.alert(QStringLiteral("Não foi possível abrir: ") + picked.error());
+        return;
+    }
+    if (!picked.value().isEmpty())
+        present(picked.value().first());
+}
+
+void FileSession::presentPath(const QString &path)
+{
+    if (m_s.presenting && m_s.presenting())
+        return;
+    const auto bytes = FS::read(path);
+    if (!bytes.ok()) {
+        m_s.logFail(QStringLiteral("Não foi possível abrir"), bytes.error());
+        m_s.alert(QStringLiteral("Não foi possível abrir: ") + bytes.error());
+        return;
+    }
+    present(PickedFile{path, displayName(path), bytes.value().bytes, bytes.value().mtime});
+}
+
+bool FileSession::fitsAScript(const PickedFile &file)
+{
+    if (file.bytes.size() <= maxScriptBytes)
+        return true;
+    const QString why = quoted(file.name) + QStringLiteral(" tem ") + megabytes(file.bytes.size())
+        + QStringLiteral(": é grande demais para um guião (máximo ") + megabytes(maxScriptBytes) + QStringLiteral(").");
+    m_s.logFail(QStringLiteral("Não foi possível abrir"), why);
+    m_s.alert(QStringLiteral("Não foi possível abrir: ") + why);
+    return false;
+}
+
+void FileSession::present(const PickedFile &file)
+{
+    if (!fitsAScript(file))
+        return;
+    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+    PresentRequest request;
+    request.name = file.name;
+    request.ref = file.ref;
+    request.loaded = script::readScriptText(decoded.text);
+    request.rawText = (decoded.bom ? QStringLiteral("\uFEFF") : QString())
+        + QString(decoded.text).replace(QLatin1Char('\n'), decoded.eol);
+    request.hasFocon = !request.loaded.focon.isEmpty();
+    request.hasScore = !request.loaded.score.isEmpty();
+    if (!file.ref.isEmpty())
+        touchRecent(file.ref, file.name);
+    m_s.logInfo(QStringLiteral("Aberto só para apresentar: ") + file.name);
+    if (m_s.present)
+        m_s.present(request);
+}
+
+RecentFiles FileSession::recentFiles() const
+{
+    return RecentFiles::fromJson(m_s.store.get("recent", Json::array()));
+}
+
+void FileSession::openRecent(const QString &path, bool forPresenting)
+{
+    const auto bytes = FS::read(path);
+    if (!bytes.ok()) {
+        RecentFiles recent = recentFiles();
+        QString name = displayName(path);
+        for (const RecentFile &entry : recent.entries())
+            if (entry.path == path)
+                name = entry.name;
+        recent.remove(path);
+        m_s.store.set("recent", recent.toJson());
+        Q_EMIT recentChanged();
+        m_s.alert(QStringLiteral("Não foi possível abrir ") + quoted(name)
+                  + QStringLiteral(": o ficheiro já não existe nesse sítio."));
+        return;
+    }
+    if (forPresenting)
+        presentPath(path);
+    else
+        openPaths({path});
+}
+
+void FileSession::clearRecent()
+{
+    RecentFiles recent;
+    m_s.store.set("recent", recent.toJson());
+    Q_EMIT recentChanged();
+}
+
+void FileSession::showWelcomeWhenEmpty()
+{
+    auto &ws = m_s.workspace;
+    for (int i = 0; i < ws.count(); ++i)
+        if (!ws.tab(i).welcome)
+            return;
+    if (ws.count() == 0) {
+        editor::NewDocOptions options;
+        options.welcome = true;
+        ws.newDoc(options);
+    }
+}
+
+void FileSession::touchRecent(const QString &path, const QString &name)
+{
+    RecentFiles recent = RecentFiles::fromJson(m_s.store.get("recent", Json::array()));
+    recent.touch(path, name, nowMs());
+    m_s.store.set("recent", recent.toJson());
+    Q_EMIT recentChanged();
+}
+
+void FileSession::save(bool asNewName)
+{
+    editor::Tab *tab = m_s.workspace.active();
+    if (!tab || tab->welcome)
+        return;
+    if (!asNewName && !tab->handle.isEmpty()) {
+        const QString text = storedText(*tab);
+        storeInitialVersion(tab->handle, tab->file.name, diskForm(text, tab->file.eol, tab->file.bom));
+        writeTo(*tab, tab->handle, false);
+        return;
+    }
+    QString proposal;
+    if (!tab->suggest.isEmpty() && tab->handle.isEmpty())
+        proposal = tab->suggest;
+    else if (asNewName)
+        proposal = withoutScriptExtension(tab->file.name) + QStringLiteral(".ombrel");
+    else
+        proposal = tab->file.name;
+    const auto chosen = m_s.fs.pickSave(proposal);
+    if (!chosen.ok()) {
+        m_s.logFail(QStringLiteral("Não foi possível guardar"), chosen.error());
+        m_s.alert(QStringLiteral("Não foi possível guardar: ") + chosen.error());
+        return;
+    }
+    if (!chosen.value())
+        return; // cancelled: nothing changes
+    writeTo(*tab, *chosen.value(), true);
+}
+
+void FileSession::writeTo(editor::Tab &tab, const QString &path, bool linkNow)
+{
+    const QString text = diskForm(storedText(tab), tab.file.eol, tab.file.bom);
+    const Status written = FS::write(path, text);
+    if (!written.ok()) {
+        m_s.logFail(QStringLiteral("Não foi possível guardar"), written.error());
+        m_s.alert(QStringLiteral("Não foi possível guardar: ") + written.error());
+        return; // the tab stays dirty
+    }
+    if (linkNow) {
+        tab.handle = path;
+        tab.file.name = displayName(path);
+        tab.file.autoName = false;
+        touchRecent(path, tab.file.name);
+    }
+    tab.gen = tab.doc->changeGeneration();
+    tab.file.numDirty = false;
+    tab.file.metaSaved = tab.file.metaRaw;
+    removeDraft(tab.id);
+    m_s.status(QStringLiteral("Guardado: ") + tab.file.name);
+    m_s.logInfo(QStringLiteral("Guardado: ") + tab.file.name);
+    if (const auto mtime = FS::mtime(path); mtime.ok())
+        tab.mtime = mtime.value();
+    const auto version = snapshot(path, tab.file.name, text);
+    if (!version.ok()) {
+        m_s.logFail(QStringLiteral("Versão não guardada"), version.error());
+        m_s.status(QStringLiteral("Versão não guardada: ") + version.error());
+    }
+    m_s.workspace.refresh(true);
+    Q_EMIT tabsChanged();
+}
+
+void FileSession::closeTab(int index)
+{
+    auto &ws = m_s.workspace;
+    if (index < 0 || index >= ws.count() || ws.tab(index).welcome)
+        return;
+    editor::Tab &tab = ws.tab(index);
+    const QString id = tab.id;
+    auto drop = [this, id] {
+        auto &ws = m_s.workspace;
+        for (int i = 0; i < ws.count(); ++i) {
+            if (ws.tab(i).id == id) {
+                ws.dropTab(i);
+                break;
+            }
+        }
+        removeDraft(id);
+        showWelcomeWhenEmpty();
+        Q_EMIT tabsChanged();
+    };
+    if (!tab.isDirty()) {
+        drop();
+        return;
+    }
+    m_s.confirmDanger(quoted(tab.file.name) + QStringLiteral(" tem alterações não guardadas. Fechar mesmo assim?\n\n"
+                                                             "As alterações perdem-se."),
+                      QStringLiteral("Fechar sem guardar"), QStringLiteral("Cancelar"), [drop](bool yes) {
+        if (yes)
+            drop();
+    });
+}
+
+bool FileSession::closeRequest(std::function<void()> closeNow)
+{
+    writeDrafts();
+    auto &ws = m_s.workspace;
+    bool dirty = false;
+    for (int i = 0; i < ws.count(); ++i)
+        dirty = dirty || (!ws.tab(i).welcome && ws.tab(i).isDirty());
+    if (!dirty)
+        return true;
+    m_s.confirmDanger(QStringLiteral("Há ficheiros com alterações por guardar. Sair mesmo assim?\n\n"
+                                     "(O trabalho fica guardado como rascunho e pode ser recuperado ao abrir a app.)"),
+                      QStringLiteral("Sair"), QStringLiteral("Voltar"), [closeNow = std::move(closeNow)](bool leave) {
+        if (leave)
+            closeNow();
+    });
+    return false;
+}
+
+void FileSession::writeDrafts()
+{
+    m_draftTimer.stop();
+    QList<Draft> drafts;
+    auto &ws = m_s.workspace;
+    for (int i = 0; i < ws.count(); ++i) {
+        editor::Tab &tab = ws.tab(i);
+        if (tab.welcome || !tab.isDirty())
+            continue;
+        drafts << Draft{tab.id, tab.file.name, tab.file.autoName && tab.handle.isEmpty(), storedText(tab),
+                        tab.file.eol, tab.file.bom, 0};
+    }
+    m_s.store.set("drafts", draftsToJson(drafts, nowMs()));
+}
+
+void FileSession::removeDraft(const QString &tabId)
+{
+    QList<Draft> drafts = storedDrafts();
+    const auto before = drafts.size();
+    drafts.removeIf([&](const Draft &d) { return d.id == tabId; });
+    if (drafts.size() != before) {
+        const qint64 t = drafts.isEmpty() ? nowMs() : drafts.first().t;
+        m_s.store.set("drafts", draftsToJson(drafts, t));
+    }
+}
+
+QList<Draft> FileSession::storedDrafts() const
+{
+    return draftsFromJson(m_s.store.get("drafts", Json::array()));
+}
+
+void FileSession::restoreDrafts(const QList<Draft> &drafts)
+{
+    QStringList names;
+    for (const Draft &d : drafts) {
+        editor::NewDocOptions options;
+        options.name = d.name;
+        options.text = d.text;
+        options.eol = d.eol;
+        options.bom = d.bom;
+        options.autoName = d.autoName;
+        options.dirty = true;
+        editor::Tab &tab = m_s.workspace.newDoc(options);
+        if (!d.id.isEmpty())
+            tab.id = d.id;
+        names << d.name;
+    }
+    m_s.status(QStringLiteral("Rascunhos recuperados. Use \"Guardar como…\" para os gravar."));
+    m_s.logInfo(QStringLiteral("Rascunhos recuperados: ") + names.join(QStringLiteral(", ")));
+    Q_EMIT tabsChanged();
+}
+
+void FileSession::discardDrafts(const QList<Draft> &drafts)
+{
+    QStringList names;
+    for (const Draft &d : drafts)
+        names << d.name;
+    m_s.store.set("drafts", Json::array());
+    m_s.logInfo(QStringLiteral("Rascunhos descartados: ") + names.join(QStringLiteral(", ")));
+}
+
+QString FileSession::windowTitle(const QString &product)
+{
+    editor::Tab *tab = m_s.workspace.active();
+    if (!tab || tab->welcome)
+        return product;
+    return (tab->isDirty() ? QStringLiteral("• ") : QString()) + tab->file.name + QStringLiteral(" — ") + product;
+}
+
+} // namespace ombrel::files

@@ -1,0 +1,7 @@
+#include "app/UiStart.h"
+#include "shell/Shell.h"
+
+int main(int argc, char **argv)
+{
+    return ombrel::shell::run(argc, argv, ombrel::shell::vadoduziConfig(), ombrel::app::startUi);
+}

@@ -1,0 +1,87 @@
+#include "services/widgets/SettingsDialog.h"
+
+#include "services/settings/Settings.h"
+#include "services/widgets/DialogLayer.h"
+#include "services/widgets/Dialogs.h"
+#include "services/widgets/ThemeService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::app {
+
+namespace {
+
+int enteredFontSize(const QString &text) { return boundedFontSize(text.trimmed().toInt()); }
+
+} // namespace
+
+DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeService &theme,
+                                std::function<void()> applied)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dSet"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *title = new QLabel(QStringLiteral("Definições"), content);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    column->addWidget(title);
+
+    auto *form = new QFormLayout;
+    form->setSpacing(10);
+    auto *font = new QLineEdit(QString::number(settings.editorFontSize()), content);
+    font->setObjectName(QStringLiteral("sFont"));
+    font->setValidator(new QIntValidator(0, 99, font));
+    font->setMaximumWidth(80);
+    font->setPlaceholderText(QString::number(defaultEditorFontSize));
+    form->addRow(QStringLiteral("Tamanho da letra do editor"), font);
+    column->addLayout(form);
+
+    auto *quotes = new QCheckBox(QStringLiteral("Ao colar, converter « » e “ ” em \""), content);
+    quotes->setObjectName(QStringLiteral("sQuotes"));
+    quotes->setChecked(boolField(settings.record(), "quotes", true));
+    column->addWidget(quotes);
+    auto *trim = new QCheckBox(QStringLiteral("Ao colar, apagar espaços no fim das linhas"), content);
+    trim->setObjectName(QStringLiteral("sTrim"));
+    trim->setChecked(boolField(settings.record(), "trim", true));
+    column->addWidget(trim);
+
+    auto *accentRow = new QFormLayout;
+    auto *accent = new QComboBox(content);
+    accent->setObjectName(QStringLiteral("sAccent"));
+    accent->addItem(accentName(Accent::Ombrel), accentKey(Accent::Ombrel));
+    accent->addItem(accentName(Accent::Carmen), accentKey(Accent::Carmen));
+    accent->setCurrentIndex(settings.accent() == QLatin1String("carmen") ? 1 : 0);
+    accentRow->addRow(QStringLiteral("Cor de destaque"), accent);
+    column->addLayout(accentRow);
+
+    auto layer = std::make_shared<DialogLayer *>(nullptr);
+    *layer = dialogs.openCustom(content, [&dialogs, layer] { dialogs.close(*layer); });
+    QPushButton *ok = (*layer)->addButton(QStringLiteral("OK"), true, [=, &dialogs, &settings, &theme] {
+        theme.setAccent(accent->currentData().toString());
+        settings.change([&](Json &record) {
+            record["font"] = enteredFontSize(font->text());
+            record["quotes"] = quotes->isChecked();
+            record["trim"] = trim->isChecked();
+        });
+        dialogs.close(*layer);
+        if (applied)
+            applied();
+    });
+    ok->setObjectName(QStringLiteral("sOk"));
+    QObject::connect(font, &QLineEdit::returnPressed, ok, &QPushButton::click);
+    font->setFocus();
+    font->selectAll();
+    return *layer;
+}
+
+} // namespace ombrel::app

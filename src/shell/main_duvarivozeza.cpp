@@ -1,7 +1,0 @@
-#include "app/ui/UiStart.h"
-#include "shell/Shell.h"
-
-int main(int argc, char **argv)
-{
-    return ombrel::shell::run(argc, argv, ombrel::shell::duvarivozezaConfig(), ombrel::app::startUi);
-}

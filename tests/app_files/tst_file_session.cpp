@@ -1,0 +1,558 @@
+#include "services/SettingsStore.h"
+#include "editor/text/EditorDocument.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/EditorHost.h"
+#include "editor/workspace/Tab.h"
+#include "editor/workspace/Workspace.h"
+#include "files/Drafts.h"
+#include "files/FileDialogs.h"
+#include "files/RecentFiles.h"
+#include "files/Versions.h"
+#include "app/files/DiskWatch.h"
+#include "app/files/FileSession.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <nlohmann/json.hpp>
+
+using namespace ombrel;
+using namespace ombrel::files;
+
+namespace {
+
+class QuietHost : public editor::EditorHost {
+public:
+    void status(const QString &) override {}
+    void alert(const QString &, std::function<void()>) override {}
+    void confirm(const QString &, const QString &, const QString &, bool, std::function<void(bool)>) override {}
+    void prompt(const QString &, const QString &, std::function<void(std::optional<QString>)>) override {}
+};
+
+class ScriptedDialogs : public FileDialogs {
+public:
+    std::deque<QStringList> opens;
+    std::deque<std::optional<QString>> saves;
+    QStringList proposals;
+
+    QStringList openFiles(const QList<FileFilter> &) override
+    {
+        if (opens.empty())
+            return {};
+        auto a = opens.front();
+        opens.pop_front();
+        return a;
+    }
+    std::optional<QString> openFile(const FileFilter &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString &proposal, const FileFilter &) override
+    {
+        proposals << proposal;
+        if (saves.empty())
+            return std::nullopt;
+        auto a = saves.front();
+        saves.pop_front();
+        return a;
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+void type(editor::Tab &tab, const QString &text)
+{
+    tab.doc->edit(editor::Origin::Input, [&](QTextCursor &c) {
+        c.movePosition(QTextCursor::End);
+        c.insertText(text);
+    });
+}
+
+} // namespace
+
+class TestFileSession : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        QTemporaryDir dir;
+        QuietHost host;
+        editor::EditorView view;
+        editor::Workspace ws{view, host};
+        app::SettingsStore store{dir.filePath(QStringLiteral("dados"))};
+        ScriptedDialogs dialogs;
+        FS fs{&dialogs};
+        QStringList statuses, alerts, confirms, log;
+        std::deque<bool> answers;
+        FileSession session{{ws, store, fs,
+                             [this](const QString &s) { statuses << s; },
+                             [this](const QString &s) { alerts << s; },
+                             confirmAnswers(),
+                             [this](const QString &s) { log << s; },
+                             [this](const QString &c, const QString &e) { log << c + QStringLiteral(": ") + e; },
+                             [this](const QString &m, const QStringList &buttons, std::function<void(int)> answer) {
+                                 choices << m + QStringLiteral(" [") + buttons.join(QLatin1Char('|')) + QLatin1Char(']');
+                                 const int chosen = choiceAnswers.empty() ? -1 : choiceAnswers.front();
+                                 if (!choiceAnswers.empty())
+                                     choiceAnswers.pop_front();
+                                 QMetaObject::invokeMethod(qApp, [answer, chosen] { answer(chosen); }, Qt::QueuedConnection);
+                             },
+                             [this] { return presenting; },
+                             [this](const PresentRequest &r) { presented << r; }}};
+        QStringList choices;
+        std::deque<int> choiceAnswers;
+        bool presenting = false;
+        QList<PresentRequest> presented;
+        QString path(const QString &name) { return dir.filePath(name); }
+        // Confirm questions answered from `answers` (no when empty), on a later turn.
+        std::function<void(const QString &, const QString &, const QString &, std::function<void(bool)>)> confirmAnswers()
+        {
+            return [this](const QString &m, const QString &ok, const QString &cancel, std::function<void(bool)> answer) {
+                confirms << m + QStringLiteral(" [") + ok + QLatin1Char('|') + cancel + QLatin1Char(']');
+                const bool yes = !answers.empty() && answers.front();
+                if (!answers.empty())
+                    answers.pop_front();
+                QMetaObject::invokeMethod(qApp, [answer, yes] { answer(yes); }, Qt::QueuedConnection);
+            };
+        }
+    };
+
+private Q_SLOTS:
+    void newScriptIsSavedWithCrLfWithoutBomAndBecomesClean()
+    {
+        Fixture f;
+        f.session.newTab();
+        editor::Tab &tab = *f.ws.active();
+        type(tab, QStringLiteral("\n\nOlá, mundo"));
+        QVERIFY(tab.isDirty());
+        f.dialogs.saves.push_back(f.path(QStringLiteral("Nova.ombrel")));
+        f.session.save(false);
+        QCOMPARE(f.dialogs.proposals, QStringList{QStringLiteral("Sem título.ombrel")});
+        const QByteArray bytes = readAll(f.path(QStringLiteral("Nova.ombrel")));
+        QVERIFY(bytes.contains("Olá, mundo"));
+        QVERIFY(bytes.contains("\r\n"));
+        QVERIFY(!bytes.contains("\r\r"));
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(!tab.isDirty());
+        QCOMPARE(tab.file.name, QStringLiteral("Nova.ombrel"));
+        QCOMPARE(tab.handle, f.path(QStringLiteral("Nova.ombrel")));
+        QCOMPARE(f.statuses.last(), QStringLiteral("Guardado: Nova.ombrel"));
+        QCOMPARE(RecentFiles::fromJson(f.store.get("recent", nullptr)).entries().first().path, tab.handle);
+        QCOMPARE(listVersions(tab.handle, tab.file.name).size(), 1);
+        QCOMPARE(f.session.windowTitle(QStringLiteral("Ombrel Vadoduzi")), QStringLiteral("Nova.ombrel — Ombrel Vadoduzi"));
+
+        f.session.save(false); // nothing changed: still one version
+        QCOMPARE(listVersions(tab.handle, tab.file.name).size(), 1);
+        type(tab, QStringLiteral("!"));
+        QCOMPARE(f.session.windowTitle(QStringLiteral("Ombrel Vadoduzi")), QStringLiteral("• Nova.ombrel — Ombrel Vadoduzi"));
+    }
+
+    void cancelledSaveChangesNothing()
+    {
+        Fixture f;
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("x"));
+        f.dialogs.saves.push_back(std::nullopt);
+        f.session.save(false);
+        QVERIFY(f.ws.active()->isDirty());
+        QVERIFY(f.ws.active()->handle.isEmpty());
+        QVERIFY(f.alerts.isEmpty());
+    }
+
+    void failedWriteLeavesTheTabDirtyAndSaysWhy()
+    {
+        Fixture f;
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("x"));
+        f.dialogs.saves.push_back(f.path(QStringLiteral("nao/existe/A.ombrel")));
+        f.session.save(false);
+        QVERIFY(f.ws.active()->isDirty());
+        QCOMPARE(f.alerts.size(), 1);
+        QVERIFY2(f.alerts[0].startsWith(QStringLiteral("Não foi possível guardar: ")), qPrintable(f.alerts[0]));
+    }
+
+    void firstSaveOverOtherContentKeepsTheInitialVersion()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Tosca.txt"));
+        writeAll(file, "Vissi d'arte\r\n");
+        f.session.openPaths({file});
+        type(*f.ws.active(), QStringLiteral("\r\n\r\nvissi d'amore"));
+        f.session.save(false);
+        const auto versions = listVersions(file, QStringLiteral("Tosca.txt"));
+        QCOMPARE(versions.size(), 2);
+        QCOMPARE(versions[1].label, QStringLiteral("versão inicial"));
+    }
+
+    void openingReplacesOnlyAnUntouchedNewTab()
+    {
+        Fixture f;
+        f.session.newTab();
+        writeAll(f.path(QStringLiteral("A.ombrel")), "a\n");
+        writeAll(f.path(QStringLiteral("B.ombrel")), "b\n");
+        f.session.openPaths({f.path(QStringLiteral("A.ombrel")), f.path(QStringLiteral("B.ombrel")),
+                             f.path(QStringLiteral("C.docx"))});
+        QCOMPARE(f.ws.count(), 2);
+        QCOMPARE(f.ws.tab(0).file.name, QStringLiteral("A.ombrel"));
+        QCOMPARE(f.ws.tab(1).file.name, QStringLiteral("B.ombrel"));
+        QVERIFY(f.alerts.isEmpty()); // the .docx is skipped without a word
+    }
+
+    void focoCueFileBecomesADirtyConvertedTabSavedBesideItsSource()
+    {
+        Fixture f;
+        const QString cue = f.path(QStringLiteral("Carmen.FOCON.dat"));
+        QByteArray bytes("V200", 4);
+        bytes.append('\0');
+        bytes.append(QByteArray(64, '\0'));
+        writeAll(cue, bytes);
+        // Cue files come through the open dialog, which reads them at once.
+        f.session.openFiles({PickedFile{cue, QStringLiteral("Carmen.FOCON.dat"), bytes, 0}});
+        QVERIFY(f.ws.active());
+        editor::Tab &tab = *f.ws.active();
+        QCOMPARE(tab.file.name, QStringLiteral("Carmen_convertido.ombrel"));
+        QVERIFY(tab.isDirty());
+        QVERIFY(tab.handle.isEmpty());
+        f.session.save(true); // even "Guardar como…" proposes the source folder
+        QCOMPARE(f.dialogs.proposals, QStringList{f.path(QStringLiteral("Carmen_convertido.ombrel"))});
+        QCOMPARE(readAll(cue), bytes); // the source is never changed
+    }
+
+    void saveAsOfATxtProposesOmbrel()
+    {
+        Fixture f;
+        writeAll(f.path(QStringLiteral("Aida.txt")), "x\n");
+        f.session.openPaths({f.path(QStringLiteral("Aida.txt"))});
+        f.session.save(true);
+        QCOMPARE(f.dialogs.proposals, QStringList{QStringLiteral("Aida.ombrel")});
+    }
+
+    void draftsHoldOnlyTheTabsDirtyNow()
+    {
+        Fixture f;
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("um"));
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("dois"));
+        f.session.writeDrafts();
+        QCOMPARE(f.session.storedDrafts().size(), 2);
+
+        f.dialogs.saves.push_back(f.path(QStringLiteral("Dois.ombrel")));
+        f.session.save(false);
+        QCOMPARE(f.session.storedDrafts().size(), 1);
+        QVERIFY(f.session.storedDrafts()[0].text.contains(QLatin1String("um")));
+
+        // The timer writes them after two quiet seconds.
+        type(f.ws.tab(1), QStringLiteral("três"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.session.storedDrafts().size(), 2, 4000);
+    }
+
+    void restoredDraftsAreDirtyUnlinkedTabs()
+    {
+        Fixture f;
+        f.session.restoreDrafts({Draft{QStringLiteral("abc"), QStringLiteral("Perdido.ombrel"), false,
+                                       QStringLiteral("texto"), QStringLiteral("\n"), true, 1}});
+        editor::Tab &tab = *f.ws.active();
+        QCOMPARE(tab.file.name, QStringLiteral("Perdido.ombrel"));
+        QCOMPARE(tab.id, QStringLiteral("abc"));
+        QVERIFY(tab.isDirty());
+        QVERIFY(tab.handle.isEmpty());
+        QCOMPARE(tab.file.eol, QStringLiteral("\n"));
+    }
+
+    void quittingWithUnsavedWorkAsksAndWritesDrafts()
+    {
+        Fixture f;
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("por guardar"));
+        bool closed = false;
+        f.answers = {false};
+        QVERIFY(!f.session.closeRequest([&] { closed = true; }));
+        QCOMPARE(f.session.storedDrafts().size(), 1); // written at once
+        QVERIFY(f.confirms.last().endsWith(QLatin1String("[Sair|Voltar]")));
+        QTest::qWait(50);
+        QVERIFY(!closed); // "Voltar"
+
+        f.answers = {true};
+        QVERIFY(!f.session.closeRequest([&] { closed = true; }));
+        QTRY_VERIFY(closed);
+    }
+
+    void closingADirtyTabAsksFirst()
+    {
+        Fixture f;
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("x"));
+        f.answers = {false};
+        f.session.closeTab(f.ws.activeIndex());
+        QTest::qWait(50);
+        QCOMPARE(f.ws.count(), 1);
+        QVERIFY(f.confirms.last().startsWith(QStringLiteral("\"Sem título.ombrel\" tem alterações não guardadas.")));
+        f.answers = {true};
+        f.session.closeTab(f.ws.activeIndex());
+        QTRY_VERIFY(!f.ws.scriptOpen()); // the welcome screen
+        QCOMPARE(f.ws.count(), 1);
+        QVERIFY(f.ws.active()->welcome);
+    }
+
+    void sameNameTabRefreshedWhenCleanLeftAloneWhenDirty()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Norma.ombrel"));
+        writeAll(file, "#% Formato: 2\n#% Numeração: 5 em 5\n\nCasta diva\n");
+        f.session.openPaths({file});
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("outro"));
+        const QString id = f.ws.tab(0).id;
+
+        writeAll(file, "#% Formato: 2\n#% Numeração: 5 em 5\n\nCasta diva, che inargenti\n");
+        f.session.openPaths({file});
+        QCOMPARE(f.ws.count(), 2);
+        QCOMPARE(f.ws.activeIndex(), 0);
+        QCOMPARE(f.ws.tab(0).id, id); // in place
+        QCOMPARE(f.ws.tab(0).doc->text(), QStringLiteral("Casta diva, che inargenti\n"));
+        QVERIFY(!f.ws.tab(0).isDirty());
+
+        type(f.ws.tab(0), QStringLiteral("!"));
+        f.session.openPaths({file});
+        QCOMPARE(f.ws.count(), 3);
+        QCOMPARE(f.ws.tab(2).file.name, QStringLiteral("Norma.ombrel"));
+        QVERIFY(f.ws.tab(0).doc->text().endsWith(QLatin1String("!")));
+    }
+
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("welcome");
+        QTest::addColumn<int>("answer"); // 0 present, 1 edit, -1 cancel
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("presented");
+        QTest::newRow("one on welcome, edit") << QStringList{"A.ombrel"} << true << 1 << true << 1 << 0;
+        QTest::newRow("one on welcome, present") << QStringList{"A.ombrel"} << true << 0 << true << 0 << 1;
+        QTest::newRow("one on welcome, cancel") << QStringList{"A.ombrel"} << true << -1 << true << 0 << 0;
+        QTest::newRow("one and a docx on welcome") << QStringList{"A.ombrel", "B.docx"} << true << 0 << true << 0 << 1;
+        QTest::newRow("two on welcome") << QStringList{"A.ombrel", "C.txt"} << true << 0 << false << 2 << 0;
+        QTest::newRow("one with a tab open") << QStringList{"A.ombrel"} << false << 0 << false << 2 << 0;
+        QTest::newRow("docx alone") << QStringList{"B.docx"} << true << 0 << false << 0 << 0;
+    }
+
+    void droppedFiles()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, welcome);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, tabs);
+        QFETCH(int, presented);
+        Fixture f;
+        if (!welcome) {
+            writeAll(f.path(QStringLiteral("Aberto.ombrel")), "x\n");
+            f.session.openPaths({f.path(QStringLiteral("Aberto.ombrel"))});
+        }
+        QStringList paths;
+        for (const QString &name : names) {
+            writeAll(f.path(name), "texto\n");
+            paths << f.path(name);
+        }
+        f.choiceAnswers = {answer};
+        f.session.dropPaths(paths, welcome);
+        QTest::qWait(30);
+        QCOMPARE(f.choices.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(f.choices[0], QStringLiteral("Abrir \"A.ombrel\" para editar, ou só para apresentar (sem alterar o "
+                                                  "ficheiro)? [Apresentar|Editar]"));
+        int scriptTabs = 0;
+        for (int i = 0; i < f.ws.count(); ++i)
+            scriptTabs += f.ws.tab(i).welcome ? 0 : 1;
+        QCOMPARE(scriptTabs, tabs);
+        QCOMPARE(f.presented.size(), presented);
+        QVERIFY(f.alerts.isEmpty());
+    }
+
+    void presentingNeverMakesATabNorWrites()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Rigoletto.ombrel"));
+        const QByteArray bytes("\xEF\xBB\xBF#% Formato: 2\r\n#% Numeração: 5 em 5\r\n\r\n#@7\r\nLa donna\r\n");
+        writeAll(file, bytes);
+        f.session.presentPath(file);
+        QCOMPARE(f.ws.count(), 0);
+        QCOMPARE(f.presented.size(), 1);
+        const PresentRequest &r = f.presented[0];
+        QCOMPARE(r.name, QStringLiteral("Rigoletto.ombrel"));
+        QCOMPARE(r.loaded.text, QStringLiteral("La donna\n"));
+        QVERIFY(r.hasFocon);
+        QVERIFY(!r.hasScore);
+        QVERIFY(r.rawText.startsWith(QChar(0xFEFF)));
+        QVERIFY(r.rawText.contains(QLatin1String("\r\n#@7\r\n")));
+        QCOMPARE(readAll(file), bytes);
+        QCOMPARE(f.session.recentFiles().entries().first().path, file);
+        QCOMPARE(f.log.last(), QStringLiteral("Aberto só para apresentar: Rigoletto.ombrel"));
+    }
+
+    void pathsHandedOverWhilePresentingOpenInOrderAfterwards()
+    {
+        Fixture f;
+        writeAll(f.path(QStringLiteral("A.ombrel")), "a\n");
+        writeAll(f.path(QStringLiteral("B.ombrel")), "b\n");
+        f.presenting = true;
+        f.session.openPaths({f.path(QStringLiteral("B.ombrel"))});
+        f.session.openPaths({f.path(QStringLiteral("A.ombrel"))});
+        QCOMPARE(f.ws.count(), 0);
+        f.presenting = false;
+        f.session.flushPendingPaths();
+        QCOMPARE(f.ws.count(), 2);
+        QCOMPARE(f.ws.tab(0).file.name, QStringLiteral("B.ombrel"));
+        QCOMPARE(f.ws.tab(1).file.name, QStringLiteral("A.ombrel"));
+        QVERIFY(f.session.pendingPaths().isEmpty());
+    }
+
+    void recentFileThatVanishedLeavesTheList()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Nabucco.ombrel"));
+        writeAll(file, "x\n");
+        f.session.openPaths({file});
+        QCOMPARE(f.session.recentFiles().entries().size(), 1);
+        QFile::remove(file);
+        f.session.openRecent(file, false);
+        QVERIFY(f.session.recentFiles().entries().isEmpty());
+        QCOMPARE(f.alerts, QStringList{QStringLiteral(
+                               "Não foi possível abrir \"Nabucco.ombrel\": o ficheiro já não existe nesse sítio.")});
+    }
+
+    void badPlacesToSaveKeepTheWork_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("read-only file") << QStringLiteral("ro");
+        QTest::newRow("missing folder") << QStringLiteral("missing");
+        QTest::newRow("a folder in the way") << QStringLiteral("folder");
+    }
+
+    void badPlacesToSaveKeepTheWork()
+    {
+        QFETCH(QString, where);
+        Fixture f;
+        QString target = f.path(QStringLiteral("Destino.ombrel"));
+        if (where == QLatin1String("ro")) {
+            writeAll(target, "antigo\n");
+            QFile::setPermissions(target, QFile::ReadOwner);
+            if (QFileInfo(target).isWritable())
+                QSKIP("this user writes over read-only files");
+        } else if (where == QLatin1String("missing")) {
+            target = f.path(QStringLiteral("não há/Destino.ombrel"));
+        } else {
+            QDir(f.dir.path()).mkdir(QStringLiteral("Destino.ombrel"));
+        }
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("trabalho"));
+        f.dialogs.saves.push_back(target);
+        f.session.save(false);
+        QVERIFY(f.ws.active()->isDirty());
+        QCOMPARE(f.alerts.size(), 1);
+        QVERIFY(f.alerts[0].startsWith(QStringLiteral("Não foi possível guardar: ")));
+        if (where == QLatin1String("ro"))
+            QCOMPARE(readAll(target), QByteArray("antigo\n"));
+        f.session.writeDrafts();
+        QVERIFY(f.session.storedDrafts().value(0).text.contains(QLatin1String("trabalho")));
+    }
+
+    void changesOnDiskReloadCleanTabsAndAskDirtyOnesOncePerChange()
+    {
+        Fixture f;
+        DiskWatch watch(f.session, {[&](const QString &s) { f.statuses << s; }, f.confirmAnswers()});
+        const QString file = f.path(QStringLiteral("Otello.ombrel"));
+        writeAll(file, "#% Formato: 2\n#% Numeração: 5 em 5\n\nEsultate\n");
+        f.session.openPaths({file});
+        editor::Tab &tab = *f.ws.active();
+        int step = 0;
+        // Each change on disk a little later than the last, as a clock would have it.
+        auto changeOnDisk = [&](const QByteArray &text) {
+            writeAll(file, text);
+            QFile touched(file);
+            touched.open(QIODevice::ReadWrite);
+            touched.setFileTime(QDateTime::currentDateTime().addSecs(++step), QFileDevice::FileModificationTime);
+        };
+
+        watch.check();
+        QCOMPARE(f.statuses.filter(QStringLiteral("atualizado")).size(), 0); // nothing changed yet
+
+        changeOnDisk("#% Formato: 2\n#% Numeração: 5 em 5\n\nEsultate!\n");
+        watch.check();
+        QCOMPARE(tab.doc->text(), QStringLiteral("Esultate!\n"));
+        QVERIFY(!tab.isDirty());
+        QCOMPARE(f.statuses.last(), QStringLiteral("Otello.ombrel foi atualizado a partir do disco"));
+
+        type(tab, QStringLiteral("aqui"));
+        changeOnDisk("#% Formato: 2\n#% Numeração: 5 em 5\n\nL'orgoglio\n");
+        f.answers = {false}; // "Manter a do editor"
+        watch.check();
+        watch.check(); // the question is open: not asked twice
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY(f.confirms[0].startsWith(QStringLiteral("\"Otello.ombrel\" foi alterado fora do editor")));
+        QVERIFY(f.confirms[0].endsWith(QLatin1String("[Carregar do disco|Manter a do editor]")));
+        QTest::qWait(30);
+        watch.check(); // same change: no new question
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY(tab.doc->text().endsWith(QLatin1String("aqui")));
+
+        changeOnDisk("#% Formato: 2\n#% Numeração: 5 em 5\n\nDell'empio\n");
+        f.answers = {true}; // "Carregar do disco"
+        watch.check();
+        QTRY_COMPARE(tab.doc->text(), QStringLiteral("Dell'empio\n"));
+        QCOMPARE(f.confirms.size(), 2);
+        QVERIFY(!tab.isDirty());
+
+        QFile::remove(file);
+        watch.check(); // unreachable: skipped without a word
+        QCOMPARE(f.confirms.size(), 2);
+    }
+
+    void fileFarTooBigForAScriptIsRefusedUntouched()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Enorme.ombrel"));
+        const QByteArray line("Uma legenda que se repete vezes sem conta\n\n");
+        writeAll(file, line.repeated(52 * 1024 * 1024 / line.size()));
+        f.session.openPaths({file});
+        f.session.presentPath(file);
+        QCOMPARE(f.ws.count(), 0);
+        QVERIFY(f.presented.isEmpty());
+        QCOMPARE(f.alerts.size(), 2);
+        QCOMPARE(f.alerts[0], QStringLiteral("Não foi possível abrir: \"Enorme.ombrel\" tem 52,0 MB: é grande demais "
+                                             "para um guião (máximo 20,0 MB)."));
+        QCOMPARE(QFileInfo(file).size(), line.repeated(52 * 1024 * 1024 / line.size()).size());
+    }
+
+    void nonAsciiPathWithSpacesRoundTrips()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Ópera ação/Les Pêcheurs de perles.ombrel"));
+        QDir(f.dir.path()).mkdir(QStringLiteral("Ópera ação"));
+        writeAll(file, "Au fond du temple saint\r\n");
+        f.session.openPaths({file});
+        QCOMPARE(f.ws.active()->file.name, QStringLiteral("Les Pêcheurs de perles.ombrel"));
+        type(*f.ws.active(), QStringLiteral("\n\nJe crois entendre"));
+        f.session.save(false);
+        QVERIFY(!f.ws.active()->isDirty());
+        QVERIFY(readAll(file).contains("Je crois entendre"));
+        QVERIFY(f.alerts.isEmpty());
+    }
+
+};
+
+QTEST_MAIN(TestFileSession)
+#include "tst_file_session.moc"

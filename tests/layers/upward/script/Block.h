@@ -1,0 +1,3 @@
+#pragma once
+#include "script/Fine.h"
+#include "editor/View.h"
