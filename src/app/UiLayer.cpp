@@ -17,7 +17,7 @@
 #include "app/AppProfiles.h"
 #include "app/EditorEdition.h"
 #include "app/UiStart.h"
-#include "services/WindowPlaceKeeper.h"
+#include "app/WindowPlaceKeeper.h"
 #include "app/files/WelcomeScreen.h"
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"

@@ -1,4 +1,4 @@
-#include "services/WindowPlaceKeeper.h"
+#include "app/WindowPlaceKeeper.h"
 
 #include "services/SettingsStore.h"
 #include "services/WindowPlace.h"

@@ -1,7 +1,7 @@
 // The main window's place, kept on a real top-level window.
 #include "services/Json.h"
 #include "services/SettingsStore.h"
-#include "services/WindowPlaceKeeper.h"
+#include "app/WindowPlaceKeeper.h"
 
 #include <QGuiApplication>
 #include <QScreen>
