@@ -5,6 +5,7 @@
 #include "services/theme/Fonts.h"
 #include "services/theme/Palette.h"
 #include "app/DialogHost.h"
+#include "app/EditorPanes.h"
 #include "services/widgets/Dialogs.h"
 #include "services/log/EventLog.h"
 #include "files/FS.h"
@@ -99,8 +100,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     layout->setSpacing(0);
     startFiles(store, workspace);
     layout->addWidget(m_tabs);
-    layout->addWidget(m_bar);
-    layout->addWidget(m_view, 1);
+    m_panes = new EditorPanes({services, m_profiles, *m_ws, *m_editing, *m_numbering, *m_bar}, *layout, window);
     startWelcome(workspace);
 
     applyPalette(services.theme.palette());
@@ -118,6 +118,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     connect(&services.settings, &Settings::saved, this, pasteRules);
 
     defineActions();
+    m_panes->defineActions(*m_actions);
     defineServiceActions();
     buildMenus();
     bindTabKeys();
@@ -195,6 +196,7 @@ void EditorEdition::updateWelcome()
     m_actions->setDocOpen(!welcome);
     m_bar->setVisible(!welcome);
     m_view->setVisible(!welcome);
+    m_panes->setScriptShown(!welcome);
     // Focus given back to the workspace (a panel closing) goes to the editor.
     m_workspaceArea.setFocusProxy(welcome ? nullptr : m_view);
     if (welcome == m_welcome->isVisibleTo(&m_window) && m_welcomeShown)
@@ -258,6 +260,8 @@ void EditorEdition::followProfile(bool remeasure)
     // The workspace holds the old one until it takes the new one.
     m_ws->setFit(fit.get(), &fit->check());
     m_fit = std::move(fit);
+    if (m_panes)
+        m_panes->profileChanged();
 }
 
 void EditorEdition::updateTitle()
@@ -313,6 +317,7 @@ void EditorEdition::applyPalette(const Palette &p)
     e.slidebg = p[Token::accsoft];
     e.slidefg = p[Token::acc];
     m_ws->setPalette(e);
+    m_panes->applyPalette(p);
     QPalette view = m_view->palette();
     view.setColor(QPalette::Base, p[Token::bg]);
     view.setColor(QPalette::Text, p[Token::fg]);
@@ -461,6 +466,10 @@ void EditorEdition::closePanelOrTab()
         m_panelClosed.start();
         return;
     }
+    if (m_panes->closeFocusedPane()) {
+        m_panelClosed.start();
+        return;
+    }
     // A second press meant for the panel that just closed must not close the script.
     if (m_panelClosed.isValid() && m_panelClosed.elapsed() < panelCloseGuardMs)
         return;
@@ -504,10 +513,13 @@ void EditorEdition::buildMenus()
          {QStringLiteral("split"), QStringLiteral("tira"), QStringLiteral("hide"), QStringLiteral("note"), QStringLiteral("-"),
           QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
           QStringLiteral("moveUp"), QStringLiteral("moveDown"), QStringLiteral("deleteLine"), QStringLiteral("-"),
-          QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore")}},
+          QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore"), QStringLiteral("nextWarn"),
+          QStringLiteral("prevWarn")}},
         {QStringLiteral("Ver"),
-         {QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
-          QStringLiteral("-"), QStringLiteral(">Tema"), QStringLiteral(">Cor de destaque")},
+         {QStringLiteral("paneLeft"), QStringLiteral("paneRight"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
+          QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("withNotes"),
+          QStringLiteral("warnings"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
+          QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
           {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
         {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
@@ -519,7 +531,10 @@ void EditorEdition::buildMenus()
             connect(action, &QAction::triggered, m_view, &QPlainTextEdit::cut);
         } else if (id == QLatin1String("@copy")) {
             action->setText(QStringLiteral("Copiar"));
-            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::copy);
+            connect(action, &QAction::triggered, this, [this] {
+                if (!m_panes->copyFromPreview())
+                    m_view->copy();
+            });
         } else if (id == QLatin1String("@paste")) {
             action->setText(QStringLiteral("Colar"));
             connect(action, &QAction::triggered, m_view, &QPlainTextEdit::paste);

@@ -37,6 +37,7 @@ namespace ombrel::app {
 class SettingsStore;
 
 class DialogHost;
+class EditorPanes;
 class ProfileFit;
 class Palette;
 struct Services;
@@ -60,6 +61,7 @@ public:
     // Offers the drafts of unsaved work kept from the last run.
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
+    EditorPanes &panes() { return *m_panes; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
 protected:
@@ -95,6 +97,7 @@ private:
     editor::EditingCommands *m_editing = nullptr;
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
+    EditorPanes *m_panes = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;
     std::unique_ptr<files::FS> m_fs;

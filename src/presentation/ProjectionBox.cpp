@@ -2,6 +2,7 @@
 
 #include "presentation/GridPicture.h"
 #include "presentation/RowLayout.h"
+#include "presentation/SurtitlePaint.h"
 #include "presentation/TextShadow.h"
 
 #include <QPainter>
@@ -68,21 +69,19 @@ const std::vector<RowLayout> &ProjectionBox::rows() const
 
 QList<QRectF> ProjectionBox::rowRects(const QRectF &box) const
 {
+    return surtitleRowRects(rows(), placement(box));
+}
+
+RowsPlacement ProjectionBox::placement(const QRectF &box) const
+{
     const BoxGeometry g = boxGeometry(box, m_state.area);
-    const std::vector<RowLayout> &laid = rows();
-    const double blockHeight = g.pitchPx * double(laid.size());
+    const double blockHeight = g.pitchPx * double(rows().size());
     double top = g.area.top();
     if (m_state.area.v == Placement::Centre)
         top = g.area.center().y() - blockHeight / 2;
     else if (m_state.area.v == Placement::Bottom)
         top = g.area.bottom() - blockHeight;
-    QList<QRectF> rects;
-    for (const RowLayout &row : laid) {
-        const double w = row.width() * g.letterPx;
-        rects.append(QRectF(g.area.center().x() - w / 2, top, w, g.pitchPx));
-        top += g.pitchPx;
-    }
-    return rects;
+    return {g.letterPx, g.pitchPx, g.area.center().x(), top};
 }
 
 QList<bool> ProjectionBox::overflowIn(const QRectF &box) const
@@ -149,17 +148,7 @@ void ProjectionBox::paint(QPainter &painter, const QRectF &box) const
 
     const std::vector<RowLayout> &laid = rows();
     if (!laid.empty()) {
-        const double ascent = RowLayout::ascent(m_letter);
-        const double descent = RowLayout::descent(m_letter);
-        // Half the leading above the letters, as in a line box.
-        const double baseline = (linePitch - ascent - descent) / 2 + ascent;
-        QPainterPath text;
-        for (size_t i = 0; i < laid.size(); ++i) {
-            QTransform t;
-            t.translate(rects[i].left(), rects[i].top() + baseline * g.letterPx);
-            t.scale(g.letterPx, g.letterPx);
-            text.addPath(t.map(laid[i].outline()));
-        }
+        const QPainterPath text = surtitlePath(laid, m_letter, placement(box));
         if (const auto shadow = shadowStyle(m_state.look.shadow)) {
             QColor colour = m_state.look.fg;
             colour.setAlphaF(float(shadow->alpha));

@@ -5,6 +5,7 @@
 // preview, the measuring box) uses it, so they all draw the same picture.
 #include "presentation/BoxGeometry.h"
 #include "presentation/ProjectionState.h"
+#include "presentation/SurtitlePaint.h"
 #include "presentation/SurtitleText.h"
 
 #include <QList>
@@ -44,6 +45,7 @@ public:
 
 private:
     const std::vector<RowLayout> &rows() const;
+    RowsPlacement placement(const QRectF &box) const;
     QList<bool> overflowIn(const QRectF &box) const;
 
     ProjectionState m_state;

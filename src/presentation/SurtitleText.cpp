@@ -5,20 +5,21 @@
 
 namespace ombrel::presentation {
 
-Row formatLine(const QString &line)
+Row formatLine(const QString &line, DashForm dashes)
 {
     Row row;
-    for (const auto &run : script::fmt::analyse(script::normaliseDashes(line))->runs)
+    const QString shown = dashes == DashForm::Normalised ? script::normaliseDashes(line) : line;
+    for (const auto &run : script::fmt::analyse(shown)->runs)
         row.append(Run{run.t, run.b, run.i});
     return row;
 }
 
-TextBlock formatSurtitle(const QStringList &lines)
+TextBlock formatSurtitle(const QStringList &lines, DashForm dashes)
 {
     TextBlock block;
     block.reserve(lines.size());
     for (const QString &line : lines)
-        block.append(formatLine(line));
+        block.append(formatLine(line, dashes));
     return block;
 }
 

@@ -9,8 +9,12 @@ namespace ombrel::presentation {
 
 using TextBlock = QList<Row>;
 
-Row formatLine(const QString &line);
+// The projection normalises dialogue dashes; the editor's preview shows the
+// lines as written.
+enum class DashForm { Normalised, AsWritten };
+
+Row formatLine(const QString &line, DashForm dashes = DashForm::Normalised);
 // A step without lines (a blank slide) gives an empty block.
-TextBlock formatSurtitle(const QStringList &lines);
+TextBlock formatSurtitle(const QStringList &lines, DashForm dashes = DashForm::Normalised);
 
 } // namespace ombrel::presentation

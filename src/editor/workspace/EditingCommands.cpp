@@ -80,6 +80,13 @@ void EditingCommands::join()
     m_ws.apply(joinNext(m_ws.active()->doc->text(), m_ws.view().textCursor().position()));
 }
 
+void EditingCommands::deleteBlock(int startLine)
+{
+    if (!m_ws.scriptOpen())
+        return;
+    m_ws.apply(editor::deleteBlock(m_ws.active()->doc->text(), startLine));
+}
+
 bool EditingCommands::deleteLine()
 {
     if (!m_ws.scriptOpen())

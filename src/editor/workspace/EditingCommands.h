@@ -21,6 +21,8 @@ public:
     // False when the key should do its default (outside a block).
     bool deleteLine();
     bool move(bool up);
+    // The whole block starting at `startLine`, as from the preview.
+    void deleteBlock(int startLine);
     void header();
 
     // Binds the keys of these commands and the editor's own (Tab in the

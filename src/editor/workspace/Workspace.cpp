@@ -370,6 +370,44 @@ bool Workspace::apply(const EditPlan &plan)
     return true;
 }
 
+void Workspace::goToBlock(const script::Block &block)
+{
+    Tab *tab = active();
+    if (!tab || tab->welcome)
+        return;
+    QTextDocument &doc = tab->doc->doc();
+    const QTextBlock first = doc.findBlockByNumber(block.start);
+    const QTextBlock middle = doc.findBlockByNumber((block.start + block.end) / 2);
+    if (!first.isValid())
+        return;
+    QTextCursor c(middle.isValid() ? middle : first);
+    m_view.setTextCursor(c);
+    m_view.centerCursor();
+    m_view.setTextCursor(QTextCursor(first));
+    // A block taller than the view shows from its first line.
+    m_view.ensureCursorVisible();
+}
+
+void Workspace::goToLine(int line, int margin)
+{
+    Tab *tab = active();
+    if (!tab || tab->welcome)
+        return;
+    const QTextBlock at = tab->doc->doc().findBlockByNumber(line);
+    if (!at.isValid())
+        return;
+    m_view.setTextCursor(QTextCursor(at));
+    const QRect r = m_view.cursorRect();
+    const int height = m_view.viewport()->height();
+    QScrollBar *bar = m_view.verticalScrollBar();
+    const int lineHeight = std::max(1, r.height());
+    // The scroll bar counts lines.
+    if (r.top() < margin)
+        bar->setValue(bar->value() - (margin - r.top() + lineHeight - 1) / lineHeight);
+    else if (r.bottom() > height - margin)
+        bar->setValue(bar->value() + (r.bottom() - (height - margin) + lineHeight - 1) / lineHeight);
+}
+
 void Workspace::focusEditor()
 {
     m_view.setFocus(Qt::OtherFocusReason);

@@ -7,6 +7,7 @@
 #include "editor/style/StyleFormats.h"
 #include "editor/text/LineData.h"
 #include "editor/workspace/Tab.h"
+#include "script/Block.h"
 
 #include <QObject>
 #include <QTimer>
@@ -76,6 +77,12 @@ public:
     // when the plan falls through.
     bool apply(const EditPlan &plan);
     void focusEditor();
+
+    // Cursor at the start of the block's first line, the block's middle in
+    // the middle of the editor (its first line never above the top).
+    void goToBlock(const script::Block &block);
+    // Cursor at the start of `line`, the line kept `margin` pixels inside the view.
+    void goToLine(int line, int margin);
 
     // The block holding the cursor's line, from the text itself: first line
     // -1 on a blank line.
