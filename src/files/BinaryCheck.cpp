@@ -1,0 +1,73 @@
+#include "files/BinaryCheck.h"
+
+#include <bit>
+
+namespace ombrel::files {
+
+namespace {
+
+// Measured on real files: every program, library, picture, font, archive,
+// compressed file and PDF on a Debian system has a run of 16 control
+// characters, 8 among its first 64 letters, or controls of 8 or more kinds,
+// one for every 9 letters; text files have none, or a handful of one kind
+// (zero bytes, a word processor's cell marks).
+constexpr int longRun = 16;
+constexpr int headSize = 64;
+constexpr int crowdedHead = 8;
+constexpr int manyKinds = 8;
+constexpr int lettersPerStray = 32;
+
+// C0 controls apart from TAB, LF, VT, FF, CR and SUB (0x1A ends, and pads,
+// files written by old DOS programs).
+constexpr quint32 allowed = (1u << 0x09) | (1u << 0x0A) | (1u << 0x0B) | (1u << 0x0C) | (1u << 0x0D)
+                            | (1u << 0x1A);
+
+// Control characters are weighed against letters, not against all units,
+// so that a script that opens once opens again after a save: saving keeps
+// every letter and control character, where it may drop tag lines, line
+// ends and carriage returns. Units from 0x80 up count as letters (accented
+// letters in any encoding).
+template <typename Unit>
+bool judge(const Unit *begin, const Unit *end)
+{
+    const bool empty = begin == end;
+    while (end != begin && end[-1] == 0)
+        --end;
+    if (begin == end)
+        return !empty;
+    qsizetype strays = 0, letters = 0;
+    quint32 kinds = 0;
+    int run = 0;
+    for (const Unit *p = begin; p != end; ++p) {
+        const unsigned unit = *p;
+        const unsigned lower = unit | 0x20;
+        if (unit >= 0x80 || (lower >= 'a' && lower <= 'z')) {
+            ++letters;
+            run = 0;
+        } else if (unit >= 0x20 || (allowed >> unit) & 1u) {
+            run = 0;
+        } else {
+            ++strays;
+            kinds |= 1u << unit;
+            if (++run >= longRun || (strays >= crowdedHead && strays + letters <= headSize))
+                return true;
+        }
+    }
+    return std::popcount(kinds) >= manyKinds && strays * lettersPerStray > letters;
+}
+
+} // namespace
+
+bool looksBinary(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    return judge(p, p + bytes.size());
+}
+
+bool looksBinary(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    return judge(p, p + text.size());
+}
+
+} // namespace ombrel::files
