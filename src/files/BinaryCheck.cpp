@@ -28,6 +28,36 @@ constexpr quint32 allowed = (1u << 0x09) | (1u << 0x0A) | (1u << 0x0B) | (1u << 
 // ends and carriage returns. Units from 0x80 up count as letters (accented
 // letters in any encoding).
 template <typename Unit>
+bool isStray(Unit unit)
+{
+    return unit < 0x20 && !((allowed >> unsigned(unit)) & 1u);
+}
+
+// The same test in compares only, over blocks of a fixed size, which the
+// compiler turns into vector code: every opening of a script goes through it.
+template <typename Unit>
+bool anyStray(const Unit *begin, const Unit *end)
+{
+    static_assert(allowed == 0x04003E00u, "the compares below spell out `allowed`");
+    constexpr int block = 64;
+    const Unit *p = begin;
+    for (; end - p >= block; p += block) {
+        // In the unit's own width: 16 bytes or 8 UTF-16 units per vector.
+        Unit found = 0;
+        for (int i = 0; i < block; ++i) {
+            const Unit unit = p[i];
+            found |= Unit(unit < 0x09) | Unit(Unit(unit - 0x0E) < 0x12 && unit != 0x1A);
+        }
+        if (found)
+            return true;
+    }
+    for (; p != end; ++p)
+        if (isStray(*p))
+            return true;
+    return false;
+}
+
+template <typename Unit>
 bool judge(const Unit *begin, const Unit *end)
 {
     const bool empty = begin == end;
@@ -35,6 +65,9 @@ bool judge(const Unit *begin, const Unit *end)
         --end;
     if (begin == end)
         return !empty;
+    // Nearly every script has none: one quick pass, no counting.
+    if (!anyStray(begin, end))
+        return false;
     qsizetype strays = 0, letters = 0;
     quint32 kinds = 0;
     int run = 0;
@@ -44,7 +77,7 @@ bool judge(const Unit *begin, const Unit *end)
         if (unit >= 0x80 || (lower >= 'a' && lower <= 'z')) {
             ++letters;
             run = 0;
-        } else if (unit >= 0x20 || (allowed >> unit) & 1u) {
+        } else if (!isStray(unit)) {
             run = 0;
         } else {
             ++strays;
