@@ -6,6 +6,7 @@
 #include "services/theme/Palette.h"
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
+#include "app/Presenting.h"
 #include "services/widgets/Dialogs.h"
 #include "services/log/EventLog.h"
 #include "files/FS.h"
@@ -119,6 +120,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     m_panes->defineActions(*m_actions);
+    m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
+    m_presenting->defineActions();
     defineServiceActions();
     buildMenus();
     bindTabKeys();
@@ -155,9 +158,7 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
         [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); },
         indexChoice(m_services.dialogs, this),
         [] { return false; },
-        [this](const files::PresentRequest &request) {
-            m_services.status.show(QStringLiteral("Apresentar ainda não está disponível nesta versão: ") + request.name);
-        }};
+        [this](const files::PresentRequest &request) { m_presenting->presentFile(request); }};
     m_session = new files::FileSession(std::move(s), this);
     m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
     connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
@@ -522,6 +523,9 @@ void EditorEdition::buildMenus()
           QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
           {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
+        {QStringLiteral("Projeção"),
+         {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
+          QStringLiteral("projDebug"), QStringLiteral("projTest")}},
         {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
     };
     auto system = [this](const QString &id) -> QAction * {

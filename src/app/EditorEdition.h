@@ -38,6 +38,7 @@ class SettingsStore;
 
 class DialogHost;
 class EditorPanes;
+class Presenting;
 class ProfileFit;
 class Palette;
 struct Services;
@@ -62,6 +63,7 @@ public:
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
+    Presenting &presenting() { return *m_presenting; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
 protected:
@@ -98,6 +100,7 @@ private:
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
+    Presenting *m_presenting = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;
     std::unique_ptr<files::FS> m_fs;
