@@ -396,6 +396,45 @@ private Q_SLOTS:
         QCOMPARE(e.d, QStringLiteral("pilha"));
     }
 
+    void watcherRestsOutsideAPresentation_data()
+    {
+        QTest::addColumn<bool>("presenting");
+        QTest::addColumn<bool>("startingUp");
+        QTest::addColumn<bool>("listsAgain"); // the displays, on the next check
+        QTest::newRow("presenting: carries on") << true << false << false;
+        QTest::newRow("a presentation being started: skipped") << true << true << false;
+        QTest::newRow("no presentation: forgets") << false << false << true;
+    }
+    void watcherRestsOutsideAPresentation()
+    {
+        QFETCH(bool, presenting);
+        QFETCH(bool, startingUp);
+        QFETCH(bool, listsAgain);
+        bool isPresenting = true;
+        bool isStarting = false;
+        QStringList logged;
+        ScreenWatcher::Hooks hooks;
+        hooks.presenting = [&isPresenting] { return isPresenting; };
+        hooks.startingUp = [&isStarting] { return isStarting; };
+        hooks.outputMonitor = [] { return std::nullopt; };
+        hooks.switchOutput = [](const std::optional<Monitor> &) {};
+        hooks.rebuildMenu = [] {};
+        hooks.status = [](const QString &) {};
+        hooks.log = [&logged](LogLevel, const QString &m, const QString &) { logged << m; };
+        ScreenWatcher watcher(nullptr, hooks);
+        watcher.tick();
+        QCOMPARE(logged, QStringList{"Ecrãs ligados: A (1920×1080), B (1280×720)"});
+
+        isPresenting = presenting;
+        isStarting = startingUp;
+        watcher.tick();
+        QCOMPARE(watcher.state().signature().isEmpty(), !presenting);
+        isPresenting = true;
+        isStarting = false;
+        watcher.tick();
+        QCOMPARE(logged.size(), listsAgain ? 2 : 1);
+    }
+
     // Last: it changes the displays.
     void watcherFollowsAnUnpluggedDisplay()
     {
