@@ -7,6 +7,7 @@
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
 #include "app/Presenting.h"
+#include "app/ProjectionScreens.h"
 #include "services/widgets/Dialogs.h"
 #include "services/log/EventLog.h"
 #include "files/FS.h"
@@ -51,6 +52,7 @@
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QShortcut>
@@ -122,6 +124,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_panes->defineActions(*m_actions);
     m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
     m_presenting->defineActions();
+    m_screens = new ProjectionScreens(services, *m_presenting, *m_actions, window);
+    m_screens->defineActions();
     defineServiceActions();
     buildMenus();
     bindTabKeys();
@@ -525,7 +529,9 @@ void EditorEdition::buildMenus()
           {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
         {QStringLiteral("Projeção"),
          {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
-          QStringLiteral("projDebug"), QStringLiteral("projTest")}},
+          QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("-"), QStringLiteral("projSwap"),
+          QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
+         {{QStringLiteral("Projetar em"), {}}}},
         {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
     };
     auto system = [this](const QString &id) -> QAction * {
@@ -548,8 +554,12 @@ void EditorEdition::buildMenus()
         }
         return action;
     };
+    QMenuBar *bar = m_actions->buildMenuBar(menus, system, &m_window);
     if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
-        column->setMenuBar(m_actions->buildMenuBar(menus, system, &m_window));
+        column->setMenuBar(bar);
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        if (menu->title() == QLatin1String("Projetar em"))
+            m_screens->setTargetsMenu(menu);
     // The check items follow the state however it changed (menu, dialog, status bar counter).
     syncServiceChecks();
     connect(&m_services.theme, &ThemeService::themeChosen, this, &EditorEdition::syncServiceChecks);

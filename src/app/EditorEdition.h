@@ -39,6 +39,7 @@ class SettingsStore;
 class DialogHost;
 class EditorPanes;
 class Presenting;
+class ProjectionScreens;
 class ProfileFit;
 class Palette;
 struct Services;
@@ -101,6 +102,7 @@ private:
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
     Presenting *m_presenting = nullptr;
+    ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;
     std::unique_ptr<files::FS> m_fs;

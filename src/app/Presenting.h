@@ -59,6 +59,8 @@ public:
     void present(bool fromCursor);
     void presentFile(const files::PresentRequest &request);
     bool presenting() const { return bool(m_console); }
+    // A presentation is being started (the projection window opening).
+    bool starting() const { return m_starting; }
     presentation::ConsoleView *console() const { return m_console; }
     // Replaces the projection output (null: the picture stays in this window).
     void setOutput(std::unique_ptr<presentation::ProjectionOutput> output);
