@@ -124,6 +124,43 @@ private Q_SLOTS:
         w.presenting().end();
     }
 
+    // A file handed over by the system mid-show opens after it, not over it.
+    void fileHandedOverDuringTheShow()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        const QString other = w.data.filePath(QStringLiteral("Carmen.ombrel"));
+        QFile out(other);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Habanera\n");
+        out.close();
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QVERIFY(w.console());
+        const int tabs = w.layer->editor()->workspace().count();
+        w.layer->editor()->openPaths({other});
+        QCOMPARE(w.layer->editor()->workspace().count(), tabs);
+        w.presenting().end();
+        QTRY_COMPARE(w.layer->editor()->workspace().count(), tabs + 1);
+        QCOMPARE(w.layer->editor()->workspace().active()->file.name, QStringLiteral("Carmen.ombrel"));
+    }
+
+    // Keypad digits count by their place, whatever the Num Lock state.
+    void keypadDigitsJump()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QVERIFY(w.console());
+        QTest::keyClick(w.window.get(), Qt::Key_End, Qt::KeypadModifier);    // 1 with Num Lock off
+        QTest::keyClick(w.window.get(), Qt::Key_0, Qt::KeypadModifier);      // 0 with Num Lock on
+        QCOMPARE(w.console()->model().jump(), QStringLiteral("10"));
+        QTest::keyClick(w.window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w.console()->message(), QStringLiteral("Próxima legenda: nº 10. Enter mostra-a"));
+        QCOMPARE(w.console()->model().cueValue(), QStringLiteral("10"));
+        QVERIFY(w.console()->model().black());
+        w.presenting().end();
+    }
+
     void nothingToPresent()
     {
         Show w("# só uma nota\n\n[TIRA]\n");
