@@ -161,6 +161,34 @@ private Q_SLOTS:
         w.presenting().end();
     }
 
+    // Test mode from the menu, then the keys C, L and G and the menu's checks.
+    void testModeContoursAndGrid()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        editor::ActionTable &actions = w.layer->editor()->actions();
+        QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
+        actions.trigger(QStringLiteral("present"));
+        QVERIFY(actions.action(QStringLiteral("projTestMode"))->isEnabled());
+        QVERIFY(!actions.action(QStringLiteral("projTest"))->isEnabled());
+        QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
+        QVERIFY(actions.action(QStringLiteral("projTestMode"))->isChecked());
+        QCOMPARE(w.console()->message(), QStringLiteral("Modo testes: as teclas C, L e G funcionam"));
+        QVERIFY(actions.action(QStringLiteral("projTest"))->isEnabled());
+        QTest::keyClick(w.window.get(), Qt::Key_G);
+        QCOMPARE(w.console()->message(), QStringLiteral("Grelha ligada"));
+        QVERIFY(actions.action(QStringLiteral("projTest"))->isChecked());
+        QVERIFY(w.console()->label("cGridValue")->isVisibleTo(w.console()));
+        QTest::keyClick(w.window.get(), Qt::Key_L);
+        QCOMPARE(w.console()->message(), QStringLiteral("Contornos ligados"));
+        // Leaving test mode turns both off.
+        QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
+        QVERIFY(!actions.action(QStringLiteral("projTest"))->isChecked());
+        QVERIFY(!actions.action(QStringLiteral("projDebug"))->isChecked());
+        w.presenting().end();
+        QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
+    }
+
     void nothingToPresent()
     {
         Show w("# só uma nota\n\n[TIRA]\n");
