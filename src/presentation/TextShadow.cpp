@@ -28,6 +28,40 @@ void boxLine(uchar *data, int count, int stride, int r, std::vector<int> &scratc
     }
 }
 
+// The same pass down every column at once, row by row: the same sums as
+// boxLine with a stride, without walking memory across the rows.
+void boxColumns(QImage &alpha, int r, std::vector<uchar> &source, std::vector<int> &sums)
+{
+    const int w = alpha.width();
+    const int h = alpha.height();
+    const qsizetype stride = alpha.bytesPerLine();
+    source.assign(alpha.constBits(), alpha.constBits() + stride * h);
+    sums.assign(w, 0);
+    auto row = [&](int y) { return source.data() + stride * y; };
+    for (int y = 0; y <= r && y < h; ++y) {
+        const uchar *in = row(y);
+        for (int x = 0; x < w; ++x)
+            sums[x] += in[x];
+    }
+    const int window = 2 * r + 1;
+    for (int y = 0; y < h; ++y) {
+        uchar *out = alpha.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = uchar((sums[x] + window / 2) / window);
+        const int gone = y - r, come = y + r + 1;
+        if (come < h) {
+            const uchar *in = row(come);
+            for (int x = 0; x < w; ++x)
+                sums[x] += in[x];
+        }
+        if (gone >= 0) {
+            const uchar *in = row(gone);
+            for (int x = 0; x < w; ++x)
+                sums[x] -= in[x];
+        }
+    }
+}
+
 // Three box blurs approximate a Gaussian of deviation sigma.
 void gaussianAlpha(QImage &alpha, double sigma)
 {
@@ -35,14 +69,13 @@ void gaussianAlpha(QImage &alpha, double sigma)
         return;
     const int radius = std::max(1, int(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) - 1) / 2));
     std::vector<int> scratch;
+    std::vector<uchar> source;
     const int w = alpha.width();
     const int h = alpha.height();
-    const int stride = int(alpha.bytesPerLine());
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y)
             boxLine(alpha.scanLine(y), w, 1, radius, scratch);
-        for (int x = 0; x < w; ++x)
-            boxLine(alpha.bits() + x, h, stride, radius, scratch);
+        boxColumns(alpha, radius, source, scratch);
     }
 }
 

@@ -1,0 +1,99 @@
+#pragma once
+// Presenting from the editor: starting a presentation of the active tab or
+// of a file only read, the console over the window, the keys going to it
+// first, the menu's projection commands, and the way back to the editor.
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace ombrel::editor {
+class ActionTable;
+class Workspace;
+}
+
+namespace ombrel::files {
+struct PresentRequest;
+}
+
+namespace ombrel::presentation {
+class ConsoleView;
+class ProjectionOutput;
+class Profiles;
+struct Step;
+}
+
+namespace ombrel::script {
+struct Block;
+struct FileState;
+using Blocks = QList<Block>;
+}
+
+namespace ombrel::app {
+
+struct Services;
+
+class Presenting : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        Services &services;
+        presentation::Profiles &profiles;
+        editor::Workspace &workspace;
+        editor::ActionTable &actions;
+        QWidget &window;
+    };
+    // Opens the projection window on another display, or gives none (one
+    // display, or it failed: the failure is already reported).
+    using OutputOpener = std::function<std::unique_ptr<presentation::ProjectionOutput>()>;
+
+    explicit Presenting(Parts parts, QObject *parent = nullptr);
+    ~Presenting() override;
+
+    void defineActions();
+    void setOutputOpener(OutputOpener opener) { m_openOutput = std::move(opener); }
+
+    // The active tab, from its start or from the cursor's surtitle.
+    void present(bool fromCursor);
+    void presentFile(const files::PresentRequest &request);
+    bool presenting() const { return bool(m_console); }
+    // A presentation is being started (the projection window opening).
+    bool starting() const { return m_starting; }
+    presentation::ConsoleView *console() const { return m_console; }
+    // Replaces the projection output (null: the picture stays in this window).
+    void setOutput(std::unique_ptr<presentation::ProjectionOutput> output);
+    presentation::ProjectionOutput *output() const { return m_output.get(); }
+    // Leaves at once, as "Sair" does.
+    void end();
+
+Q_SIGNALS:
+    void started();
+    void ended();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Source;
+    void start(std::unique_ptr<Source> source, bool fromCursor);
+    void askToLeave();
+    void placeConsole();
+    void setTestMode(bool on);
+    void toggleDebug();
+    void toggleGrid();
+    void syncChecks();
+
+    Parts m_parts;
+    OutputOpener m_openOutput;
+    std::unique_ptr<Source> m_source;
+    presentation::ConsoleView *m_console = nullptr;
+    std::unique_ptr<presentation::ProjectionOutput> m_output;
+    QString m_savedTitle;
+    QDateTime m_started;
+    bool m_starting = false;
+    bool m_asking = false;
+};
+
+} // namespace ombrel::app
