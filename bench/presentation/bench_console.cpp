@@ -112,6 +112,14 @@ int main(int argc, char **argv)
     const long over = std::count_if(cues.begin(), cues.end(), [](double ms) { return ms > 16.0; });
     std::printf("Enter to the projection painted: median %.2f ms, worst %.2f ms, %ld of 1000 over 16 ms\n", median(cues),
                 worst, over);
+    std::vector<double> again;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer t;
+        t.start();
+        output->window()->view().repaint();
+        again.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  the same picture painted again: median %.2f ms (200)\n", median(again));
     std::printf("  of which the console's handling %.2f ms and the projection's paint %.2f ms (medians)\n", median(keys),
                 median(paints));
     output->close();

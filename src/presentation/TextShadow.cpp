@@ -81,11 +81,11 @@ void gaussianAlpha(QImage &alpha, double sigma)
 
 } // namespace
 
-void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
-                     double blur, const QColor &colour)
+BlurredShadow blurredPath(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
+                          const QColor &colour)
 {
     if (path.isEmpty())
-        return;
+        return {};
     // Work in device pixels so that the blur is as fine as the surface.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
@@ -96,7 +96,7 @@ void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF 
     const QRect bounds = devicePath.boundingRect().toAlignedRect().adjusted(-margin, -margin,
                                                                              margin, margin);
     if (bounds.isEmpty() || bounds.width() > 16384 || bounds.height() > 16384)
-        return;
+        return {};
     QImage alpha(bounds.size(), QImage::Format_Alpha8);
     alpha.fill(0);
     {
@@ -114,10 +114,23 @@ void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF 
         p.drawImage(0, 0, alpha);
     }
     shadow.setDevicePixelRatio(ratio);
+    return {std::move(shadow), QPointF(bounds.topLeft()) / ratio};
+}
+
+void drawShadow(QPainter &painter, const BlurredShadow &shadow)
+{
+    if (shadow.image.isNull())
+        return;
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPointF(bounds.topLeft()) / ratio, shadow);
+    painter.drawImage(shadow.at, shadow.image);
     painter.restore();
+}
+
+void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
+                     double blur, const QColor &colour)
+{
+    drawShadow(painter, blurredPath(painter, path, offset, blur, colour));
 }
 
 } // namespace ombrel::presentation

@@ -3,6 +3,7 @@
 #include "services/log/FailureWording.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 namespace ombrel::presentation {
@@ -46,9 +47,14 @@ void ProjectionView::markOverflow()
 void ProjectionView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_background);
-    if (!m_hasPicture)
+    if (!m_hasPicture) {
+        painter.fillRect(rect(), m_background);
         return;
+    }
+    // The box paints its own ground; only the bands beside it are filled here.
+    const QRegion bands = QRegion(rect()).subtracted(QRegion(boxRect().toAlignedRect()));
+    for (const QRect &band : bands)
+        painter.fillRect(band, m_background);
     try {
         m_box.paint(painter, boxRect());
     } catch (const std::exception &e) {
