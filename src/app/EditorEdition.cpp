@@ -129,6 +129,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
         const QStringList held = std::exchange(m_heldPaths, {});
         if (!held.isEmpty())
             m_session->openPaths(held);
+        m_diskWatch->check();
     });
     m_screens->defineActions();
     defineServiceActions();
@@ -180,7 +181,8 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
     m_window.setAcceptDrops(true);
     m_window.installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
+        // No question about files on disk in the middle of a show: it waits for its end.
+        if (state == Qt::ApplicationActive && !m_presenting->presenting())
             m_diskWatch->check();
     });
 }
@@ -233,7 +235,8 @@ bool EditorEdition::eventFilter(QObject *watched, QEvent *event)
         m_diskWatch->setWindowShown(false);
         break;
     case QEvent::WindowActivate:
-        m_diskWatch->check();
+        if (!m_presenting->presenting())
+            m_diskWatch->check();
         break;
     case QEvent::DragEnter: {
         auto *drag = static_cast<QDragEnterEvent *>(event);
