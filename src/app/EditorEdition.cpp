@@ -125,10 +125,12 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
     m_presenting->defineActions();
     m_screens = new ProjectionScreens(services, *m_presenting, *m_actions, window);
+    connect(m_presenting, &Presenting::started, this, [this] { m_diskWatch->setPaused(true); });
     connect(m_presenting, &Presenting::ended, this, [this] {
         const QStringList held = std::exchange(m_heldPaths, {});
         if (!held.isEmpty())
             m_session->openPaths(held);
+        m_diskWatch->setPaused(false);
         m_diskWatch->check();
     });
     m_screens->defineActions();
@@ -181,8 +183,7 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
     m_window.setAcceptDrops(true);
     m_window.installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        // No question about files on disk in the middle of a show: it waits for its end.
-        if (state == Qt::ApplicationActive && !m_presenting->presenting())
+        if (state == Qt::ApplicationActive)
             m_diskWatch->check();
     });
 }
@@ -235,8 +236,7 @@ bool EditorEdition::eventFilter(QObject *watched, QEvent *event)
         m_diskWatch->setWindowShown(false);
         break;
     case QEvent::WindowActivate:
-        if (!m_presenting->presenting())
-            m_diskWatch->check();
+        m_diskWatch->check();
         break;
     case QEvent::DragEnter: {
         auto *drag = static_cast<QDragEnterEvent *>(event);
