@@ -20,8 +20,26 @@ QRectF ProjectionView::boxRect() const
     return fitBox(QRectF(rect()));
 }
 
+namespace {
+
+// The rows' rectangles with room for their shadow and antialiasing.
+QRegion rowsRegion(const ProjectionBox &box, const QRectF &boxRect)
+{
+    const double margin = boxRect.height() * 0.074 * 0.5 + 2;
+    QRegion region;
+    for (const QRectF &r : box.rowRects(boxRect))
+        region += r.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    return region;
+}
+
+} // namespace
+
 void ProjectionView::apply(const ProjectionMessage &message)
 {
+    // A new surtitle under the same look repaints only where the rows were and are.
+    const bool onlyText = m_hasPicture && message.letter == m_box.letter() && message.state == m_box.state()
+                          && message.state.look.bg == m_background && !message.state.debug && !message.state.test;
+    const QRegion before = onlyText ? rowsRegion(m_box, boxRect()) : QRegion();
     try {
         m_box.setLetter(message.letter);
         m_box.setState(message.state);
@@ -35,7 +53,8 @@ void ProjectionView::apply(const ProjectionMessage &message)
     } catch (const std::exception &e) {
         report(QStringLiteral("Erro de programa"), e);
     }
-    update();
+    m_changed = onlyText ? (before + rowsRegion(m_box, boxRect())).intersected(rect()) : QRegion(rect());
+    update(m_changed);
 }
 
 void ProjectionView::markOverflow()
