@@ -154,7 +154,11 @@ void ProjectionBox::paint(QPainter &painter, const QRectF &box) const
     const std::vector<RowLayout> &laid = rows();
     if (!laid.empty()) {
         const QPainterPath text = surtitlePath(laid, m_letter, placement(box));
-        if (const auto shadow = shadowStyle(m_state.look.shadow)) {
+        const auto shadow = shadowStyle(m_state.look.shadow);
+        if (!shadow) {
+            painter.fillPath(text, m_state.look.fg);
+        } else {
+            // Text and shadow come from one rasterisation and stay until the picture changes.
             QColor colour = m_state.look.fg;
             colour.setAlphaF(float(shadow->alpha));
             const double d = shadow->offset * g.letterPx;
@@ -162,11 +166,13 @@ void ProjectionBox::paint(QPainter &painter, const QRectF &box) const
             if (!m_shadow.valid || m_shadow.box != box || m_shadow.transform != painter.transform()
                 || m_shadow.ratio != ratio) {
                 m_shadow = {box, painter.transform(), ratio,
-                            blurredPath(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour), true};
+                            textPictures(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour,
+                                         m_state.look.fg),
+                            true};
             }
-            drawShadow(painter, m_shadow.shadow);
+            drawShadow(painter, m_shadow.pictures.shadow);
+            drawShadow(painter, m_shadow.pictures.text);
         }
-        painter.fillPath(text, m_state.look.fg);
     }
 
     if (m_state.debug) {

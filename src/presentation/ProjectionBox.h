@@ -62,7 +62,7 @@ private:
         QRectF box;
         QTransform transform;
         qreal ratio = 0;
-        BlurredShadow shadow;
+        TextPictures pictures;
         bool valid = false;
     };
     mutable ShadowCache m_shadow;

@@ -21,6 +21,16 @@ BlurredShadow blurredPath(const QPainter &painter, const QPainterPath &path, con
                           const QColor &colour);
 void drawShadow(QPainter &painter, const BlurredShadow &shadow);
 
+// Text and its shadow from one rasterisation of `path`: the shadow is the
+// text's coverage moved by `offset` (to the nearest device pixel) and
+// blurred. Drawn shadow first, then text.
+struct TextPictures {
+    BlurredShadow shadow;
+    BlurredShadow text;
+};
+TextPictures textPictures(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
+                          const QColor &shadowColour, const QColor &textColour);
+
 void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
                      double blur, const QColor &colour);
 
