@@ -101,7 +101,8 @@ int main(int argc, char **argv)
         t.start();
         console->handleKey(&enter);
         const double key = t.nsecsElapsed() / 1e6;
-        output->window()->view().repaint();
+        ProjectionView &view = output->window()->view();
+        view.repaint(view.changedRegion());
         cues.push_back(t.nsecsElapsed() / 1e6);
         keys.push_back(key);
         paints.push_back(cues.back() - key);
@@ -110,8 +111,16 @@ int main(int argc, char **argv)
     }
     const double worst = *std::max_element(cues.begin(), cues.end());
     const long over = std::count_if(cues.begin(), cues.end(), [](double ms) { return ms > 16.0; });
-    std::printf("Enter to the projection painted: median %.2f ms, worst %.2f ms, %ld of 1000 over 16 ms\n", median(cues),
+    std::printf("Enter to the projection painted (what changed): median %.2f ms, worst %.2f ms, %ld of 1000 over 16 ms\n", median(cues),
                 worst, over);
+    std::vector<double> again;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer t;
+        t.start();
+        output->window()->view().repaint();
+        again.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  the same picture painted again: median %.2f ms (200)\n", median(again));
     std::printf("  of which the console's handling %.2f ms and the projection's paint %.2f ms (medians)\n", median(keys),
                 median(paints));
     output->close();

@@ -125,10 +125,13 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
     m_presenting->defineActions();
     m_screens = new ProjectionScreens(services, *m_presenting, *m_actions, window);
+    connect(m_presenting, &Presenting::started, this, [this] { m_diskWatch->setPaused(true); });
     connect(m_presenting, &Presenting::ended, this, [this] {
         const QStringList held = std::exchange(m_heldPaths, {});
         if (!held.isEmpty())
             m_session->openPaths(held);
+        m_diskWatch->setPaused(false);
+        m_diskWatch->check();
     });
     m_screens->defineActions();
     defineServiceActions();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -81,11 +82,11 @@ void gaussianAlpha(QImage &alpha, double sigma)
 
 } // namespace
 
-void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
-                     double blur, const QColor &colour)
+BlurredShadow blurredPath(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
+                          const QColor &colour)
 {
     if (path.isEmpty())
-        return;
+        return {};
     // Work in device pixels so that the blur is as fine as the surface.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
@@ -96,7 +97,7 @@ void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF 
     const QRect bounds = devicePath.boundingRect().toAlignedRect().adjusted(-margin, -margin,
                                                                              margin, margin);
     if (bounds.isEmpty() || bounds.width() > 16384 || bounds.height() > 16384)
-        return;
+        return {};
     QImage alpha(bounds.size(), QImage::Format_Alpha8);
     alpha.fill(0);
     {
@@ -114,10 +115,72 @@ void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF 
         p.drawImage(0, 0, alpha);
     }
     shadow.setDevicePixelRatio(ratio);
+    return {std::move(shadow), QPointF(bounds.topLeft()) / ratio};
+}
+
+TextPictures textPictures(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
+                          const QColor &shadowColour, const QColor &textColour)
+{
+    if (path.isEmpty())
+        return {};
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
+    const double scale = std::hypot(toDevice.m21(), toDevice.m22());
+    const double sigma = blur / 2 * scale;
+    const int margin = int(std::ceil(3 * sigma)) + 2;
+    const QPainterPath devicePath = toDevice.map(path);
+    const QRect maskBounds = devicePath.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (maskBounds.isEmpty() || maskBounds.width() > 16384 || maskBounds.height() > 16384)
+        return {};
+    QImage mask(maskBounds.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-maskBounds.topLeft());
+        p.fillPath(devicePath, Qt::black);
+    }
+    auto coloured = [](const QImage &alpha, const QColor &colour) {
+        QImage image(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, alpha);
+        return image;
+    };
+    TextPictures out;
+    QImage text = coloured(mask, textColour);
+    text.setDevicePixelRatio(ratio);
+    out.text = {std::move(text), QPointF(maskBounds.topLeft()) / ratio};
+
+    const QPointF moved = toDevice.map(offset) - toDevice.map(QPointF(0, 0));
+    const QPoint shift(int(std::lround(moved.x())), int(std::lround(moved.y())));
+    const QRect shadowBounds = maskBounds.translated(shift).adjusted(-margin, -margin, margin, margin);
+    QImage alpha(shadowBounds.size(), QImage::Format_Alpha8);
+    alpha.fill(0);
+    for (int y = 0; y < mask.height(); ++y)
+        std::copy_n(mask.constScanLine(y), mask.width(), alpha.scanLine(y + margin) + margin);
+    gaussianAlpha(alpha, sigma);
+    QImage shadow = coloured(alpha, shadowColour);
+    shadow.setDevicePixelRatio(ratio);
+    out.shadow = {std::move(shadow), QPointF(shadowBounds.topLeft()) / ratio};
+    return out;
+}
+
+void drawShadow(QPainter &painter, const BlurredShadow &shadow)
+{
+    if (shadow.image.isNull())
+        return;
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPointF(bounds.topLeft()) / ratio, shadow);
+    painter.drawImage(shadow.at, shadow.image);
     painter.restore();
+}
+
+void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
+                     double blur, const QColor &colour)
+{
+    drawShadow(painter, blurredPath(painter, path, offset, blur, colour));
 }
 
 } // namespace ombrel::presentation

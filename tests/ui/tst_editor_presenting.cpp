@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
+#include "services/settings/Settings.h"
+#include <nlohmann/json.hpp>
 
 using namespace ombrel;
 using namespace ombrel::app;
@@ -187,6 +190,26 @@ private Q_SLOTS:
         QVERIFY(!actions.action(QStringLiteral("projDebug"))->isChecked());
         w.presenting().end();
         QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
+    }
+
+    // The other mode takes a second click within 4 s; the choice is kept.
+    void switchingMode()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        auto *ppt = w.console()->findChild<QToolButton *>(QStringLiteral("cModePpt"));
+        QVERIFY(ppt);
+        ppt->click();
+        QCOMPARE(ppt->text(), QStringLiteral("Mudar para o modo PowerPoint? Clique para confirmar"));
+        QCOMPARE(w.console()->model().mode(), presentation::ConsoleMode::Focon);
+        ppt->click();
+        QCOMPARE(w.console()->model().mode(), presentation::ConsoleMode::Ppt);
+        QCOMPARE(ppt->text(), QStringLiteral("PowerPoint"));
+        QVERIFY(w.console()->message().startsWith(QStringLiteral("Modo PowerPoint: as TIRAs são passos")));
+        QVERIFY(w.layer->services().settings.value("presMode") == Json("ppt"));
+        QCOMPARE(w.console()->model().count(), 8);   // [TIRA] · . · [TIRA], Um, [TIRA], Dois, Três, then [TIRA]
+        w.presenting().end();
     }
 
     void nothingToPresent()
