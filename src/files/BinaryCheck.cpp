@@ -1,6 +1,7 @@
 #include "files/BinaryCheck.h"
 
 #include <bit>
+#include <utility>
 
 namespace ombrel::files {
 
@@ -22,11 +23,12 @@ constexpr int lettersPerStray = 32;
 constexpr quint32 allowed = (1u << 0x09) | (1u << 0x0A) | (1u << 0x0B) | (1u << 0x0C) | (1u << 0x0D)
                             | (1u << 0x1A);
 
+// Only the lines a save writes back as they are count, so that a script
+// that opens once opens again after a save: lines that begin with "#" (meta
+// properties, number tags) may be rewritten or dropped, line ends change.
 // Control characters are weighed against letters, not against all units,
-// so that a script that opens once opens again after a save: saving keeps
-// every letter and control character, where it may drop tag lines, line
-// ends and carriage returns. Units from 0x80 up count as letters (accented
-// letters in any encoding).
+// for the same reason. Units from 0x80 up count as letters (accented letters
+// in any encoding).
 template <typename Unit>
 bool isStray(Unit unit)
 {
@@ -71,8 +73,18 @@ bool judge(const Unit *begin, const Unit *end)
     qsizetype strays = 0, letters = 0;
     quint32 kinds = 0;
     int run = 0;
+    bool lineStart = true, hashLine = false;
     for (const Unit *p = begin; p != end; ++p) {
         const unsigned unit = *p;
+        if (unit == '\n' || unit == '\r') {
+            lineStart = true;
+            run = 0;
+            continue;
+        }
+        if (std::exchange(lineStart, false))
+            hashLine = unit == '#';
+        if (hashLine)
+            continue;
         const unsigned lower = unit | 0x20;
         if (unit >= 0x80 || (lower >= 'a' && lower <= 'z')) {
             ++letters;

@@ -71,6 +71,9 @@ Result<DecodedScript> decodeScriptBytes(QByteArrayView bytes)
     DecodedScript result;
     if (isFoconFile(bytes)) {
         result.text = readFocon(bytes);
+        // Judged by its cues: the signature holds a zero byte.
+        if (looksBinary(QStringView(result.text)))
+            return fail(notAScriptReason());
         result.eol = QStringLiteral("\r\n");
         result.focon = true;
         return result;

@@ -27,8 +27,9 @@ QString refusedFileText(const QString &fileName, const QString &reason);
 // A FOCON cue file becomes its conversion. Other bytes are UTF-16 when they
 // start with its byte-order mark (either order), UTF-8 when every sequence
 // is valid, otherwise Windows-1252; `status` tells when they were not UTF-8.
-// Fails with notAScriptReason() for bytes no script holds (looksBinary): a
-// program or a picture must never open as text that a save writes over it.
+// Fails with notAScriptReason() for bytes, or converted cues, that no script
+// holds (looksBinary): a program or a picture must never open as text that
+// a save writes over it. A script that opened, once saved, opens again.
 Result<DecodedScript> decodeScriptBytes(QByteArrayView bytes);
 
 } // namespace ombrel::files

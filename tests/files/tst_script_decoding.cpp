@@ -156,6 +156,8 @@ void ScriptDecodingTest::tellsScriptsFromBinaryFiles_data()
     QTest::newRow("archive header before text")
         << QByteArray("Ato1.ombrel" + QByteArray(501, '\0') + script) << false;
     QTest::newRow("UTF-16 mark before a program") << QByteArray("\xFF\xFE" + program) << false;
+    QTest::newRow("FOCON cue of control characters")
+        << QByteArray(bytes("V200\0h\r\n1\tx\tFim") + QByteArray(40, '\x03') + "\r\n") << false;
 
     // Scripts, however odd.
     QTest::newRow("a few zero bytes in a script")
