@@ -12,7 +12,9 @@ namespace ombrel::files {
 // or of many kinds spread through the whole file. A few here and there, or
 // many of one kind, are tolerated.
 // Zero units that only end the file are the padding of an interrupted write
-// and count for nothing, unless there is nothing else.
+// and count for nothing, unless there is nothing else; lines that begin with
+// "#" count for nothing either. Whatever opens as a script, once saved,
+// still passes.
 bool looksBinary(QByteArrayView bytes);
 // The same judgement on UTF-16 text.
 bool looksBinary(QStringView text);
