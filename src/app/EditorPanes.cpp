@@ -1,6 +1,7 @@
 #include "app/EditorPanes.h"
 
 #include "editor/actions/ActionTable.h"
+#include "editor/find/FindBar.h"
 #include "editor/panes/PaneSplit.h"
 #include "editor/panes/RightPanel.h"
 #include "editor/preview/Preview.h"
@@ -54,6 +55,8 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     editorColumn->setContentsMargins(0, 0, 0, 0);
     editorColumn->setSpacing(0);
     editorColumn->addWidget(&parts.bar);
+    m_find = new FindBar(ws, [&s = parts.services](const QString &text) { s.status.show(text); }, m_editorPanel);
+    editorColumn->addWidget(m_find);
     editorColumn->addWidget(&ws.view(), 1);
     m_editorPanel->setFocusProxy(&ws.view());
 
@@ -142,6 +145,8 @@ void EditorPanes::defineActions(ActionTable &a)
              [this] { m_warnings->next(true); });
     a.define(QStringLiteral("prevWarn"), QStringLiteral("Aviso anterior"), QStringLiteral("Shift+F8"),
              [this] { m_warnings->next(false); });
+    a.define(QStringLiteral("find"), QStringLiteral("Procurar e substituir…"), QStringLiteral("CmdOrCtrl+F"),
+             [this] { m_find->open(); });
     a.define(QStringLiteral("paneLeft"), QStringLiteral("Painel à esquerda"), QStringLiteral("CmdOrCtrl+Alt+Left"),
              [this] { movePane(-1); });
     a.define(QStringLiteral("paneRight"), QStringLiteral("Painel à direita"), QStringLiteral("CmdOrCtrl+Alt+Right"),
@@ -307,6 +312,7 @@ void EditorPanes::applyPalette(const Palette &p)
     m_previewPanel->view().viewport()->update();
     m_warnPanel->setColours({p[Token::fg], p[Token::mut], p[Token::err], p[Token::warn], p[Token::cur]});
     m_status->setErrorColour(p[Token::err]);
+    m_find->setMatchColour(p[Token::match]);
 }
 
 void EditorPanes::profileChanged()

@@ -12,6 +12,7 @@ class QWidget;
 namespace ombrel::editor {
 class ActionTable;
 class EditingCommands;
+class FindBar;
 class NumberingBar;
 class NumberingCommands;
 class PaneSplit;
@@ -75,6 +76,7 @@ public:
     editor::WarningsPanel &warningsPanel() { return *m_warnPanel; }
     editor::ScriptStatus &status() { return *m_status; }
     QToolButton *previewButton() const { return m_pvButton; }
+    editor::FindBar &find() { return *m_find; }
 
 private:
     void rightChanged();
@@ -94,6 +96,7 @@ private:
     editor::Warnings *m_warnings = nullptr;
     editor::ScriptStatus *m_status = nullptr;
     QToolButton *m_pvButton = nullptr;
+    editor::FindBar *m_find = nullptr;
     bool m_scriptShown = false;
 };
 
