@@ -1,6 +1,7 @@
 #include "app/EditorPanes.h"
 
 #include "editor/actions/ActionTable.h"
+#include "editor/changes/ChangeMargin.h"
 #include "editor/find/FindBar.h"
 #include "editor/panes/PaneSplit.h"
 #include "editor/panes/RightPanel.h"
@@ -55,6 +56,7 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     editorColumn->setContentsMargins(0, 0, 0, 0);
     editorColumn->setSpacing(0);
     editorColumn->addWidget(&parts.bar);
+    m_changes = new ChangeMargin(ws);
     m_find = new FindBar(ws, [&s = parts.services](const QString &text) { s.status.show(text); }, m_editorPanel);
     editorColumn->addWidget(m_find);
     editorColumn->addWidget(&ws.view(), 1);

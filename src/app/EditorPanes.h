@@ -11,6 +11,7 @@ class QWidget;
 
 namespace ombrel::editor {
 class ActionTable;
+class ChangeMargin;
 class EditingCommands;
 class FindBar;
 class NumberingBar;
@@ -77,6 +78,7 @@ public:
     editor::ScriptStatus &status() { return *m_status; }
     QToolButton *previewButton() const { return m_pvButton; }
     editor::FindBar &find() { return *m_find; }
+    editor::ChangeMargin &changes() { return *m_changes; }
 
 private:
     void rightChanged();
@@ -97,6 +99,7 @@ private:
     editor::ScriptStatus *m_status = nullptr;
     QToolButton *m_pvButton = nullptr;
     editor::FindBar *m_find = nullptr;
+    editor::ChangeMargin *m_changes = nullptr;
     bool m_scriptShown = false;
 };
 
