@@ -2,6 +2,7 @@
 
 #include "editor/actions/ActionTable.h"
 #include "editor/changes/ChangeMargin.h"
+#include "editor/changes/ChangePeek.h"
 #include "editor/find/FindBar.h"
 #include "editor/panes/PaneSplit.h"
 #include "editor/panes/RightPanel.h"
@@ -57,6 +58,7 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     editorColumn->setSpacing(0);
     editorColumn->addWidget(&parts.bar);
     m_changes = new ChangeMargin(ws);
+    m_peek = new ChangePeek(ws, *m_changes);
     m_find = new FindBar(ws, [&s = parts.services](const QString &text) { s.status.show(text); }, m_editorPanel);
     editorColumn->addWidget(m_find);
     editorColumn->addWidget(&ws.view(), 1);

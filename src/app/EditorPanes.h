@@ -12,6 +12,7 @@ class QWidget;
 namespace ombrel::editor {
 class ActionTable;
 class ChangeMargin;
+class ChangePeek;
 class EditingCommands;
 class FindBar;
 class NumberingBar;
@@ -79,6 +80,7 @@ public:
     QToolButton *previewButton() const { return m_pvButton; }
     editor::FindBar &find() { return *m_find; }
     editor::ChangeMargin &changes() { return *m_changes; }
+    editor::ChangePeek &peek() { return *m_peek; }
 
 private:
     void rightChanged();
@@ -100,6 +102,7 @@ private:
     QToolButton *m_pvButton = nullptr;
     editor::FindBar *m_find = nullptr;
     editor::ChangeMargin *m_changes = nullptr;
+    editor::ChangePeek *m_peek = nullptr;
     bool m_scriptShown = false;
 };
 

@@ -2,6 +2,8 @@
 // deleted, joined and split, and the line comparison beneath it.
 #include "editor/changes/ChangeMarkers.h"
 #include "editor/changes/LineDiff.h"
+#include "editor/changes/ChangePeek.h"
+#include "editor/commands/EditPlan.h"
 
 #include <QTest>
 
@@ -69,6 +71,45 @@ private Q_SLOTS:
         QCOMPARE(describe(lineChanges(reference, now)), markers);
     }
 
+    // "Repor" puts the reference back, whatever changed.
+    void revert_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<int>("line");
+        QTest::newRow("a changed line") << QString(opened).replace(QStringLiteral("segundo"), QStringLiteral("segundos")) << 4;
+        QTest::newRow("a deleted line") << QString(opened).replace(QStringLiteral("segundo\n"), QString()) << 3;
+        QTest::newRow("the first block deleted") << QString(opened).remove(0, 13) << 0;
+        QTest::newRow("a join") << QString(opened).replace(QStringLiteral("primeiro\n\nDois"), QStringLiteral("primeiro\nDois"))
+                                << 2;
+        QTest::newRow("a split") << QString(opened).replace(QStringLiteral("Dois\nsegundo"), QStringLiteral("Dois\n\nsegundo"))
+                                 << 5;
+        QTest::newRow("a whole middle block deleted")
+            << QString(opened).replace(QStringLiteral("Dois\nsegundo\n\n"), QString()) << 1;
+        QTest::newRow("a join with the text changed too")
+            << QString(opened).replace(QStringLiteral("primeiro\n\nDois"), QStringLiteral("primeiro\nDoiss")) << 2;
+    }
+    void revert()
+    {
+        QFETCH(QString, now);
+        QFETCH(int, line);
+        const QList<LineChange> changes = lineChanges(opened, now);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().line, line);
+        const EditPlan plan = revertPlan(now, changes.first());
+        QCOMPARE(applied(now, plan.edits), opened);
+        QCOMPARE(plan.status, QStringLiteral("Alteração reposta"));
+    }
+
+    void peekTitles()
+    {
+        const QString joined = QString(opened).replace(QStringLiteral("primeiro\n\nDois"), QStringLiteral("primeiro\nDois"));
+        QCOMPARE(peekTitle(lineChanges(opened, joined).first(), QStringLiteral("Dois")), QStringLiteral("Vadoduzi juntas"));
+        const QString split = QString(opened).replace(QStringLiteral("Dois\nsegundo"), QStringLiteral("Dois\n\nsegundo"));
+        QCOMPARE(peekTitle(lineChanges(opened, split).first(), QStringLiteral("segundo")), QStringLiteral("Legenda dividida"));
+        const QString changed = QString(opened).replace(QStringLiteral("segundo"), QStringLiteral("segundos"));
+        QCOMPARE(peekTitle(lineChanges(opened, changed).first(), QStringLiteral("segundos")), QStringLiteral("Linha alterada"));
+    }
+
     void similarity_data()
     {
         QTest::addColumn<QString>("a");
@@ -120,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChangeMargin)
+QTEST_MAIN(TestChangeMargin)
 #include "tst_change_margin.moc"

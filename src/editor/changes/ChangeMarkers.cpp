@@ -106,9 +106,11 @@ QList<LineChange> lineChanges(const QString &reference, const QString &current)
                 continue;
             }
             const QString text = plainOf(a.lines[removed[r]]);
+            const bool started = a.lines[removed[r]].startsWith(startMark);
             if (place) {
                 LineChange &c = at(b.lineOf[*place]);
                 c.deleted << text;
+                c.deletedStarts << started;
                 c.delBelow = true;
             } else {
                 const std::optional<int> top = !added.isEmpty() ? std::optional<int>(added.first()) : after;
@@ -116,6 +118,7 @@ QList<LineChange> lineChanges(const QString &reference, const QString &current)
                     continue;
                 LineChange &c = at(b.lineOf[*top]);
                 c.deleted << text;
+                c.deletedStarts << started;
                 c.delTop = true;
             }
         }
