@@ -26,6 +26,7 @@
 #include "services/widgets/Tooltips.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -100,6 +101,18 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     m_status = new ScriptStatus(ws, &window);
     s.statusBar.leftSide()->addWidget(m_status->counts());
     s.statusBar.leftSide()->addWidget(m_status->position());
+    m_base = new QLabel(&window);
+    m_base->setObjectName(QStringLiteral("sBase"));
+    m_base->setTextFormat(Qt::PlainText);
+    m_base->setCursor(Qt::PointingHandCursor);
+    m_base->setToolTip(QStringLiteral("Voltar a mostrar na margem as alterações desde a abertura do ficheiro"));
+    m_base->hide();
+    m_base->installEventFilter(this);
+    s.statusBar.rightSide()->insertWidget(0, m_base);
+    connect(m_changes, &ChangeMargin::baseChanged, this, [this](const QString &label) {
+        m_base->setText(QStringLiteral("margem: desde a ") + label + QStringLiteral(" ✕"));
+        m_base->setVisible(!label.isEmpty());
+    });
     s.statusBar.rightSide()->addWidget(m_status->warnings());
     s.statusBar.rightSide()->addWidget(m_status->progress());
     connect(m_status, &ScriptStatus::warningsClicked, this, &EditorPanes::toggleWarnings);
@@ -132,6 +145,19 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
 }
 
 EditorPanes::~EditorPanes() = default;
+
+bool EditorPanes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_base && event->type() == QEvent::MouseButtonRelease) {
+        if (editor::Tab *tab = m_parts.workspace.active()) {
+            m_changes->resetBase(*tab);
+            m_parts.services.status.show(
+                QStringLiteral("A margem volta a mostrar as alterações desde a abertura do ficheiro"));
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void EditorPanes::defineActions(ActionTable &a)
 {

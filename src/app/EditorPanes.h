@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -82,6 +83,9 @@ public:
     editor::ChangeMargin &changes() { return *m_changes; }
     editor::ChangePeek &peek() { return *m_peek; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rightChanged();
     void escapeInPreview();
@@ -103,6 +107,7 @@ private:
     editor::FindBar *m_find = nullptr;
     editor::ChangeMargin *m_changes = nullptr;
     editor::ChangePeek *m_peek = nullptr;
+    QLabel *m_base = nullptr;
     bool m_scriptShown = false;
 };
 

@@ -50,9 +50,28 @@ ChangeMargin::ChangeMargin(Workspace &workspace) : QObject(&workspace), m_ws(wor
     m_timer.setInterval(delayMs);
     connect(&m_timer, &QTimer::timeout, this, &ChangeMargin::redraw);
     connect(&m_ws, &Workspace::refreshed, this, [this] { m_timer.start(); });
+    connect(&m_ws, &Workspace::activeChanged, this, [this] {
+        const Tab *tab = m_ws.active();
+        Q_EMIT baseChanged(tab ? tab->baseLabel : QString());
+    });
     m_ws.view().margins().setPainter(changeMargin, [this](QPainter &p, const MarginMarker &m, const MarginPaint &w) {
         paint(p, m, w);
     });
+}
+
+void ChangeMargin::setBase(Tab &tab, const QString &text, const QString &label)
+{
+    tab.base = text;
+    tab.baseLabel = label;
+    if (&tab == m_ws.active()) {
+        redraw();
+        Q_EMIT baseChanged(label);
+    }
+}
+
+void ChangeMargin::resetBase(Tab &tab)
+{
+    setBase(tab, tab.openBase, QString());
 }
 
 const LineChange *ChangeMargin::changeAt(int line) const

@@ -13,6 +13,7 @@ class QPainter;
 namespace ombrel::editor {
 
 class Workspace;
+struct Tab;
 struct MarginMarker;
 struct MarginPaint;
 
@@ -25,6 +26,16 @@ public:
 
     // Compares now and redraws.
     void redraw();
+    // The reference of `tab`: a stored version under its label, or (with an
+    // empty label) the text as opened again.
+    void setBase(Tab &tab, const QString &text, const QString &label);
+    void resetBase(Tab &tab);
+
+Q_SIGNALS:
+    // The active tab's reference changed: the status bar's `sBase` follows.
+    void baseChanged(const QString &label);
+
+public:
     bool pending() const { return m_timer.isActive(); }
     // The change on `line` of the active tab, if any.
     const LineChange *changeAt(int line) const;
