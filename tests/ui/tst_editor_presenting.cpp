@@ -78,7 +78,7 @@ private Q_SLOTS:
         bool closed = false;
         w.presenting().setOutputOpener([&] { return std::make_unique<Recorder>(&sent, &closed); });
         QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("present")));
-        QVERIFY(w.console());
+        QTRY_VERIFY(w.console());
         QTRY_VERIFY(w.console()->isVisible());
         QVERIFY(!sent.isEmpty());
         QVERIFY(sent.last().black);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         editor::EditorView &view = w.layer->editor()->workspace().view();
         view.setTextCursor(QTextCursor(view.document()->findBlockByNumber(7)));   // "Dois"
         QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("presentHere")));
-        QVERIFY(w.console());
+        QTRY_VERIFY(w.console());
         QCOMPARE(w.console()->model().liveValue(), QStringLiteral("10"));
         QVERIFY(!w.console()->model().black());
         w.presenting().end();
