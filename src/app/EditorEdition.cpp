@@ -125,6 +125,14 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
     m_presenting->defineActions();
     m_screens = new ProjectionScreens(services, *m_presenting, *m_actions, window);
+    connect(m_presenting, &Presenting::started, this, [this] { m_diskWatch->setPaused(true); });
+    connect(m_presenting, &Presenting::ended, this, [this] {
+        const QStringList held = std::exchange(m_heldPaths, {});
+        if (!held.isEmpty())
+            m_session->openPaths(held);
+        m_diskWatch->setPaused(false);
+        m_diskWatch->check();
+    });
     m_screens->defineActions();
     defineServiceActions();
     buildMenus();
@@ -245,6 +253,8 @@ bool EditorEdition::eventFilter(QObject *watched, QEvent *event)
             if (url.isLocalFile())
                 paths << url.toLocalFile();
         drop->acceptProposedAction();
+        if (m_presenting->presenting())
+            return true;
         if (!paths.isEmpty())
             m_session->dropPaths(paths, !m_ws->scriptOpen());
         return true;
@@ -280,6 +290,11 @@ void EditorEdition::updateTitle()
 
 void EditorEdition::openPaths(const QStringList &paths)
 {
+    // Nothing opens over a show: the files wait for its end.
+    if (m_presenting->presenting() || m_presenting->starting()) {
+        m_heldPaths += paths;
+        return;
+    }
     m_session->openPaths(paths);
 }
 

@@ -111,6 +111,7 @@ private:
     files::WelcomeScreen *m_welcome = nullptr;
     files::DiskWatch *m_diskWatch = nullptr;
     QString m_title;
+    QStringList m_heldPaths;   // handed over during a presentation
     bool m_welcomeShown = false;
     QElapsedTimer m_panelClosed;
     static constexpr int panelCloseGuardMs = 800;

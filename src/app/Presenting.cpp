@@ -431,6 +431,7 @@ void Presenting::setTestMode(bool on)
     if (!m_console)
         return;
     m_console->setTestMode(on);
+    m_parts.actions.setTestMode(on);
     if (!on)
         m_parts.profiles.updateProjectionState(Json{{"debug", false}, {"test", false}});
     m_parts.services.status.show(on ? QStringLiteral("Modo testes: as teclas C, L e G funcionam")

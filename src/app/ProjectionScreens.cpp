@@ -76,10 +76,8 @@ void ProjectionScreens::rebuildMenu()
     const TargetsInput input{m_presenting.presenting(), monitors(), monitorOf(&m_window), outputMonitor()};
     if (m_menu)
         fillTargetsMenu(*m_menu, input, [this](const std::optional<Monitor> &target) { choose(target); });
-    if (QAction *swap = m_actions.action(QStringLiteral("projSwap")))
-        swap->setEnabled(input.presenting && canSwapScreens(input));
-    if (QAction *reset = m_actions.action(QStringLiteral("projScreen")))
-        reset->setEnabled(input.presenting && canResetProjection(input));
+    m_actions.setAvailable(QStringLiteral("projSwap"), canSwapScreens(input));
+    m_actions.setAvailable(QStringLiteral("projScreen"), canResetProjection(input));
 }
 
 std::unique_ptr<ProjectionOutput> ProjectionScreens::open(const Monitor &monitor, bool atStart)

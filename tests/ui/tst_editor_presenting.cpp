@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
+#include "services/settings/Settings.h"
+#include <nlohmann/json.hpp>
 
 using namespace ombrel;
 using namespace ombrel::app;
@@ -121,6 +124,91 @@ private Q_SLOTS:
         QTRY_VERIFY(w.console());
         QCOMPARE(w.console()->model().liveValue(), QStringLiteral("10"));
         QVERIFY(!w.console()->model().black());
+        w.presenting().end();
+    }
+
+    // A file handed over by the system mid-show opens after it, not over it.
+    void fileHandedOverDuringTheShow()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        const QString other = w.data.filePath(QStringLiteral("Carmen.ombrel"));
+        QFile out(other);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Habanera\n");
+        out.close();
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QVERIFY(w.console());
+        const int tabs = w.layer->editor()->workspace().count();
+        w.layer->editor()->openPaths({other});
+        QCOMPARE(w.layer->editor()->workspace().count(), tabs);
+        w.presenting().end();
+        QTRY_COMPARE(w.layer->editor()->workspace().count(), tabs + 1);
+        QCOMPARE(w.layer->editor()->workspace().active()->file.name, QStringLiteral("Carmen.ombrel"));
+    }
+
+    // Keypad digits count by their place, whatever the Num Lock state.
+    void keypadDigitsJump()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QVERIFY(w.console());
+        QTest::keyClick(w.window.get(), Qt::Key_End, Qt::KeypadModifier);    // 1 with Num Lock off
+        QTest::keyClick(w.window.get(), Qt::Key_0, Qt::KeypadModifier);      // 0 with Num Lock on
+        QCOMPARE(w.console()->model().jump(), QStringLiteral("10"));
+        QTest::keyClick(w.window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w.console()->message(), QStringLiteral("Próxima legenda: nº 10. Enter mostra-a"));
+        QCOMPARE(w.console()->model().cueValue(), QStringLiteral("10"));
+        QVERIFY(w.console()->model().black());
+        w.presenting().end();
+    }
+
+    // Test mode from the menu, then the keys C, L and G and the menu's checks.
+    void testModeContoursAndGrid()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        editor::ActionTable &actions = w.layer->editor()->actions();
+        QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
+        actions.trigger(QStringLiteral("present"));
+        QVERIFY(actions.action(QStringLiteral("projTestMode"))->isEnabled());
+        QVERIFY(!actions.action(QStringLiteral("projTest"))->isEnabled());
+        QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
+        QVERIFY(actions.action(QStringLiteral("projTestMode"))->isChecked());
+        QCOMPARE(w.console()->message(), QStringLiteral("Modo testes: as teclas C, L e G funcionam"));
+        QVERIFY(actions.action(QStringLiteral("projTest"))->isEnabled());
+        QTest::keyClick(w.window.get(), Qt::Key_G);
+        QCOMPARE(w.console()->message(), QStringLiteral("Grelha ligada"));
+        QVERIFY(actions.action(QStringLiteral("projTest"))->isChecked());
+        QVERIFY(w.console()->label("cGridValue")->isVisibleTo(w.console()));
+        QTest::keyClick(w.window.get(), Qt::Key_L);
+        QCOMPARE(w.console()->message(), QStringLiteral("Contornos ligados"));
+        // Leaving test mode turns both off.
+        QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
+        QVERIFY(!actions.action(QStringLiteral("projTest"))->isChecked());
+        QVERIFY(!actions.action(QStringLiteral("projDebug"))->isChecked());
+        w.presenting().end();
+        QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
+    }
+
+    // The other mode takes a second click within 4 s; the choice is kept.
+    void switchingMode()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        auto *ppt = w.console()->findChild<QToolButton *>(QStringLiteral("cModePpt"));
+        QVERIFY(ppt);
+        ppt->click();
+        QCOMPARE(ppt->text(), QStringLiteral("Mudar para o modo PowerPoint? Clique para confirmar"));
+        QCOMPARE(w.console()->model().mode(), presentation::ConsoleMode::Focon);
+        ppt->click();
+        QCOMPARE(w.console()->model().mode(), presentation::ConsoleMode::Ppt);
+        QCOMPARE(ppt->text(), QStringLiteral("PowerPoint"));
+        QVERIFY(w.console()->message().startsWith(QStringLiteral("Modo PowerPoint: as TIRAs são passos")));
+        QVERIFY(w.layer->services().settings.value("presMode") == Json("ppt"));
+        QCOMPARE(w.console()->model().count(), 8);   // [TIRA] · . · [TIRA], Um, [TIRA], Dois, Três, then [TIRA]
         w.presenting().end();
     }
 

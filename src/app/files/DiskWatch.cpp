@@ -27,7 +27,7 @@ void DiskWatch::setWindowShown(bool shown)
 
 void DiskWatch::check()
 {
-    if (m_running)
+    if (m_running || m_paused)
         return;
     m_running = true;
     editor::Workspace &ws = m_session.workspace();

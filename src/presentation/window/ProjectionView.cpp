@@ -3,6 +3,7 @@
 #include "services/log/FailureWording.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 namespace ombrel::presentation {
@@ -19,8 +20,26 @@ QRectF ProjectionView::boxRect() const
     return fitBox(QRectF(rect()));
 }
 
+namespace {
+
+// The rows' rectangles with room for their shadow and antialiasing.
+QRegion rowsRegion(const ProjectionBox &box, const QRectF &boxRect)
+{
+    const double margin = boxRect.height() * 0.074 * 0.5 + 2;
+    QRegion region;
+    for (const QRectF &r : box.rowRects(boxRect))
+        region += r.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    return region;
+}
+
+} // namespace
+
 void ProjectionView::apply(const ProjectionMessage &message)
 {
+    // A new surtitle under the same look repaints only where the rows were and are.
+    const bool onlyText = m_hasPicture && message.letter == m_box.letter() && message.state == m_box.state()
+                          && message.state.look.bg == m_background && !message.state.debug && !message.state.test;
+    const QRegion before = onlyText ? rowsRegion(m_box, boxRect()) : QRegion();
     try {
         m_box.setLetter(message.letter);
         m_box.setState(message.state);
@@ -34,7 +53,8 @@ void ProjectionView::apply(const ProjectionMessage &message)
     } catch (const std::exception &e) {
         report(QStringLiteral("Erro de programa"), e);
     }
-    update();
+    m_changed = onlyText ? (before + rowsRegion(m_box, boxRect())).intersected(rect()) : QRegion(rect());
+    update(m_changed);
 }
 
 void ProjectionView::markOverflow()
@@ -46,9 +66,14 @@ void ProjectionView::markOverflow()
 void ProjectionView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_background);
-    if (!m_hasPicture)
+    if (!m_hasPicture) {
+        painter.fillRect(rect(), m_background);
         return;
+    }
+    // The box paints its own ground; only the bands beside it are filled here.
+    const QRegion bands = QRegion(rect()).subtracted(QRegion(boxRect().toAlignedRect()));
+    for (const QRect &band : bands)
+        painter.fillRect(band, m_background);
     try {
         m_box.paint(painter, boxRect());
     } catch (const std::exception &e) {

@@ -4,6 +4,7 @@
 #include "presentation/ProjectionBox.h"
 #include "presentation/ProjectionMessage.h"
 
+#include <QRegion>
 #include <QWidget>
 
 namespace ombrel::presentation {
@@ -18,6 +19,9 @@ public:
     bool hasPicture() const { return m_hasPicture; }
     const ProjectionBox &box() const { return m_box; }
     QRectF boxRect() const;
+    // What the last message changed on screen: the rows before and after
+    // with their shadows when only the text changed, else the whole view.
+    QRegion changedRegion() const { return m_changed; }
 
 Q_SIGNALS:
     // Shown and listening: whatever was sent before may have been missed.
@@ -39,6 +43,7 @@ private:
     QColor m_background = Qt::black;
     bool m_hasPicture = false;
     bool m_announced = false;
+    QRegion m_changed;
 };
 
 } // namespace ombrel::presentation
