@@ -202,6 +202,7 @@ void Presenting::checkPower(const std::optional<Power> &power)
         } else {
             m_start.reset();
             m_starting = false;
+            Q_EMIT startDropped();
         }
     });
 }

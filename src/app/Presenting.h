@@ -81,6 +81,8 @@ public:
 Q_SIGNALS:
     void started();
     void ended();
+    // The operator declined to present after the power check.
+    void startDropped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,6 +8,7 @@
 #include "app/EditorEdition.h"
 #include "app/Presenting.h"
 #include "editor/actions/ActionTable.h"
+#include "editor/workspace/Workspace.h"
 #include "services/log/EventLog.h"
 #include "services/power/Power.h"
 #include "services/widgets/Services.h"
@@ -131,6 +132,26 @@ private Q_SLOTS:
         QVERIFY(!w.button(QStringLiteral("Não apresentar")));
         QCOMPARE(w.log(LogLevel::Warn).filter(QStringLiteral("Definições do computador")).size(), 1);
         w.presenting().end();
+    }
+
+    // A file handed over while the operator is asked waits for the answer.
+    void fileHandedOverWhileAsked()
+    {
+        Show w(onBattery);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        const QString other = w.data.filePath(QStringLiteral("Carmen.ombrel"));
+        QFile out(other);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Habanera\n");
+        out.close();
+        w.present();
+        QTRY_VERIFY(w.button(QStringLiteral("Não apresentar")));
+        const int tabs = w.layer->editor()->workspace().count();
+        w.layer->editor()->openPaths({other});
+        QCOMPARE(w.layer->editor()->workspace().count(), tabs);
+        w.button(QStringLiteral("Não apresentar"))->click();
+        QTRY_COMPARE(w.layer->editor()->workspace().count(), tabs + 1);
+        QCOMPARE(w.layer->editor()->workspace().active()->file.name, QStringLiteral("Carmen.ombrel"));
     }
 
     void acceptedGoesOn()
