@@ -6,22 +6,6 @@ namespace ombrel::presentation {
 
 namespace {
 
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 QString unescaped(QString text)
 {
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -41,7 +25,7 @@ QString surtitleMarkup(const TextBlock &text)
             out += QStringLiteral("<br>");
         out += QStringLiteral("<span>");
         for (const Run &run : text[i]) {
-            QString piece = escaped(run.text);
+            QString piece = run.text.toHtmlEscaped();
             if (run.italic)
                 piece = QStringLiteral("<i>") + piece + QStringLiteral("</i>");
             if (run.bold)

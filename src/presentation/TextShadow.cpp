@@ -82,42 +82,6 @@ void gaussianAlpha(QImage &alpha, double sigma)
 
 } // namespace
 
-BlurredShadow blurredPath(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
-                          const QColor &colour)
-{
-    if (path.isEmpty())
-        return {};
-    // Work in device pixels so that the blur is as fine as the surface.
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
-    const double scale = std::hypot(toDevice.m21(), toDevice.m22());
-    const double sigma = blur / 2 * scale;
-    const int margin = int(std::ceil(3 * sigma)) + 2;
-    const QPainterPath devicePath = toDevice.map(path.translated(offset));
-    const QRect bounds = devicePath.boundingRect().toAlignedRect().adjusted(-margin, -margin,
-                                                                             margin, margin);
-    if (bounds.isEmpty() || bounds.width() > 16384 || bounds.height() > 16384)
-        return {};
-    QImage alpha(bounds.size(), QImage::Format_Alpha8);
-    alpha.fill(0);
-    {
-        QPainter p(&alpha);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-bounds.topLeft());
-        p.fillPath(devicePath, Qt::black);
-    }
-    gaussianAlpha(alpha, sigma);
-    QImage shadow(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(colour);
-    {
-        QPainter p(&shadow);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, alpha);
-    }
-    shadow.setDevicePixelRatio(ratio);
-    return {std::move(shadow), QPointF(bounds.topLeft()) / ratio};
-}
-
 TextPictures textPictures(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
                           const QColor &shadowColour, const QColor &textColour)
 {
@@ -175,12 +139,6 @@ void drawShadow(QPainter &painter, const BlurredShadow &shadow)
     painter.resetTransform();
     painter.drawImage(shadow.at, shadow.image);
     painter.restore();
-}
-
-void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
-                     double blur, const QColor &colour)
-{
-    drawShadow(painter, blurredPath(painter, path, offset, blur, colour));
 }
 
 } // namespace ombrel::presentation

@@ -2,6 +2,7 @@
 
 #include "editor/preview/PanelHead.h"
 #include "editor/preview/PreviewView.h"
+#include "editor/panes/PaneHead.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,11 +18,7 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *head = new QWidget(this);
-    head->setObjectName(QStringLiteral("paneHead"));
-    head->setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(head);
-    row->setContentsMargins(10, 4, 6, 4);
+    auto *head = new PaneHead(this);
     m_title = new QLabel(QStringLiteral("Preview"), head);
     m_title->setObjectName(QStringLiteral("pvTitle"));
     m_title->setTextFormat(Qt::RichText);
@@ -31,15 +28,9 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
     m_rev->setText(QStringLiteral("Com notas"));
     m_rev->setCheckable(true);
     m_rev->setToolTip(QStringLiteral("Ligado: mostra também notas e legendas escondidas"));
-    m_close = new QToolButton(head);
-    m_close->setObjectName(QStringLiteral("pvClose"));
-    m_close->setText(QStringLiteral("✕"));
-    m_close->setAccessibleName(QStringLiteral("Esconder o preview"));
-    m_close->setToolTip(QStringLiteral("Esconder o preview"));
-    m_close->setAutoRaise(true);
-    row->addWidget(m_title, 1);
-    row->addWidget(m_rev);
-    row->addWidget(m_close);
+    head->add(m_title, true);
+    head->add(m_rev);
+    m_close = head->closeButton("pvClose", QStringLiteral("Esconder o preview"));
     column->addWidget(head);
 
     m_view = new PreviewView(this);

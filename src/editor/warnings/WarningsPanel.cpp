@@ -1,5 +1,7 @@
 #include "editor/warnings/WarningsPanel.h"
 
+#include "editor/panes/PaneHead.h"
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -107,20 +109,9 @@ WarningsPanel::WarningsPanel(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *head = new QWidget(this);
-    head->setObjectName(QStringLiteral("paneHead"));
-    head->setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(head);
-    row->setContentsMargins(10, 4, 6, 4);
-    auto *title = new QLabel(QStringLiteral("<b>Avisos</b>"), head);
-    m_close = new QToolButton(head);
-    m_close->setObjectName(QStringLiteral("warnClose"));
-    m_close->setText(QStringLiteral("✕"));
-    m_close->setAutoRaise(true);
-    m_close->setToolTip(QStringLiteral("Voltar ao preview"));
-    m_close->setAccessibleName(QStringLiteral("Voltar ao preview"));
-    row->addWidget(title, 1);
-    row->addWidget(m_close);
+    auto *head = new PaneHead(this);
+    head->add(new QLabel(QStringLiteral("<b>Avisos</b>"), head), true);
+    m_close = head->closeButton("warnClose", QStringLiteral("Voltar ao preview"));
     column->addWidget(head);
 
     m_summary = new QLabel(this);
