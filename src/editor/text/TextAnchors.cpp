@@ -78,6 +78,14 @@ void TextAnchors::clear(int sort)
     invalidateIndex();
 }
 
+void TextAnchors::detachAll(int sort)
+{
+    for (auto &[id, a] : m_anchors)
+        if (a.sort == sort && a.attached)
+            detach(a);
+    invalidateIndex();
+}
+
 QList<AnchorSpan> TextAnchors::on(int sort, int first, int last) const
 {
     buildIndex();
