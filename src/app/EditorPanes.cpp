@@ -1,5 +1,7 @@
 #include "app/EditorPanes.h"
 
+#include "app/VersionsPane.h"
+
 #include "editor/actions/ActionTable.h"
 #include "editor/changes/ChangeMargin.h"
 #include "editor/changes/ChangePeek.h"
@@ -78,10 +80,13 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     m_warnPanel = new WarningsPanel(&window);
     m_right = new RightPanel(m_previewPanel, &window);
     m_right->addView(PaneView::Warnings, m_warnPanel);
-    m_split = new PaneSplit(m_editorPanel, m_right, &window);
+    Services &s = parts.services;
+    // The versions panel sits left of the editor, inside the editor's share.
+    m_versions = new VersionsPane({s, ws, *m_changes, *m_right}, *m_editorPanel, window);
+    m_versions->addButton(parts.bar);
+    m_split = new PaneSplit(&m_versions->split(), m_right, &window);
     column.addWidget(m_split, 1);
 
-    Services &s = parts.services;
     Preview::Hooks previewHooks{
         [&s](const QString &text) { s.status.show(text); },
         [this] { escapeInPreview(); },
@@ -183,6 +188,7 @@ void EditorPanes::defineActions(ActionTable &a)
              [this] { movePane(1); });
     a.define(QStringLiteral("resetPanes"), QStringLiteral("Repor painéis"), QStringLiteral("CmdOrCtrl+Alt+R"),
              [this] { resetPanes(); });
+    m_versions->defineActions(a);
     syncChecks();
 }
 
