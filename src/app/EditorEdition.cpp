@@ -148,6 +148,12 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
         m_diskWatch->setPaused(false);
         m_diskWatch->check();
     });
+    // Files that arrived while the operator was being asked wait no longer.
+    connect(m_presenting, &Presenting::startDropped, this, [this] {
+        const QStringList held = std::exchange(m_heldPaths, {});
+        if (!held.isEmpty())
+            m_session->openPaths(held);
+    });
     m_screens->defineActions();
     defineServiceActions();
     buildMenus();

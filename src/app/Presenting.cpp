@@ -13,6 +13,7 @@
 #include "script/Numbering.h"
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
+#include "services/power/ScreenInhibitor.h"
 #include "services/settings/Settings.h"
 #include "services/theme/Palette.h"
 #include "services/widgets/Dialogs.h"
@@ -35,6 +36,14 @@ struct Presenting::Source {
     QString name;
     bool fileOnly = false;
     int cursorLine = 0;
+};
+
+// What a start carries over the power check's answer and the operator's.
+struct Presenting::Start {
+    std::unique_ptr<Source> source;
+    QList<Step> all;
+    int startStep = 0;
+    bool fromCursor = false;
 };
 
 namespace {
@@ -95,6 +104,8 @@ Presenting::~Presenting()
 {
     if (m_output)
         m_output->close();
+    // Torn down mid-performance: the desktop may blank and sleep again.
+    m_awake.reset();
 }
 
 void Presenting::defineActions()
@@ -162,6 +173,46 @@ void Presenting::start(std::unique_ptr<Source> source, bool fromCursor)
                 startStep = int(i);
 
     m_starting = true;
+    m_start = std::make_unique<Start>(Start{std::move(source), std::move(all), startStep, fromCursor});
+    if (!m_readPower) {
+        open();
+        return;
+    }
+    // The console waits for the answer before opening the projection.
+    m_readPower().then(this, [this](const std::optional<Power> &power) { checkPower(power); });
+}
+
+void Presenting::checkPower(const std::optional<Power> &power)
+{
+    // A failed check lets the presentation start without asking.
+    const QStringList findings = power ? powerFindings(*power) : QStringList();
+    if (!m_powerShown.firstTime(findings)) {
+        open();
+        return;
+    }
+    Services &s = m_parts.services;
+    s.log.logger(LogChannel::Pres).warn(QStringLiteral("Definições do computador: ") + findings.join(QStringLiteral("; ")));
+    ConfirmOptions options;
+    options.title = QStringLiteral("Antes de apresentar");
+    options.okText = QStringLiteral("Apresentar");
+    options.cancelText = QStringLiteral("Não apresentar");
+    s.dialogs.confirm(powerQuestion(findings), options).then(this, [this](bool go) {
+        if (go) {
+            open();
+        } else {
+            m_start.reset();
+            m_starting = false;
+            Q_EMIT startDropped();
+        }
+    });
+}
+
+void Presenting::open()
+{
+    Services &s = m_parts.services;
+    const std::unique_ptr<Start> start = std::move(m_start);
+    std::unique_ptr<Source> source = std::move(start->source);
+    const bool fromCursor = start->fromCursor;
     m_output = m_openOutput ? m_openOutput() : nullptr;
     m_starting = false;
 
@@ -173,7 +224,7 @@ void Presenting::start(std::unique_ptr<Source> source, bool fromCursor)
     const bool ppt = record.contains("presMode") && record["presMode"] == "ppt";
     const auto nums = script::numberingInUse(source->file) == script::NumMode::Focon ? ConsoleModel::Numbers::Focon
                                                                                      : ConsoleModel::Numbers::Seq;
-    auto model = std::make_unique<ConsoleModel>(std::move(all), startStep, ppt ? ConsoleMode::Ppt : ConsoleMode::Focon, nums);
+    auto model = std::make_unique<ConsoleModel>(std::move(start->all), start->startStep, ppt ? ConsoleMode::Ppt : ConsoleMode::Focon, nums);
     ConsoleView::Setup setup{consoleTitle(source->blocks, source->name), m_parts.profiles.activeName(),
                              m_parts.profiles.projectionState(), m_parts.profiles.letter(), fromCursor};
     m_source = std::move(source);
@@ -240,10 +291,20 @@ void Presenting::start(std::unique_ptr<Source> source, bool fromCursor)
     if (fromCursor)
         line += QStringLiteral(" · a partir da legenda do cursor");
     s.log.logger(LogChannel::Pres).info(line);
+    keepAwake();
     if (fromCursor)
         m_console->model().showCue();
     m_console->draw();
     Q_EMIT started();
+}
+
+void Presenting::keepAwake()
+{
+    // Keys count as activity, but a long stretch without surtitles may not
+    // have any: the desktop is asked outright for the whole performance.
+    m_awake = std::make_unique<ScreenInhibitor>();
+    for (const QString &failure : m_awake->take(QStringLiteral("Ombrel"), QStringLiteral("Apresentação em curso")))
+        m_parts.services.log.logger(LogChannel::Pres).warn(failure);
 }
 
 void Presenting::setOutput(std::unique_ptr<ProjectionOutput> output)
@@ -350,6 +411,7 @@ void Presenting::end()
     if (m_output)
         m_output->close();
     m_output.reset();
+    m_awake.reset();
     s.status.routeTo({});
     m_parts.profiles.endPresentation();
     m_parts.actions.setPresenting(false);

@@ -81,7 +81,7 @@ private Q_SLOTS:
         bool closed = false;
         w.presenting().setOutputOpener([&] { return std::make_unique<Recorder>(&sent, &closed); });
         QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("present")));
-        QVERIFY(w.console());
+        QTRY_VERIFY(w.console());
         QTRY_VERIFY(w.console()->isVisible());
         QVERIFY(!sent.isEmpty());
         QVERIFY(sent.last().black);
@@ -121,7 +121,7 @@ private Q_SLOTS:
         editor::EditorView &view = w.layer->editor()->workspace().view();
         view.setTextCursor(QTextCursor(view.document()->findBlockByNumber(7)));   // "Dois"
         QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("presentHere")));
-        QVERIFY(w.console());
+        QTRY_VERIFY(w.console());
         QCOMPARE(w.console()->model().liveValue(), QStringLiteral("10"));
         QVERIFY(!w.console()->model().black());
         w.presenting().end();
@@ -138,7 +138,7 @@ private Q_SLOTS:
         out.write("Habanera\n");
         out.close();
         w.layer->editor()->actions().trigger(QStringLiteral("present"));
-        QVERIFY(w.console());
+        QTRY_VERIFY(w.console());
         const int tabs = w.layer->editor()->workspace().count();
         w.layer->editor()->openPaths({other});
         QCOMPARE(w.layer->editor()->workspace().count(), tabs);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         Show w(tosca);
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         w.layer->editor()->actions().trigger(QStringLiteral("present"));
-        QVERIFY(w.console());
+        QTRY_VERIFY(w.console());
         QTest::keyClick(w.window.get(), Qt::Key_End, Qt::KeypadModifier);    // 1 with Num Lock off
         QTest::keyClick(w.window.get(), Qt::Key_0, Qt::KeypadModifier);      // 0 with Num Lock on
         QCOMPARE(w.console()->model().jump(), QStringLiteral("10"));
@@ -172,6 +172,7 @@ private Q_SLOTS:
         editor::ActionTable &actions = w.layer->editor()->actions();
         QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
         actions.trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
         QVERIFY(actions.action(QStringLiteral("projTestMode"))->isEnabled());
         QVERIFY(!actions.action(QStringLiteral("projTest"))->isEnabled());
         QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
@@ -198,6 +199,7 @@ private Q_SLOTS:
         Show w(tosca);
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
         auto *ppt = w.console()->findChild<QToolButton *>(QStringLiteral("cModePpt"));
         QVERIFY(ppt);
         ppt->click();
