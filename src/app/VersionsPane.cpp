@@ -19,6 +19,7 @@
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/Services.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <algorithm>
 #include <QHBoxLayout>
@@ -90,6 +91,7 @@ VersionsPane::VersionsPane(Parts parts, QWidget &editorPanel, QWidget &window)
     const Json &record = m_p.services.settings.record();
     const int width = record.contains("vsW") && record["vsW"].is_number() ? record["vsW"].get<int>() : 260;
     m_split->setSizes({std::clamp(width, leastWidth, mostWidth), 800});
+    m_split->installEventFilter(this);
     connect(m_split, &QSplitter::splitterMoved, this, [this] {
         if (m_panel->isVisible())
             m_p.services.settings.set("vsW", std::clamp(m_panel->width(), leastWidth, mostWidth));
@@ -190,16 +192,37 @@ void VersionsPane::setOpen(bool open)
     if (open) {
         refresh();
         m_times.start();
-        const Json &record = m_p.services.settings.record();
-        const int width = record.contains("vsW") && record["vsW"].is_number() ? record["vsW"].get<int>() : 260;
-        const int total = m_split->width();
-        const int w = std::clamp(width, leastWidth, mostWidth);
-        m_split->setSizes({w, std::max(1, total - w)});
+        m_widthPending = true;
+        applyWidth();
     } else {
         closeComparison();
         m_times.stop();
     }
     syncChecks();
+}
+
+void VersionsPane::applyWidth()
+{
+    const Json &record = m_p.services.settings.record();
+    const int width = record.contains("vsW") && record["vsW"].is_number() ? record["vsW"].get<int>() : 260;
+    const int w = std::clamp(width, leastWidth, mostWidth);
+    const int total = m_split->width();
+    if (!m_open || !m_split->isVisible() || total <= w + m_split->handleWidth())
+        return;
+    m_split->setSizes({w, total - w - m_split->handleWidth()});
+    m_widthPending = false;
+}
+
+bool VersionsPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // Sizes given to a splitter that is hidden or not laid out yet are lost:
+    // the stored width waits for the first real layout.
+    if (watched == m_split && m_widthPending && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, [this] {
+            if (m_widthPending)
+                applyWidth();
+        });
+    return QObject::eventFilter(watched, event);
 }
 
 void VersionsPane::refresh()

@@ -71,8 +71,12 @@ public:
     // A presentation runs: no status message for a stored version.
     std::function<bool()> presenting = [] { return false; };
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void syncChecks();
+    void applyWidth();
     void goToFocon(int number);
 
     Parts m_p;
@@ -87,6 +91,7 @@ private:
     std::optional<files::VersionEntry> m_compared;
     QString m_comparedText;   // the version's text, BOM dropped, LF line ends
     bool m_open = false;
+    bool m_widthPending = false;
 };
 
 } // namespace ombrel::app

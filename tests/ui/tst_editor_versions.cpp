@@ -10,12 +10,15 @@
 #include "editor/actions/ActionTable.h"
 #include "editor/panes/RightPanel.h"
 #include "editor/text/EditorDocument.h"
+#include "editor/text/EditorView.h"
 #include "editor/versions/ComparisonView.h"
 #include "editor/versions/VersionsPanel.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 #include "files/Versions.h"
+#include "services/settings/Settings.h"
 #include "services/widgets/DialogLayer.h"
+#include "services/widgets/Services.h"
 
 #include <QFile>
 #include <QLabel>
@@ -23,7 +26,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
 
 using namespace ombrel;
 
@@ -211,6 +217,73 @@ private Q_SLOTS:
         QTRY_COMPARE(versions.panel().rows().size(), 1);
         QVERIFY(versions.panel().rows()[0].name != name);
         QVERIFY(!versions.compared());
+    }
+
+    // The panel comes back open 300 ms after start; Escape closes the
+    // comparison first, then gives the focus back to the editor; a FOCON
+    // number in the comparison takes the editor to its surtitle.
+    void reopenedPanelKeysAndNumbers()
+    {
+        EditorWindow w(Json{{"vside", true}, {"vsW", 300}});
+        // Wide enough for the editor's head bar beside a 300-pixel panel.
+        w.window->resize(1600, 800);
+        w.window->show();
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        const QString file = w.data.filePath(QStringLiteral("Tosca.ombrel"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("#% Formato: 2\n#% Numeração: FOCON\n\n#@4\nVissi d'arte\n\n#@5\nvissi d'amore\n");
+        }
+        app::EditorEdition &edition = *w.layer->editor();
+        editor::Workspace &ws = edition.workspace();
+        edition.session().openPaths({file});
+        QTRY_VERIFY(ws.scriptOpen());
+        app::VersionsPane &versions = edition.panes().versions();
+        QTRY_VERIFY(versions.isOpen());
+        QVERIFY(versions.panel().isVisible());
+        QTRY_COMPARE(versions.panel().width(), 300);
+        QVERIFY(versions.button()->isChecked());
+
+        editor::Tab &tab = *ws.active();
+        const int at = int(tab.doc->text().indexOf(QStringLiteral("amore")));
+        tab.doc->replace(at, at + 5, QStringLiteral("amor"), editor::Origin::Input);
+        edition.session().save(false);
+        QTRY_COMPARE(versions.panel().rows().size(), 2);
+
+        QListWidget *list = versions.panel().list();
+        versions.panel().focusList();
+        QTRY_VERIFY(list->hasFocus());
+        list->setCurrentRow(1);
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(versions.compared());
+        QVERIFY(versions.comparison().info()->text().contains(QStringLiteral("1 alteração (")));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!versions.compared());
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(ws.view().hasFocus());
+
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(versions.compared());
+        ws.goToLine(0, 0);
+        Q_EMIT versions.comparison().body()->anchorClicked(QUrl(QStringLiteral("focon:5")));
+        QCOMPARE(ws.view().textCursor().block().text(), QStringLiteral("vissi d'amor"));
+
+        versions.comparison().focusBody();
+        QTest::keyClick(versions.comparison().body(), Qt::Key_Escape);
+        QVERIFY(!versions.compared());
+        QTRY_VERIFY(ws.view().hasFocus());
+
+        // Closing the panel closes a comparison and is remembered.
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(versions.compared());
+        versions.panel().closeButton()->click();
+        QVERIFY(!versions.isOpen());
+        QVERIFY(!versions.compared());
+        QVERIFY(!edition.panes().right().isShowing(editor::PaneView::Versions));
+        QVERIFY(w.layer->services().settings.value("vside") == Json(false));
     }
 };
 
