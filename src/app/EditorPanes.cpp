@@ -14,6 +14,7 @@
 #include "editor/status/ScriptStatus.h"
 #include "editor/style/FitMeasure.h"
 #include "editor/text/EditorView.h"
+#include "editor/versions/ComparisonView.h"
 #include "editor/warnings/Warnings.h"
 #include "editor/warnings/WarningsPanel.h"
 #include "editor/workspace/NumberingBar.h"
@@ -349,6 +350,16 @@ void EditorPanes::applyPalette(const Palette &p)
     m_warnPanel->setColours({p[Token::fg], p[Token::mut], p[Token::err], p[Token::warn], p[Token::cur]});
     m_status->setErrorColour(p[Token::err]);
     m_find->setMatchColour(p[Token::match]);
+    ComparisonColours changes;
+    changes.context = p[Token::mut];
+    changes.separator = p[Token::line];
+    if (p.dark()) {
+        changes.removedLine = QColor(0x3a, 0x1c, 0x1c);
+        changes.addedLine = QColor(0x16, 0x30, 0x20);
+        changes.removedWord = QColor(0x7f, 0x1d, 0x1d);
+        changes.addedWord = QColor(0x14, 0x53, 0x2d);
+    }
+    m_versions->comparison().setColours(changes);
 }
 
 void EditorPanes::profileChanged()

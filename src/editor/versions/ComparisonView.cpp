@@ -12,27 +12,26 @@
 
 namespace ombrel::editor {
 
-namespace {
-
-const QString deletedStyle = QStringLiteral("background:#fecaca;text-decoration:line-through");
-const QString insertedStyle = QStringLiteral("background:#bbf7d0");
-
-} // namespace
-
-QString comparisonHtml(const VersionComparison &c)
+QString comparisonHtml(const VersionComparison &c, const ComparisonColours &colours)
 {
+    const QString deletedStyle = QStringLiteral("background:") + colours.removedWord.name()
+                                 + QStringLiteral(";text-decoration:line-through");
+    const QString insertedStyle = QStringLiteral("background:") + colours.addedWord.name();
     if (c.changes == 0)
         return QStringLiteral("<p>Sem diferenças nas legendas.</p>");
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">");
     for (int g = 0; g < c.groups.size(); ++g) {
         if (g > 0)
-            html += QStringLiteral("<tr><td colspan=\"3\" style=\"color:#888\">⋯</td></tr>");
+            html += QStringLiteral("<tr><td colspan=\"3\" style=\"color:") + colours.context.name()
+                    + QStringLiteral("\">⋯</td></tr>");
         const QList<ComparisonBlock> &blocks = c.groups[g].blocks;
         for (int b = 0; b < blocks.size(); ++b) {
             const bool thin = b > 0;
             bool first = true;
             for (const ComparisonLine &line : blocks[b].lines) {
-                const QString border = thin && first ? QStringLiteral(" style=\"border-top:1px solid #ccc\"") : QString();
+                const QString border = thin && first ? QStringLiteral(" style=\"border-top:1px solid ")
+                                                           + colours.separator.name() + QStringLiteral("\"")
+                                                     : QString();
                 first = false;
                 QString number;
                 if (line.focon)
@@ -41,14 +40,15 @@ QString comparisonHtml(const VersionComparison &c)
                 QString text;
                 if (line.sign == ComparisonLine::Removed) {
                     sign = QStringLiteral("−");
-                    background = QStringLiteral(" bgcolor=\"#fff1f1\"");
+                    background = QStringLiteral(" bgcolor=\"") + colours.removedLine.name() + QLatin1Char('"');
                     text = markedHtml(line.pieces, deletedStyle);
                 } else if (line.sign == ComparisonLine::Added) {
                     sign = QStringLiteral("+");
-                    background = QStringLiteral(" bgcolor=\"#effaf2\"");
+                    background = QStringLiteral(" bgcolor=\"") + colours.addedLine.name() + QLatin1Char('"');
                     text = markedHtml(line.pieces, insertedStyle);
                 } else {
-                    text = QStringLiteral("<span style=\"color:#777\">") + markedHtml(line.pieces, {})
+                    text = QStringLiteral("<span style=\"color:") + colours.context.name() + QStringLiteral("\">")
+                           + markedHtml(line.pieces, {})
                            + QStringLiteral("</span>");
                 }
                 html += QStringLiteral("<tr") + background + border + QStringLiteral("><td align=\"right\" width=\"36\">")
@@ -120,7 +120,14 @@ void ComparisonView::show(const QString &title, const QString &when, const QStri
             + (comparison.changes == 1 ? QStringLiteral(" alteração") : QStringLiteral(" alterações"))
             + QStringLiteral(" (também marcadas na margem do editor)");
     m_info->setText(info);
-    m_body->setHtml(comparisonHtml(comparison));
+    m_shown = comparison;
+    m_body->setHtml(comparisonHtml(comparison, m_colours));
+}
+
+void ComparisonView::setColours(const ComparisonColours &colours)
+{
+    m_colours = colours;
+    m_body->setHtml(comparisonHtml(m_shown, m_colours));
 }
 
 void ComparisonView::focusBody()

@@ -3,6 +3,7 @@
 // the buttons, what is compared with what, and the changed blocks.
 #include "editor/versions/VersionComparison.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -12,9 +13,15 @@ class QToolButton;
 
 namespace ombrel::editor {
 
+struct ComparisonColours {
+    QColor removedLine{0xff, 0xf1, 0xf1}, addedLine{0xef, 0xfa, 0xf2};
+    QColor removedWord{0xfe, 0xca, 0xca}, addedWord{0xbb, 0xf7, 0xd0};
+    QColor context{0x77, 0x77, 0x77}, separator{0xcc, 0xcc, 0xcc};
+};
+
 // The block comparison as HTML: one table row per line with the number
 // column (a link for FOCON numbers), the sign and the text.
-QString comparisonHtml(const VersionComparison &comparison);
+QString comparisonHtml(const VersionComparison &comparison, const ComparisonColours &colours = {});
 
 class ComparisonView : public QWidget {
     Q_OBJECT
@@ -24,6 +31,7 @@ public:
     // `title`: the label or "Versão"; `when`: the relative time.
     void show(const QString &title, const QString &when, const QString &stamp, const VersionComparison &comparison);
     void focusBody();
+    void setColours(const ComparisonColours &colours);
 
     QLabel *info() const { return m_info; }
     QTextBrowser *body() const { return m_body; }
@@ -48,6 +56,8 @@ private:
     QTextBrowser *m_body;
     QPushButton *m_open, *m_restore, *m_delete;
     QToolButton *m_close;
+    ComparisonColours m_colours;
+    VersionComparison m_shown;
 };
 
 } // namespace ombrel::editor
