@@ -3,9 +3,8 @@
 #include "editor/actions/ActionTable.h"
 #include "editor/changes/ChangeMargin.h"
 #include "editor/panes/RightPanel.h"
-#include "editor/text/LineData.h"
-#include "editor/text/TextAnchors.h"
 #include "editor/versions/ComparisonView.h"
+#include "editor/versions/RestoreVersion.h"
 #include "editor/versions/VersionComparison.h"
 #include "editor/versions/VersionsPanel.h"
 #include "editor/workspace/Tab.h"
@@ -24,8 +23,6 @@
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QSplitter>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <nlohmann/json.hpp>
@@ -345,22 +342,7 @@ void VersionsPane::restore()
         Tab *tab = m_p.workspace.active();
         if (!yes || !tab || tab->id != id)
             return;
-        const script::LoadedScript loaded = script::readScriptText(text);
-        // Text and numbers in one step, so that one undo brings both back.
-        tab->doc->edit(Origin::Command, [&](QTextCursor &cursor) {
-            for (const script::NumSort sort : {script::NumSort::Focon, script::NumSort::Score})
-                tab->doc->anchors().detachAll(int(sort));
-            cursor.select(QTextCursor::Document);
-            cursor.insertText(loaded.text);
-            for (QTextBlock b = tab->doc->doc().begin(); b.isValid(); b = b.next())
-                if (auto *data = static_cast<LineData *>(b.userData()))
-                    data->stored = {};
-            script::addTagAnchors(*tab->anchors, loaded);
-        });
-        // The saved meta marker stays: a meta difference leaves the tab dirty.
-        const QString metaSaved = tab->file.metaSaved;
-        script::adoptLoadedScript(tab->file, loaded, false, true);
-        tab->file.metaSaved = metaSaved;
+        restoreStoredText(*tab, text);
         closeComparison();
         m_p.workspace.refresh(true);
         m_p.services.status.show(QStringLiteral("Versão restaurada (ainda não guardada)"));

@@ -161,6 +161,11 @@ private Q_SLOTS:
         QVERIFY(edition.actions().trigger(QStringLiteral("undo")));
         QCOMPARE(tab.doc->text(), second);
         QCOMPARE(foconNumbers(tab), (QList<int>{1, 2}));
+        // Numbers given at the refresh after undo must not cost the redo its numbers.
+        ws.refresh(true);
+        QVERIFY(edition.actions().trigger(QStringLiteral("redo")));
+        QCOMPARE(tab.doc->text(), original);
+        QCOMPARE(foconNumbers(tab), (QList<int>{1, 2}));
         // The margin still compares with the version after the comparison closed.
         QCOMPARE(tab.baseLabel, QStringLiteral("versão versão inicial"));
     }
