@@ -16,6 +16,8 @@
 #include "app/files/DraftsBanner.h"
 #include "app/files/WelcomeScreen.h"
 #include "app/files/FileSession.h"
+#include "app/VersionsPane.h"
+#include "files/DiskForm.h"
 #include "app/files/TabStrip.h"
 #include "app/AppProfiles.h"
 #include "app/DialogAnswers.h"
@@ -124,6 +126,19 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_panes->defineActions(*m_actions);
     m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
     m_presenting->defineActions();
+    VersionsPane &versions = m_panes->versions();
+    versions.serialize = [](Tab &tab) {
+        return files::diskForm(files::FileSession::storedText(tab), tab.file.eol, tab.file.bom);
+    };
+    versions.addTab = [this](const NewDocOptions &options) {
+        m_ws->newDoc(options);
+        Q_EMIT m_session->tabsChanged();
+    };
+    versions.presenting = [this] { return m_presenting->presenting(); };
+    connect(m_session, &files::FileSession::tabsChanged, &versions, [&versions] {
+        if (versions.isOpen())
+            versions.refresh();
+    });
     m_screens = new ProjectionScreens(services, *m_presenting, *m_actions, window);
     connect(m_presenting, &Presenting::started, this, [this] { m_diskWatch->setPaused(true); });
     connect(m_presenting, &Presenting::ended, this, [this] {
@@ -529,7 +544,7 @@ void EditorEdition::buildMenus()
         {QStringLiteral("Ficheiro"),
          {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
           QStringLiteral("-"), QStringLiteral("save"),
-          QStringLiteral("saveAs"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
+          QStringLiteral("saveAs"), QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
           QStringLiteral("settings"), QStringLiteral("-"), QStringLiteral("header"), QStringLiteral("-"),
           QStringLiteral("quit")}},
         {QStringLiteral("Editar"),
@@ -544,7 +559,8 @@ void EditorEdition::buildMenus()
           QStringLiteral("prevWarn")}},
         {QStringLiteral("Ver"),
          {QStringLiteral("paneLeft"), QStringLiteral("paneRight"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
-          QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("withNotes"),
+          QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("versions"),
+          QStringLiteral("withNotes"),
           QStringLiteral("warnings"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
           QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},

@@ -1,5 +1,7 @@
 #include "app/EditorPanes.h"
 
+#include "app/VersionsPane.h"
+
 #include "editor/actions/ActionTable.h"
 #include "editor/changes/ChangeMargin.h"
 #include "editor/changes/ChangePeek.h"
@@ -12,6 +14,7 @@
 #include "editor/status/ScriptStatus.h"
 #include "editor/style/FitMeasure.h"
 #include "editor/text/EditorView.h"
+#include "editor/versions/ComparisonView.h"
 #include "editor/warnings/Warnings.h"
 #include "editor/warnings/WarningsPanel.h"
 #include "editor/workspace/NumberingBar.h"
@@ -78,10 +81,13 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     m_warnPanel = new WarningsPanel(&window);
     m_right = new RightPanel(m_previewPanel, &window);
     m_right->addView(PaneView::Warnings, m_warnPanel);
-    m_split = new PaneSplit(m_editorPanel, m_right, &window);
+    Services &s = parts.services;
+    // The versions panel sits left of the editor, inside the editor's share.
+    m_versions = new VersionsPane({s, ws, *m_changes, *m_right}, *m_editorPanel, window);
+    m_versions->addButton(parts.bar);
+    m_split = new PaneSplit(&m_versions->split(), m_right, &window);
     column.addWidget(m_split, 1);
 
-    Services &s = parts.services;
     Preview::Hooks previewHooks{
         [&s](const QString &text) { s.status.show(text); },
         [this] { escapeInPreview(); },
@@ -183,6 +189,7 @@ void EditorPanes::defineActions(ActionTable &a)
              [this] { movePane(1); });
     a.define(QStringLiteral("resetPanes"), QStringLiteral("Repor painéis"), QStringLiteral("CmdOrCtrl+Alt+R"),
              [this] { resetPanes(); });
+    m_versions->defineActions(a);
     syncChecks();
 }
 
@@ -343,6 +350,16 @@ void EditorPanes::applyPalette(const Palette &p)
     m_warnPanel->setColours({p[Token::fg], p[Token::mut], p[Token::err], p[Token::warn], p[Token::cur]});
     m_status->setErrorColour(p[Token::err]);
     m_find->setMatchColour(p[Token::match]);
+    ComparisonColours changes;
+    changes.context = p[Token::mut];
+    changes.separator = p[Token::line];
+    if (p.dark()) {
+        changes.removedLine = QColor(0x3a, 0x1c, 0x1c);
+        changes.addedLine = QColor(0x16, 0x30, 0x20);
+        changes.removedWord = QColor(0x7f, 0x1d, 0x1d);
+        changes.addedWord = QColor(0x14, 0x53, 0x2d);
+    }
+    m_versions->comparison().setColours(changes);
 }
 
 void EditorPanes::profileChanged()

@@ -36,6 +36,7 @@ namespace ombrel::app {
 
 class Palette;
 struct Services;
+class VersionsPane;
 
 class EditorPanes : public QObject {
     Q_OBJECT
@@ -82,6 +83,7 @@ public:
     editor::FindBar &find() { return *m_find; }
     editor::ChangeMargin &changes() { return *m_changes; }
     editor::ChangePeek &peek() { return *m_peek; }
+    VersionsPane &versions() { return *m_versions; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,6 +109,7 @@ private:
     editor::FindBar *m_find = nullptr;
     editor::ChangeMargin *m_changes = nullptr;
     editor::ChangePeek *m_peek = nullptr;
+    VersionsPane *m_versions = nullptr;
     QLabel *m_base = nullptr;
     bool m_scriptShown = false;
 };

@@ -5,6 +5,7 @@
 #include "editor/commands/EditPlan.h"
 #include "editor/text/EditorView.h"
 #include "editor/text/MarginArea.h"
+#include "editor/versions/WordDiff.h"
 #include "editor/workspace/NumberMargin.h"
 #include "editor/workspace/Workspace.h"
 #include "script/Whitespace.h"
@@ -26,21 +27,9 @@ namespace {
 // The two lines with the words that changed marked, as rich text.
 std::pair<QString, QString> markedWords(const QString &before, const QString &after)
 {
-    const QStringList a = before.split(QLatin1Char(' ')), b = after.split(QLatin1Char(' '));
-    QStringList left, right;
-    for (const DiffStep &s : diffLines(a, b)) {
-        if (s.kind == DiffStep::Same) {
-            left << a[s.oldIndex].toHtmlEscaped();
-            right << b[s.newIndex].toHtmlEscaped();
-        } else if (s.kind == DiffStep::Removed) {
-            left << QStringLiteral("<span style=\"background:#fecaca\">") + a[s.oldIndex].toHtmlEscaped()
-                        + QStringLiteral("</span>");
-        } else {
-            right << QStringLiteral("<span style=\"background:#bbf7d0\">") + b[s.newIndex].toHtmlEscaped()
-                         + QStringLiteral("</span>");
-        }
-    }
-    return {left.join(QLatin1Char(' ')), right.join(QLatin1Char(' '))};
+    const WordMarks marks = compareWords(before, after);
+    return {markedHtml(marks.first, QStringLiteral("background:#fecaca")),
+            markedHtml(marks.second, QStringLiteral("background:#bbf7d0"))};
 }
 
 QLabel *row(const QString &text, QWidget *parent, bool rich = false)

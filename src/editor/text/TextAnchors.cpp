@@ -78,6 +78,14 @@ void TextAnchors::clear(int sort)
     invalidateIndex();
 }
 
+void TextAnchors::detachAll(int sort)
+{
+    for (auto &[id, a] : m_anchors)
+        if (a.sort == sort && a.attached)
+            detach(a);
+    invalidateIndex();
+}
+
 QList<AnchorSpan> TextAnchors::on(int sort, int first, int last) const
 {
     buildIndex();
@@ -131,9 +139,10 @@ void TextAnchors::record()
         return;
     const int index = m_doc.availableUndoSteps();
     // A new edit after undo drops the redo branch, and with it the anchors
-    // only that branch knew.
+    // only that branch knew. Numbers given at a refresh after undo are no
+    // edit: while the document can still redo, the branch stays.
     bool dropped = false;
-    while (!m_history.empty() && m_history.rbegin()->first > index) {
+    while (m_doc.availableRedoSteps() == 0 && !m_history.empty() && m_history.rbegin()->first > index) {
         m_history.erase(std::prev(m_history.end()));
         dropped = true;
     }

@@ -46,6 +46,9 @@ public:
     // Forgets the anchor, also for undo and redo.
     void remove(int id);
     void clear(int sort);
+    // Lets go of the anchors of `sort` without forgetting them: inside an
+    // edit, undo puts them back where they were.
+    void detachAll(int sort);
 
     // Anchors of `sort` starting on lines first..last, by line and, within a
     // line, by creation.
