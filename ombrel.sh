@@ -19,7 +19,7 @@ APT_PACKAGES=(
   fonts-liberation2 fontconfig minisign
   xvfb xauth xdotool imagemagick x11-xserver-utils libxdamage-dev
 )
-TEST_PACKAGES=(poppler-utils unzip python3-docx libreoffice-impress libreoffice-writer)
+TEST_PACKAGES=(poppler-utils unzip python3-docx libreoffice-impress libreoffice-writer dbus-daemon)
 
 need_root() { if [ "$(id -u)" -ne 0 ]; then echo sudo; fi; }
 

@@ -1,5 +1,6 @@
-// Any bytes are a script: opening them never crashes or hangs, and saving
-// then opening again gives back the same script, meta section and numbers.
+// Opening any bytes never crashes or hangs; bytes that open as a script,
+// saved and opened again, give back the same script, meta section and
+// numbers: a saved script is never refused as binary.
 #include "files/ScriptFile.h"
 #include "script/Anchors.h"
 #include "script/Numbering.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -18,9 +20,12 @@ struct Opened {
     script::Blocks blocks;
 };
 
-Opened open(QByteArrayView bytes, script::AnchorStore &anchors)
+std::optional<Opened> open(QByteArrayView bytes, script::AnchorStore &anchors)
 {
-    Opened o{files::openScriptBytes(bytes, QStringLiteral("fuzz.ombrel"), anchors), {}};
+    Result<files::OpenedScript> file = files::openScriptBytes(bytes, QStringLiteral("fuzz.ombrel"), anchors);
+    if (!file)
+        return std::nullopt;
+    Opened o{std::move(file).value(), {}};
     o.blocks = script::parse(o.file.loaded.text);
     if (o.file.state.hasFocon)
         script::assignNumbers(anchors, o.blocks, script::NumSort::Focon);
@@ -51,12 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     script::LineAnchors anchors;
-    const Opened first = open(bytes, anchors);
+    const std::optional<Opened> opened = open(bytes, anchors);
+    if (!opened)
+        return 0; // not a script
+    const Opened &first = *opened;
 
     const QByteArray saved =
         files::serialize(first.file.state, first.file.loaded.text, anchors).toUtf8();
     script::LineAnchors anchorsAgain;
-    const Opened again = open(saved, anchorsAgain);
+    const std::optional<Opened> reopened = open(saved, anchorsAgain);
+    expect(reopened.has_value(), "saved script opens again");
+    const Opened &again = *reopened;
 
     expect(withoutFinalLineFeeds(again.file.loaded.text)
                == withoutFinalLineFeeds(first.file.loaded.text),

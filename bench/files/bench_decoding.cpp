@@ -70,12 +70,12 @@ int main()
 
     volatile qsizetype sink = 0;
     report("decode UTF-8", utf8.size(),
-           medianMicros([&] { sink = sink + ombrel::files::decodeScriptBytes(utf8).text.size(); }));
+           medianMicros([&] { sink = sink + ombrel::files::decodeScriptBytes(utf8)->text.size(); }));
     report("decode Windows-1252 fallback", latin.size(),
-           medianMicros([&] { sink = sink + ombrel::files::decodeScriptBytes(latin).text.size(); }));
+           medianMicros([&] { sink = sink + ombrel::files::decodeScriptBytes(latin)->text.size(); }));
     report("decode FOCON cue file", focon.size(),
-           medianMicros([&] { sink = sink + ombrel::files::decodeScriptBytes(focon).text.size(); }));
-    const QString text = ombrel::files::decodeScriptBytes(utf8).text;
+           medianMicros([&] { sink = sink + ombrel::files::decodeScriptBytes(focon)->text.size(); }));
+    const QString text = ombrel::files::decodeScriptBytes(utf8)->text;
     report("disk form CR LF + BOM", utf8.size(), medianMicros([&] {
                sink = sink + ombrel::files::diskBytes(text, u"\r\n", true).size();
            }));

@@ -6,6 +6,8 @@
 #include "services/theme/Palette.h"
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
+#include "app/Presenting.h"
+#include "app/ProjectionScreens.h"
 #include "services/widgets/Dialogs.h"
 #include "services/log/EventLog.h"
 #include "files/FS.h"
@@ -50,6 +52,7 @@
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QShortcut>
@@ -119,6 +122,24 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     m_panes->defineActions(*m_actions);
+    m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
+    m_presenting->defineActions();
+    m_screens = new ProjectionScreens(services, *m_presenting, *m_actions, window);
+    connect(m_presenting, &Presenting::started, this, [this] { m_diskWatch->setPaused(true); });
+    connect(m_presenting, &Presenting::ended, this, [this] {
+        const QStringList held = std::exchange(m_heldPaths, {});
+        if (!held.isEmpty())
+            m_session->openPaths(held);
+        m_diskWatch->setPaused(false);
+        m_diskWatch->check();
+    });
+    // Files that arrived while the operator was being asked wait no longer.
+    connect(m_presenting, &Presenting::startDropped, this, [this] {
+        const QStringList held = std::exchange(m_heldPaths, {});
+        if (!held.isEmpty())
+            m_session->openPaths(held);
+    });
+    m_screens->defineActions();
     defineServiceActions();
     buildMenus();
     bindTabKeys();
@@ -155,9 +176,7 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
         [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); },
         indexChoice(m_services.dialogs, this),
         [] { return false; },
-        [this](const files::PresentRequest &request) {
-            m_services.status.show(QStringLiteral("Apresentar ainda não está disponível nesta versão: ") + request.name);
-        }};
+        [this](const files::PresentRequest &request) { m_presenting->presentFile(request); }};
     m_session = new files::FileSession(std::move(s), this);
     m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
     connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
@@ -240,6 +259,8 @@ bool EditorEdition::eventFilter(QObject *watched, QEvent *event)
             if (url.isLocalFile())
                 paths << url.toLocalFile();
         drop->acceptProposedAction();
+        if (m_presenting->presenting())
+            return true;
         if (!paths.isEmpty())
             m_session->dropPaths(paths, !m_ws->scriptOpen());
         return true;
@@ -275,6 +296,11 @@ void EditorEdition::updateTitle()
 
 void EditorEdition::openPaths(const QStringList &paths)
 {
+    // Nothing opens over a show: the files wait for its end.
+    if (m_presenting->presenting() || m_presenting->starting()) {
+        m_heldPaths += paths;
+        return;
+    }
     m_session->openPaths(paths);
 }
 
@@ -508,7 +534,8 @@ void EditorEdition::buildMenus()
           QStringLiteral("quit")}},
         {QStringLiteral("Editar"),
          {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("-"), QStringLiteral("@cut"), QStringLiteral("@copy"),
-          QStringLiteral("@paste"), QStringLiteral("@selectAll"), QStringLiteral("-"), QStringLiteral("goto")}},
+          QStringLiteral("@paste"), QStringLiteral("@selectAll"), QStringLiteral("-"), QStringLiteral("find"),
+          QStringLiteral("goto")}},
         {QStringLiteral("Legenda"),
          {QStringLiteral("split"), QStringLiteral("tira"), QStringLiteral("hide"), QStringLiteral("note"), QStringLiteral("-"),
           QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
@@ -522,6 +549,11 @@ void EditorEdition::buildMenus()
           QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
           {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
+        {QStringLiteral("Projeção"),
+         {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
+          QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("-"), QStringLiteral("projSwap"),
+          QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
+         {{QStringLiteral("Projetar em"), {}}}},
         {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
     };
     auto system = [this](const QString &id) -> QAction * {
@@ -544,8 +576,12 @@ void EditorEdition::buildMenus()
         }
         return action;
     };
+    QMenuBar *bar = m_actions->buildMenuBar(menus, system, &m_window);
     if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
-        column->setMenuBar(m_actions->buildMenuBar(menus, system, &m_window));
+        column->setMenuBar(bar);
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        if (menu->title() == QLatin1String("Projetar em"))
+            m_screens->setTargetsMenu(menu);
     // The check items follow the state however it changed (menu, dialog, status bar counter).
     syncServiceChecks();
     connect(&m_services.theme, &ThemeService::themeChosen, this, &EditorEdition::syncServiceChecks);

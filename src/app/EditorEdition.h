@@ -38,6 +38,8 @@ class SettingsStore;
 
 class DialogHost;
 class EditorPanes;
+class Presenting;
+class ProjectionScreens;
 class ProfileFit;
 class Palette;
 struct Services;
@@ -62,6 +64,7 @@ public:
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
+    Presenting &presenting() { return *m_presenting; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
 protected:
@@ -98,6 +101,8 @@ private:
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
+    Presenting *m_presenting = nullptr;
+    ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;
     std::unique_ptr<files::FS> m_fs;
@@ -106,6 +111,7 @@ private:
     files::WelcomeScreen *m_welcome = nullptr;
     files::DiskWatch *m_diskWatch = nullptr;
     QString m_title;
+    QStringList m_heldPaths;   // handed over during a presentation
     bool m_welcomeShown = false;
     QElapsedTimer m_panelClosed;
     static constexpr int panelCloseGuardMs = 800;

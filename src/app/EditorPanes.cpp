@@ -1,6 +1,9 @@
 #include "app/EditorPanes.h"
 
 #include "editor/actions/ActionTable.h"
+#include "editor/changes/ChangeMargin.h"
+#include "editor/changes/ChangePeek.h"
+#include "editor/find/FindBar.h"
 #include "editor/panes/PaneSplit.h"
 #include "editor/panes/RightPanel.h"
 #include "editor/preview/Preview.h"
@@ -23,6 +26,7 @@
 #include "services/widgets/Tooltips.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -54,6 +58,10 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     editorColumn->setContentsMargins(0, 0, 0, 0);
     editorColumn->setSpacing(0);
     editorColumn->addWidget(&parts.bar);
+    m_changes = new ChangeMargin(ws);
+    m_peek = new ChangePeek(ws, *m_changes);
+    m_find = new FindBar(ws, [&s = parts.services](const QString &text) { s.status.show(text); }, m_editorPanel);
+    editorColumn->addWidget(m_find);
     editorColumn->addWidget(&ws.view(), 1);
     m_editorPanel->setFocusProxy(&ws.view());
 
@@ -93,6 +101,18 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     m_status = new ScriptStatus(ws, &window);
     s.statusBar.leftSide()->addWidget(m_status->counts());
     s.statusBar.leftSide()->addWidget(m_status->position());
+    m_base = new QLabel(&window);
+    m_base->setObjectName(QStringLiteral("sBase"));
+    m_base->setTextFormat(Qt::PlainText);
+    m_base->setCursor(Qt::PointingHandCursor);
+    m_base->setToolTip(QStringLiteral("Voltar a mostrar na margem as alterações desde a abertura do ficheiro"));
+    m_base->hide();
+    m_base->installEventFilter(this);
+    s.statusBar.rightSide()->insertWidget(0, m_base);
+    connect(m_changes, &ChangeMargin::baseChanged, this, [this](const QString &label) {
+        m_base->setText(QStringLiteral("margem: desde a ") + label + QStringLiteral(" ✕"));
+        m_base->setVisible(!label.isEmpty());
+    });
     s.statusBar.rightSide()->addWidget(m_status->warnings());
     s.statusBar.rightSide()->addWidget(m_status->progress());
     connect(m_status, &ScriptStatus::warningsClicked, this, &EditorPanes::toggleWarnings);
@@ -126,6 +146,19 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
 
 EditorPanes::~EditorPanes() = default;
 
+bool EditorPanes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_base && event->type() == QEvent::MouseButtonRelease) {
+        if (editor::Tab *tab = m_parts.workspace.active()) {
+            m_changes->resetBase(*tab);
+            m_parts.services.status.show(
+                QStringLiteral("A margem volta a mostrar as alterações desde a abertura do ficheiro"));
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void EditorPanes::defineActions(ActionTable &a)
 {
     m_actions = &a;
@@ -142,6 +175,8 @@ void EditorPanes::defineActions(ActionTable &a)
              [this] { m_warnings->next(true); });
     a.define(QStringLiteral("prevWarn"), QStringLiteral("Aviso anterior"), QStringLiteral("Shift+F8"),
              [this] { m_warnings->next(false); });
+    a.define(QStringLiteral("find"), QStringLiteral("Procurar e substituir…"), QStringLiteral("CmdOrCtrl+F"),
+             [this] { m_find->open(); });
     a.define(QStringLiteral("paneLeft"), QStringLiteral("Painel à esquerda"), QStringLiteral("CmdOrCtrl+Alt+Left"),
              [this] { movePane(-1); });
     a.define(QStringLiteral("paneRight"), QStringLiteral("Painel à direita"), QStringLiteral("CmdOrCtrl+Alt+Right"),
@@ -307,6 +342,7 @@ void EditorPanes::applyPalette(const Palette &p)
     m_previewPanel->view().viewport()->update();
     m_warnPanel->setColours({p[Token::fg], p[Token::mut], p[Token::err], p[Token::warn], p[Token::cur]});
     m_status->setErrorColour(p[Token::err]);
+    m_find->setMatchColour(p[Token::match]);
 }
 
 void EditorPanes::profileChanged()

@@ -5,13 +5,17 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
 namespace ombrel::editor {
 class ActionTable;
+class ChangeMargin;
+class ChangePeek;
 class EditingCommands;
+class FindBar;
 class NumberingBar;
 class NumberingCommands;
 class PaneSplit;
@@ -75,6 +79,12 @@ public:
     editor::WarningsPanel &warningsPanel() { return *m_warnPanel; }
     editor::ScriptStatus &status() { return *m_status; }
     QToolButton *previewButton() const { return m_pvButton; }
+    editor::FindBar &find() { return *m_find; }
+    editor::ChangeMargin &changes() { return *m_changes; }
+    editor::ChangePeek &peek() { return *m_peek; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rightChanged();
@@ -94,6 +104,10 @@ private:
     editor::Warnings *m_warnings = nullptr;
     editor::ScriptStatus *m_status = nullptr;
     QToolButton *m_pvButton = nullptr;
+    editor::FindBar *m_find = nullptr;
+    editor::ChangeMargin *m_changes = nullptr;
+    editor::ChangePeek *m_peek = nullptr;
+    QLabel *m_base = nullptr;
     bool m_scriptShown = false;
 };
 

@@ -16,6 +16,7 @@
 #include "services/widgets/Tooltips.h"
 #include "app/AppProfiles.h"
 #include "app/EditorEdition.h"
+#include "app/Presenting.h"
 #include "app/UiStart.h"
 #include "app/WindowPlaceKeeper.h"
 #include "app/files/WelcomeScreen.h"
@@ -87,6 +88,14 @@ void UiLayer::start()
     if (m_native.edition == shell::Edition::Vadoduzi) {
         m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow);
         m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
+        m_editor->presenting().setPowerReader([commands = &m_native.commands] {
+            Reply<std::optional<Power>> power;
+            commands->call(QStringLiteral("power_check"), Json::object(), [power](shell::CommandTable::Answer answer) {
+                const Json *record = std::get_if<Json>(&answer);
+                power.resolve(record ? std::optional<Power>(powerFromJson(*record)) : std::nullopt);
+            });
+            return power;
+        });
         m_native.mainWindow.setCloseRequestHandler([this] {
             return m_editor->closeRequest([window = &m_native.mainWindow] { window->closeNow(); });
         });

@@ -5,11 +5,14 @@
 
 namespace ombrel::files {
 
-OpenedScript openScriptBytes(QByteArrayView bytes, const QString &fileName,
-                             script::AnchorStore &anchors)
+Result<OpenedScript> openScriptBytes(QByteArrayView bytes, const QString &fileName,
+                                     script::AnchorStore &anchors)
 {
+    Result<DecodedScript> decoded = decodeScriptBytes(bytes);
+    if (!decoded)
+        return fail(decoded.error());
     OpenedScript opened;
-    opened.decoded = decodeScriptBytes(bytes);
+    opened.decoded = std::move(decoded).value();
     opened.loaded = script::readScriptText(opened.decoded.text);
     script::addTagAnchors(anchors, opened.loaded);
 

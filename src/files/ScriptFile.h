@@ -24,7 +24,8 @@ struct OpenedScript {
 // Opening `bytes` of the file `fileName`: a FOCON cue file becomes a converted
 // script named by convertedFileName, with CR LF line ends, no byte-order mark
 // and a quiet format upgrade. The number tags become anchors in `anchors`.
-OpenedScript openScriptBytes(QByteArrayView bytes, const QString &fileName,
+// Fails as decodeScriptBytes does, for bytes that are no script.
+Result<OpenedScript> openScriptBytes(QByteArrayView bytes, const QString &fileName,
                              script::AnchorStore &anchors);
 
 // The name of a converted cue file: without its last extension, then

@@ -5,6 +5,7 @@
 #include "presentation/SurtitlePaint.h"
 #include "presentation/TextShadow.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 
@@ -36,6 +37,8 @@ ProjectionBox::~ProjectionBox() = default;
 
 void ProjectionBox::setState(const ProjectionState &state)
 {
+    if (state.look != m_state.look || state.area != m_state.area)
+        m_shadow.valid = false;
     m_state = state;
     m_markedBox = QRectF();
 }
@@ -46,6 +49,7 @@ void ProjectionBox::setLetter(const SurtitleLetter &letter)
         return;
     m_letter = letter;
     m_rows.reset();
+    m_shadow.valid = false;
     m_markedBox = QRectF();
 }
 
@@ -53,6 +57,7 @@ void ProjectionBox::setText(std::optional<TextBlock> block)
 {
     m_text = std::move(block);
     m_rows.reset();
+    m_shadow.valid = false;
     m_markedBox = QRectF();
 }
 
@@ -149,13 +154,25 @@ void ProjectionBox::paint(QPainter &painter, const QRectF &box) const
     const std::vector<RowLayout> &laid = rows();
     if (!laid.empty()) {
         const QPainterPath text = surtitlePath(laid, m_letter, placement(box));
-        if (const auto shadow = shadowStyle(m_state.look.shadow)) {
+        const auto shadow = shadowStyle(m_state.look.shadow);
+        if (!shadow) {
+            painter.fillPath(text, m_state.look.fg);
+        } else {
+            // Text and shadow come from one rasterisation and stay until the picture changes.
             QColor colour = m_state.look.fg;
             colour.setAlphaF(float(shadow->alpha));
             const double d = shadow->offset * g.letterPx;
-            drawBlurredPath(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour);
+            const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+            if (!m_shadow.valid || m_shadow.box != box || m_shadow.transform != painter.transform()
+                || m_shadow.ratio != ratio) {
+                m_shadow = {box, painter.transform(), ratio,
+                            textPictures(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour,
+                                         m_state.look.fg),
+                            true};
+            }
+            drawShadow(painter, m_shadow.pictures.shadow);
+            drawShadow(painter, m_shadow.pictures.text);
         }
-        painter.fillPath(text, m_state.look.fg);
     }
 
     if (m_state.debug) {

@@ -7,10 +7,12 @@
 #include "presentation/ProjectionState.h"
 #include "presentation/SurtitlePaint.h"
 #include "presentation/SurtitleText.h"
+#include "presentation/TextShadow.h"
 
 #include <QList>
 #include <QPen>
 #include <QRectF>
+#include <QTransform>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +56,16 @@ private:
     QList<bool> m_overflow;
     QRectF m_markedBox;
     mutable std::unique_ptr<std::vector<RowLayout>> m_rows;
+    // The last shadow drawn and what it was drawn for: a repaint of the same
+    // picture (an expose, the grid slider) does not blur again.
+    struct ShadowCache {
+        QRectF box;
+        QTransform transform;
+        qreal ratio = 0;
+        TextPictures pictures;
+        bool valid = false;
+    };
+    mutable ShadowCache m_shadow;
 };
 
 void applyProjectionState(ProjectionBox &box, const ProjectionState &state);

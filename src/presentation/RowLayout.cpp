@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextOption>
+#include <unordered_map>
 
 namespace ombrel::presentation {
 
@@ -23,6 +24,30 @@ QFont referenceFont(const SurtitleLetter &letter)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     return font;
+}
+
+// Loading a glyph's outline at the reference size runs the font's hinting
+// program every time; the outlines of a face are few and reused for every
+// surtitle, so each is loaded once per thread.
+const QPainterPath &glyphOutline(const QRawFont &font, quint32 glyph)
+{
+    struct Key {
+        QString face;
+        quint32 glyph;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const { return qHash(k.face) ^ (size_t(k.glyph) * 0x9e3779b97f4a7c15ULL); }
+    };
+    thread_local std::unordered_map<Key, QPainterPath, KeyHash> cache;
+    const QString face = font.familyName() + QLatin1Char('\x1f') + font.styleName() + QLatin1Char('\x1f')
+                         + QString::number(font.weight()) + QLatin1Char('\x1f') + QString::number(int(font.style()))
+                         + QLatin1Char('\x1f') + QString::number(font.pixelSize());
+    Key key{face, glyph};
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(std::move(key), font.pathForGlyph(glyph)).first;
+    return it->second;
 }
 
 } // namespace
@@ -82,8 +107,7 @@ const QPainterPath &RowLayout::outline() const
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i)
-            path.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i].x(),
-                                                                 positions[i].y() - baseline));
+            path.addPath(glyphOutline(font, glyphs[i]).translated(positions[i].x(), positions[i].y() - baseline));
     }
     QTransform scale;
     scale.scale(unit, unit);

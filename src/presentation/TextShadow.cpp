@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,40 @@ void boxLine(uchar *data, int count, int stride, int r, std::vector<int> &scratc
     }
 }
 
+// The same pass down every column at once, row by row: the same sums as
+// boxLine with a stride, without walking memory across the rows.
+void boxColumns(QImage &alpha, int r, std::vector<uchar> &source, std::vector<int> &sums)
+{
+    const int w = alpha.width();
+    const int h = alpha.height();
+    const qsizetype stride = alpha.bytesPerLine();
+    source.assign(alpha.constBits(), alpha.constBits() + stride * h);
+    sums.assign(w, 0);
+    auto row = [&](int y) { return source.data() + stride * y; };
+    for (int y = 0; y <= r && y < h; ++y) {
+        const uchar *in = row(y);
+        for (int x = 0; x < w; ++x)
+            sums[x] += in[x];
+    }
+    const int window = 2 * r + 1;
+    for (int y = 0; y < h; ++y) {
+        uchar *out = alpha.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = uchar((sums[x] + window / 2) / window);
+        const int gone = y - r, come = y + r + 1;
+        if (come < h) {
+            const uchar *in = row(come);
+            for (int x = 0; x < w; ++x)
+                sums[x] += in[x];
+        }
+        if (gone >= 0) {
+            const uchar *in = row(gone);
+            for (int x = 0; x < w; ++x)
+                sums[x] -= in[x];
+        }
+    }
+}
+
 // Three box blurs approximate a Gaussian of deviation sigma.
 void gaussianAlpha(QImage &alpha, double sigma)
 {
@@ -35,24 +70,23 @@ void gaussianAlpha(QImage &alpha, double sigma)
         return;
     const int radius = std::max(1, int(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) - 1) / 2));
     std::vector<int> scratch;
+    std::vector<uchar> source;
     const int w = alpha.width();
     const int h = alpha.height();
-    const int stride = int(alpha.bytesPerLine());
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y)
             boxLine(alpha.scanLine(y), w, 1, radius, scratch);
-        for (int x = 0; x < w; ++x)
-            boxLine(alpha.bits() + x, h, stride, radius, scratch);
+        boxColumns(alpha, radius, source, scratch);
     }
 }
 
 } // namespace
 
-void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
-                     double blur, const QColor &colour)
+BlurredShadow blurredPath(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
+                          const QColor &colour)
 {
     if (path.isEmpty())
-        return;
+        return {};
     // Work in device pixels so that the blur is as fine as the surface.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
@@ -63,7 +97,7 @@ void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF 
     const QRect bounds = devicePath.boundingRect().toAlignedRect().adjusted(-margin, -margin,
                                                                              margin, margin);
     if (bounds.isEmpty() || bounds.width() > 16384 || bounds.height() > 16384)
-        return;
+        return {};
     QImage alpha(bounds.size(), QImage::Format_Alpha8);
     alpha.fill(0);
     {
@@ -81,10 +115,72 @@ void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF 
         p.drawImage(0, 0, alpha);
     }
     shadow.setDevicePixelRatio(ratio);
+    return {std::move(shadow), QPointF(bounds.topLeft()) / ratio};
+}
+
+TextPictures textPictures(const QPainter &painter, const QPainterPath &path, const QPointF &offset, double blur,
+                          const QColor &shadowColour, const QColor &textColour)
+{
+    if (path.isEmpty())
+        return {};
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
+    const double scale = std::hypot(toDevice.m21(), toDevice.m22());
+    const double sigma = blur / 2 * scale;
+    const int margin = int(std::ceil(3 * sigma)) + 2;
+    const QPainterPath devicePath = toDevice.map(path);
+    const QRect maskBounds = devicePath.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (maskBounds.isEmpty() || maskBounds.width() > 16384 || maskBounds.height() > 16384)
+        return {};
+    QImage mask(maskBounds.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-maskBounds.topLeft());
+        p.fillPath(devicePath, Qt::black);
+    }
+    auto coloured = [](const QImage &alpha, const QColor &colour) {
+        QImage image(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, alpha);
+        return image;
+    };
+    TextPictures out;
+    QImage text = coloured(mask, textColour);
+    text.setDevicePixelRatio(ratio);
+    out.text = {std::move(text), QPointF(maskBounds.topLeft()) / ratio};
+
+    const QPointF moved = toDevice.map(offset) - toDevice.map(QPointF(0, 0));
+    const QPoint shift(int(std::lround(moved.x())), int(std::lround(moved.y())));
+    const QRect shadowBounds = maskBounds.translated(shift).adjusted(-margin, -margin, margin, margin);
+    QImage alpha(shadowBounds.size(), QImage::Format_Alpha8);
+    alpha.fill(0);
+    for (int y = 0; y < mask.height(); ++y)
+        std::copy_n(mask.constScanLine(y), mask.width(), alpha.scanLine(y + margin) + margin);
+    gaussianAlpha(alpha, sigma);
+    QImage shadow = coloured(alpha, shadowColour);
+    shadow.setDevicePixelRatio(ratio);
+    out.shadow = {std::move(shadow), QPointF(shadowBounds.topLeft()) / ratio};
+    return out;
+}
+
+void drawShadow(QPainter &painter, const BlurredShadow &shadow)
+{
+    if (shadow.image.isNull())
+        return;
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPointF(bounds.topLeft()) / ratio, shadow);
+    painter.drawImage(shadow.at, shadow.image);
     painter.restore();
+}
+
+void drawBlurredPath(QPainter &painter, const QPainterPath &path, const QPointF &offset,
+                     double blur, const QColor &colour)
+{
+    drawShadow(painter, blurredPath(painter, path, offset, blur, colour));
 }
 
 } // namespace ombrel::presentation

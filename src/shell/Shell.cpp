@@ -3,6 +3,7 @@
 #include "shell/DataDir.h"
 #include "shell/MainWindow.h"
 #include "shell/Native.h"
+#include "shell/PowerCommand.h"
 #include "shell/QuitSignals.h"
 #include "shell/RunEvents.h"
 #include "shell/SingleInstance.h"
@@ -86,6 +87,7 @@ void Shell::addCommands()
         const QString dir = portableDataDir();
         reply(dir.isEmpty() ? Json(nullptr) : Json(dir.toStdString()));
     });
+    addPowerCommand(m_commands);
 }
 
 void Shell::removeOldExecutable()

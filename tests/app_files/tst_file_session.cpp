@@ -14,7 +14,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -71,6 +74,21 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
+}
+
+// A photograph-like PNG of about 100 KB: noise does not compress.
+QByteArray photo()
+{
+    QImage image(185, 185, QImage::Format_RGB32);
+    QRandomGenerator random(21);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 void type(editor::Tab &tab, const QString &text)
@@ -535,6 +553,88 @@ private Q_SLOTS:
         QCOMPARE(f.alerts[0], QStringLiteral("Não foi possível abrir: \"Enorme.ombrel\" tem 52,0 MB: é grande demais "
                                              "para um guião (máximo 20,0 MB)."));
         QCOMPARE(QFileInfo(file).size(), line.repeated(52 * 1024 * 1024 / line.size()).size());
+    }
+
+    void binaryFileIsRefusedOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"open dialog", "handed over", "dropped", "recent", "recent, to present",
+                                 "present dialog", "present", "change on disk"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+
+    void binaryFileIsRefusedOnEveryRoad()
+    {
+        QFETCH(QString, road);
+        Fixture f;
+        DiskWatch watch(f.session, {[&](const QString &s) { f.statuses << s; }, f.confirmAnswers()});
+        const QString file = f.path(QStringLiteral("Foto.ombrel"));
+        const QByteArray picture = photo();
+        QVERIFY(picture.size() > 90000);
+        writeAll(file, road == QLatin1String("change on disk") ? QByteArray("#% Formato: 2\n#% Numeração: 5 em 5\n\nLibiamo\n")
+                                                                : picture);
+
+        if (road == QLatin1String("open dialog")) {
+            f.dialogs.opens.push_back({file});
+            f.session.open();
+        } else if (road == QLatin1String("handed over")) {
+            f.session.openPaths({file});
+        } else if (road == QLatin1String("dropped")) {
+            f.session.dropPaths({file}, false);
+        } else if (road == QLatin1String("recent") || road == QLatin1String("recent, to present")) {
+            f.session.openRecent(file, road != QLatin1String("recent"));
+        } else if (road == QLatin1String("present dialog")) {
+            f.dialogs.opens.push_back({file});
+            f.session.presentFile();
+        } else if (road == QLatin1String("present")) {
+            f.session.presentPath(file);
+        } else {
+            f.session.openPaths({file});
+            QCOMPARE(f.ws.count(), 1);
+            writeAll(file, picture);
+            QFile touched(file);
+            touched.open(QIODevice::ReadWrite);
+            touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+            touched.close();
+            watch.check();
+            watch.check(); // the same change is told once
+        }
+        QTest::qWait(30);
+
+        const QString why = QStringLiteral("\"Foto.ombrel\" não é um guião (parece um ficheiro binário).");
+        QCOMPARE(f.alerts, QStringList{QStringLiteral("Não foi possível abrir: ") + why});
+        QCOMPARE(f.log.last(), QStringLiteral("Não foi possível abrir: ") + why);
+        QVERIFY(f.presented.isEmpty());
+        QCOMPARE(readAll(file), picture);
+        if (road == QLatin1String("change on disk")) {
+            QCOMPARE(f.ws.count(), 1); // the tab keeps the text it had
+            QCOMPARE(f.ws.tab(0).doc->text(), QStringLiteral("Libiamo\n"));
+            QVERIFY(!f.ws.tab(0).isDirty());
+            QVERIFY(f.statuses.filter(QStringLiteral("atualizado")).isEmpty());
+        } else {
+            QCOMPARE(f.ws.count(), 0);
+            QVERIFY(f.session.recentFiles().entries().isEmpty());
+        }
+    }
+
+    void notepadUnicodeOpensWithTheNoticeAndIsSavedAsUtf8()
+    {
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Aida.ombrel"));
+        QByteArray notepad("\xFF\xFE");
+        for (const QChar c : u"Celeste Aida\r\nforma divina, mística ghirlanda\r\n"_qs)
+            notepad.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        writeAll(file, notepad);
+        f.session.openPaths({file});
+        QCOMPARE(f.ws.count(), 1);
+        editor::Tab &tab = *f.ws.active();
+        QCOMPARE(tab.doc->text(), u"Celeste Aida\nforma divina, mística ghirlanda\n"_qs);
+        QVERIFY(f.statuses.contains(QStringLiteral("Aviso: ficheiro não estava em UTF-8; lido como UTF-16")));
+        QVERIFY(tab.isDirty()); // converted to the current format, as a Windows-1252 file is
+        f.session.save(false);
+        QVERIFY(!tab.isDirty());
+        QCOMPARE(readAll(file), QByteArray("\xEF\xBB\xBF#% Formato: 2\r\n#% Numeração: 5 em 5\r\n\r\n"
+                                           "Celeste Aida\r\nforma divina, m\xC3\xADstica ghirlanda\r\n"));
     }
 
     void nonAsciiPathWithSpacesRoundTrips()

@@ -1,4 +1,5 @@
-// `ombrel dump` and `ombrel convert` run as the real command-line binary.
+// `ombrel dump` and `ombrel convert` (and the other commands' reading of a
+// script) run as the real command-line binary.
 #include "Bytes.h"
 
 #include <QCoreApplication>
@@ -204,19 +205,31 @@ void CliFilesTest::refusesBadUse_data()
     QTest::newRow("convert into a missing folder")
         << QStringList{"convert", "@input", "-o", "/nenhum/x.ombrel"} << 1
         << u"Não foi possível guardar: "_qs;
+    const QString notAScript = u"Não foi possível abrir: \"@binary\" não é um guião (parece um ficheiro binário)."_qs;
+    QTest::newRow("dump of a program") << QStringList{"dump", "@binary"} << 1 << notAScript;
+    QTest::newRow("convert of a program") << QStringList{"convert", "@binary", "-o", "@output"} << 1 << notAScript;
+    QTest::newRow("check of a program") << QStringList{"check", "@binary"} << 1 << notAScript;
+    QTest::newRow("export of a program") << QStringList{"export", "--final", "@binary", "-o", "@output"} << 1
+                                         << notAScript;
 }
 
 void CliFilesTest::refusesBadUse()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, message);
     put(path("in.ombrel"), "A\n");
+    // A real program named as a script.
+    put(path("programa.ombrel"), contents(QCoreApplication::applicationFilePath()));
     args.replaceInStrings("@input", path("in.ombrel"));
+    args.replaceInStrings("@binary", path("programa.ombrel"));
+    args.replaceInStrings("@output", path("out.ombrel"));
+    message.replace("@binary", path("programa.ombrel"));
     const Run run = ombrel(args);
     QTEST(run.code, "code");
-    QFETCH(QString, message);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(u"ombrel: " + message), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFile::exists(path("out.ombrel")));
 }
 
 QTEST_GUILESS_MAIN(CliFilesTest)

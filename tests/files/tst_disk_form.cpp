@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace ombrel::files;
+using ombrel::Result;
 
 class DiskFormTest : public QObject {
     Q_OBJECT
@@ -66,6 +67,10 @@ void DiskFormTest::writesBackWhatWasRead_data()
                                                       << QByteArray("\xE2\x80\x9C" "ol\xC3\xA1\xE2\x80\x9D\r\n");
     QTest::newRow("UTF-8 with CR LF is unchanged") << QByteArray("a\xC3\xA7\r\n\r\nb\r\n")
                                                    << QByteArray("a\xC3\xA7\r\n\r\nb\r\n");
+    QTest::newRow("Notepad's Unicode comes back as UTF-8 with the mark")
+        << bytes("\xFF\xFEO\0l\0\xE1\0\r\0\n\0") << QByteArray("\xEF\xBB\xBFOl\xC3\xA1\r\n");
+    QTest::newRow("zero bytes padding the end are left out")
+        << bytes("Ol\xC3\xA1\r\n\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0") << QByteArray("Ol\xC3\xA1\r\n");
     QTest::newRow("FOCON cue file is written with CR LF")
         << bytes("V200\0hdr\n1\tx\tA\n2\tx\t\n")
         << QByteArray("#@1\r\nA\r\n\r\n#@2\r\n[TIRA]\r\n");
@@ -74,12 +79,16 @@ void DiskFormTest::writesBackWhatWasRead_data()
 void DiskFormTest::writesBackWhatWasRead()
 {
     QFETCH(QByteArray, read);
-    const DecodedScript decoded = decodeScriptBytes(read);
+    const Result<DecodedScript> first = decodeScriptBytes(read);
+    QVERIFY(first.ok());
+    const DecodedScript &decoded = first.value();
     const QByteArray written = diskBytes(decoded.text, decoded.eol, decoded.bom);
     QTEST(written, "written");
 
     // Written once, the file is stable.
-    const DecodedScript again = decodeScriptBytes(written);
+    const Result<DecodedScript> second = decodeScriptBytes(written);
+    QVERIFY(second.ok());
+    const DecodedScript &again = second.value();
     QCOMPARE(diskBytes(again.text, again.eol, again.bom), written);
     QCOMPARE(again.eol, decoded.eol);
     QCOMPARE(again.bom, decoded.bom);

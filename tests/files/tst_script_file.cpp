@@ -92,7 +92,9 @@ void ScriptFileTest::opens()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
     script::LineAnchors anchors;
-    const OpenedScript opened = openScriptBytes(bytes, name, anchors);
+    const Result<OpenedScript> file = openScriptBytes(bytes, name, anchors);
+    QVERIFY(file.ok());
+    const OpenedScript &opened = file.value();
     QTEST(opened.state.name, "openedName");
     QTEST(opened.decoded.status, "decodeStatus");
     QTEST(opened.upgradeMessage, "upgradeMessage");
@@ -119,6 +121,15 @@ void ScriptFileTest::roundTripKeepsScriptAndNumbers_data()
     QTest::newRow("tag between meta lines and a meta-form note, lone CR")
         << QByteArray("#%Formato:2\r#%2\n#%t:") << "a.ombrel";
     QTest::newRow("empty file") << QByteArray() << "a.ombrel";
+    QTest::newRow("Notepad's Unicode with numbers")
+        << bytes("\xFF\xFE#\0@\0" "7\0\r\0\n\0\xE1\0\r\0\n\0") << "a.ombrel";
+    // Saving drops tag lines and line ends, and turns the zero bytes that
+    // padded the end into text: still a script when opened again.
+    QTest::newRow("stray control characters among dropped tags")
+        << QByteArray(QByteArray("#@1\n\n#@2\n\n#@3\n\n#@4\n\n#@5\n\n#@6\n\n#@7\n\n#@8\n\n#@9\n\n")
+                      + QByteArray("Uma linha de legenda comprida\x07\n").repeated(8) + QByteArray(8, '\n')
+                      + QByteArray(64, '\0'))
+        << "a.ombrel";
 }
 
 void ScriptFileTest::roundTripKeepsScriptAndNumbers()
@@ -126,12 +137,16 @@ void ScriptFileTest::roundTripKeepsScriptAndNumbers()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
     script::LineAnchors anchors;
-    const OpenedScript first = openScriptBytes(bytes, name, anchors);
+    const Result<OpenedScript> opened = openScriptBytes(bytes, name, anchors);
+    QVERIFY(opened.ok());
+    const OpenedScript &first = opened.value();
     const Numbers firstNumbers = numbersOf(first, anchors);
     const QByteArray saved = serialize(first.state, first.loaded.text, anchors).toUtf8();
 
     script::LineAnchors anchorsAgain;
-    const OpenedScript again = openScriptBytes(saved, first.state.name, anchorsAgain);
+    const Result<OpenedScript> reopened = openScriptBytes(saved, first.state.name, anchorsAgain);
+    QVERIFY2(reopened.ok(), "a saved script is never refused");
+    const OpenedScript &again = reopened.value();
     QCOMPARE(withoutFinalLineFeeds(again.loaded.text), withoutFinalLineFeeds(first.loaded.text));
     QCOMPARE(again.state.meta, first.state.meta);
     // A script of nothing but line ends gives up the blank line after the

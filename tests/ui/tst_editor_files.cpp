@@ -1,5 +1,6 @@
 // Files in the real editor window: a dropped file asks whether to edit or
-// present it, and quitting with unsaved work asks first.
+// present it, a dropped picture is refused, and quitting with unsaved work
+// asks first.
 #include "EditorWindow.h"
 
 #include "app/EditorEdition.h"
@@ -10,6 +11,7 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -76,6 +78,30 @@ private Q_SLOTS:
         drop(*w.window, {file + QStringLiteral(".docx")}); // skipped without a word
         QTest::qWait(50);
         QVERIFY(!dialogButton(*w.window, QStringLiteral("Editar")));
+    }
+
+    void droppedPictureIsRefusedUntouched()
+    {
+        EditorWindow w;
+        const QString file = w.data.filePath(QStringLiteral("Foto.ombrel"));
+        QImage picture(120, 90, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+        QVERIFY(picture.save(file, "PNG"));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        in.close();
+
+        drop(*w.window, {file});
+        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Editar")));
+        dialogButton(*w.window, QStringLiteral("Editar"))->click();
+        QTRY_COMPARE(dialogMessage(*w.window),
+                     QStringLiteral("Não foi possível abrir: \"Foto.ombrel\" não é um guião (parece um ficheiro binário)."));
+        QVERIFY(!w.layer->editor()->workspace().scriptOpen());
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), bytes);
     }
 
     void quittingWithUnsavedWorkAsks()

@@ -125,6 +125,47 @@ private Q_SLOTS:
         QVERIFY(!w.tips().visible());
     }
 
+    void hoverTipGoesWithTheTabItWasAbout()
+    {
+        const QByteArray wide = "Uma linha tão comprida que nunca caberia na largura da projeção nem que a letra "
+                                "fosse muito pequena, com mais palavras, e ainda mais palavras no fim dela\n";
+        OneScript w(wide.chopped(1)); // the too wide line is the last one
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        for (const char *name : {"Ato2.ombrel", "Ato3.ombrel"}) {
+            const QString path = w.data.filePath(QString::fromLatin1(name));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("#% Formato: 2\n#% Numeração: 5 em 5\n\n"
+                      + (QByteArray(name) == "Ato2.ombrel" ? wide : QByteArray("Curta\nbreve\n")));
+            out.close();
+            w.layer->editor()->openPaths({path});
+        }
+        editor::Workspace &ws = w.layer->editor()->workspace();
+        QCOMPARE(ws.count(), 3);
+        editor::EditorView &view = w.view();
+
+        // The pointer rests over the too wide line of the first tab: its tip shows.
+        ws.switchTo(0);
+        QTextCursor at = view.document()->find("dela");
+        QVERIFY(!at.isNull());
+        at.setPosition(at.selectionStart());
+        const QPoint point = view.cursorRect(at).center() + QPoint(2, 0);
+        // Below the last line is empty space, even straight under its letters.
+        const QRectF last = view.lineRect(view.document()->lastBlock());
+        QVERIFY(view.tipAt(QPoint(point.x(), int(last.bottom() + last.height()))).text.isEmpty());
+        QTest::mouseMove(view.viewport(), point);
+        QTRY_VERIFY(w.tips().visible());
+
+        // Another tab comes to the front without the pointer moving: there,
+        // the point is past the end of a short line.
+        ws.switchTo(2);
+        QTRY_VERIFY(!w.tips().visible());
+        QVERIFY(view.tipAt(point).text.isEmpty());
+        QTest::mouseMove(view.viewport(), point + QPoint(1, 0));
+        QTest::qWait(Tooltips::delayMs + 150);
+        QVERIFY(!w.tips().visible());
+    }
+
     void noHoverTipPastTheEndOfALine()
     {
         OneScript w("Texto *\n");

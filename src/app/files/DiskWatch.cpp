@@ -27,7 +27,7 @@ void DiskWatch::setWindowShown(bool shown)
 
 void DiskWatch::check()
 {
-    if (m_running)
+    if (m_running || m_paused)
         return;
     m_running = true;
     editor::Workspace &ws = m_session.workspace();
@@ -54,8 +54,8 @@ void DiskWatch::check()
         const PickedFile file{tab.handle, displayName(tab.handle), bytes.value().bytes, bytes.value().mtime};
         if (!tab.isDirty()) {
             const QString name = tab.file.name;
-            m_session.reload(index, file);
-            m_s.status(name + QStringLiteral(" foi atualizado a partir do disco"));
+            if (m_session.reload(index, file))
+                m_s.status(name + QStringLiteral(" foi atualizado a partir do disco"));
             continue;
         }
         m_waiting.insert(id);

@@ -29,10 +29,13 @@ public:
     void setWindowShown(bool shown);
     // One run over the linked tabs; ignored while a run is still going.
     void check();
+    // While paused (a presentation runs) nothing is checked and nothing asked.
+    void setPaused(bool paused) { m_paused = paused; }
 
 private:
     FileSession &m_session;
     Services m_s;
+    bool m_paused = false;
     QTimer m_timer;
     bool m_running = false;
     QSet<QString> m_waiting; // ids of tabs whose question is open

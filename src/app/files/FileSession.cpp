@@ -156,7 +156,12 @@ void FileSession::openOne(const PickedFile &file)
     }
     if (!fitsAScript(file))
         return;
-    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+    const Result<DecodedScript> read = decodeScriptBytes(file.bytes);
+    if (!read) {
+        refuse(file.name, read.error());
+        return;
+    }
+    const DecodedScript &decoded = read.value();
     if (decoded.focon) {
         const QString name = convertedName(file.name);
         dropBlankActive();
@@ -200,17 +205,24 @@ void FileSession::openOne(const PickedFile &file)
     m_s.logInfo(QStringLiteral("Aberto: ") + file.name);
 }
 
-void FileSession::reload(int index, const PickedFile &file)
+bool FileSession::reload(int index, const PickedFile &file)
 {
     auto &ws = m_s.workspace;
     if (index < 0 || index >= ws.count())
-        return;
-    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+        return false;
     editor::Tab &tab = ws.tab(index);
-    ws.reloadTab(index, linkedTab(tab.file.name, file.ref, decoded));
+    const Result<DecodedScript> decoded = decodeScriptBytes(file.bytes);
+    if (!decoded) {
+        // The tab keeps its text; this change on disk is not asked about again.
+        tab.mtime = file.mtime;
+        refuse(file.name, decoded.error());
+        return false;
+    }
+    ws.reloadTab(index, linkedTab(tab.file.name, file.ref, decoded.value()));
     tab.mtime = file.mtime;
     removeDraft(tab.id);
     Q_EMIT tabsChanged();
+    return true;
 }
 
 void FileSession::dropPaths(const QStringList &paths, bool welcomeShowing)
@@ -273,18 +285,29 @@ bool FileSession::fitsAScript(const PickedFile &file)
 {
     if (file.bytes.size() <= maxScriptBytes)
         return true;
-    const QString why = quoted(file.name) + QStringLiteral(" tem ") + megabytes(file.bytes.size())
-        + QStringLiteral(": é grande demais para um guião (máximo ") + megabytes(maxScriptBytes) + QStringLiteral(").");
+    refuse(file.name, QStringLiteral("tem ") + megabytes(file.bytes.size())
+                          + QStringLiteral(": é grande demais para um guião (máximo ") + megabytes(maxScriptBytes)
+                          + QLatin1Char(')'));
+    return false;
+}
+
+void FileSession::refuse(const QString &name, const QString &reason)
+{
+    const QString why = refusedFileText(name, reason);
     m_s.logFail(QStringLiteral("Não foi possível abrir"), why);
     m_s.alert(QStringLiteral("Não foi possível abrir: ") + why);
-    return false;
 }
 
 void FileSession::present(const PickedFile &file)
 {
     if (!fitsAScript(file))
         return;
-    const DecodedScript decoded = decodeScriptBytes(file.bytes);
+    const Result<DecodedScript> read = decodeScriptBytes(file.bytes);
+    if (!read) {
+        refuse(file.name, read.error());
+        return;
+    }
+    const DecodedScript &decoded = read.value();
     PresentRequest request;
     request.name = file.name;
     request.ref = file.ref;

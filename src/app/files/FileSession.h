@@ -85,8 +85,9 @@ public:
     void openRecent(const QString &path, bool forPresenting);
     void clearRecent();
 
-    // The tab takes the file's text again (after a change on disk).
-    void reload(int index, const PickedFile &file);
+    // The tab takes the file's text again (after a change on disk); false,
+    // with the reason shown, when the file is no longer a script.
+    bool reload(int index, const PickedFile &file);
     void save(bool asNewName);
     void closeTab(int index);
 
@@ -120,6 +121,9 @@ private:
     void present(const PickedFile &file);
     // False, with the reason shown, for a file far too big to be a script.
     bool fitsAScript(const PickedFile &file);
+    // Tells why the file `name` does not open: "Não foi possível abrir: " and
+    // the name in double quotes followed by `reason`.
+    void refuse(const QString &name, const QString &reason);
     void showWelcomeWhenEmpty();
 
     Services m_s;

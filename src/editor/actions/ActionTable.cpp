@@ -135,6 +135,17 @@ void ActionTable::setTestMode(bool on)
     applyEnabling();
 }
 
+void ActionTable::setAvailable(const QString &id, bool available)
+{
+    if (available == !m_state.unavailable.contains(id))
+        return;
+    if (available)
+        m_state.unavailable.remove(id);
+    else
+        m_state.unavailable.insert(id);
+    applyEnabling();
+}
+
 void ActionTable::setChecked(const QString &id, bool checked)
 {
     if (QAction *a = action(id))

@@ -61,6 +61,9 @@ public:
     void setDocOpen(bool open);
     void setPresenting(bool on);
     void setTestMode(bool on);
+    // An item that the state allows but that has nothing to act on now
+    // (a swap without a projection window).
+    void setAvailable(const QString &id, bool available);
     void setChecked(const QString &id, bool checked);
     const MenuState &state() const { return m_state; }
 

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintDevice>
 #include <cmath>
 
 namespace ombrel::editor {
@@ -15,6 +16,31 @@ namespace ombrel::editor {
 namespace {
 
 long long laidOut = 0;
+
+// A slide shows a few dozen characters a line; a line of thousands (pasted
+// by mistake) would cost seconds to draw in full. Beyond this it is cut.
+constexpr int maxShownChars = 200;
+
+presentation::Row cutRow(const presentation::Row &row)
+{
+    int length = 0;
+    for (const presentation::Run &run : row)
+        length += int(run.text.size());
+    if (length <= maxShownChars)
+        return row;
+    presentation::Row cut;
+    int left = maxShownChars - 1;
+    for (const presentation::Run &run : row) {
+        if (left <= 0)
+            break;
+        presentation::Run part = run;
+        part.text.truncate(left);
+        left -= int(part.text.size());
+        cut.append(part);
+    }
+    cut.last().text += QChar(0x2026);
+    return cut;
+}
 
 QFont numberFont(int px, bool bold)
 {
@@ -84,7 +110,7 @@ const CardText &CardPainter::text(const Card &card) const
             std::vector<presentation::RowLayout> rows;
             for (const presentation::Row &row :
                  presentation::formatSurtitle(card.lines, presentation::DashForm::AsWritten))
-                rows.emplace_back(row, m_letter);
+                rows.emplace_back(cutRow(row), m_letter);
             const presentation::RowsPlacement at{double(letterPx), pitch(), 0, 0};
             text->path = presentation::surtitlePath(rows, m_letter, at);
             text->rowRects = presentation::surtitleRowRects(rows, at);
@@ -146,8 +172,8 @@ void CardPainter::paintSlide(QPainter &p, const Card &card, const QRect &slide) 
         p.setClipRect(slide);
         if (card.kind == CardKind::Hidden)
             p.setOpacity(0.45);
+        paintText(p, t, origin);
         p.translate(origin);
-        p.fillPath(t.path, m_colours.slideFg);
         if (card.kind == CardKind::Hidden) {
             p.setPen(QPen(m_colours.slideFg, 1.5));
             for (const QRectF &r : t.rowRects)
@@ -167,6 +193,42 @@ void CardPainter::paintSlide(QPainter &p, const Card &card, const QRect &slide) 
         p.setFont(uiFont(11));
         p.drawText(b.adjusted(0, 3, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
     }
+}
+
+void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin) const
+{
+    if (t.path.isEmpty())
+        return;
+    // Only a painter moved by whole pixels can take the picture; anything
+    // else (a scaled print) fills the outlines themselves.
+    const QTransform &m = p.worldTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (m.type() > QTransform::TxTranslate || m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy())) {
+        p.save();
+        p.translate(origin);
+        p.fillPath(t.path, m_colours.slideFg);
+        p.restore();
+        return;
+    }
+    const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+    const QPointF fraction = origin - whole;
+    CardText::Picture &pic = t.picture;
+    if (pic.image.isNull() || pic.fraction != fraction || pic.ground != m_colours.slideBg.rgba()
+        || pic.ink != m_colours.slideFg.rgba() || pic.ratio != ratio) {
+        const QRectF bounds = t.path.boundingRect().translated(fraction);
+        const QPoint corner(int(std::floor(bounds.left())) - 1, int(std::floor(bounds.top())) - 1);
+        const QSize size(int(std::ceil(bounds.right())) + 2 - corner.x(), int(std::ceil(bounds.bottom())) + 2 - corner.y());
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(m_colours.slideBg);
+        QPainter ip(&image);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.translate(fraction - QPointF(corner));
+        ip.fillPath(t.path, m_colours.slideFg);
+        ip.end();
+        pic = {std::move(image), corner, fraction, m_colours.slideBg.rgba(), m_colours.slideFg.rgba(), ratio};
+    }
+    p.drawImage(whole + QPointF(pic.at), pic.image);
 }
 
 void CardPainter::paintNumber(QPainter &p, const Card &card, const CardState &state) const

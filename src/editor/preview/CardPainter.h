@@ -6,6 +6,7 @@
 #include "presentation/ProjectionState.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QRect>
 
 class QPainter;
@@ -57,6 +58,8 @@ public:
 private:
     void paintSlide(QPainter &p, const Card &card, const QRect &slide) const;
     void paintNumber(QPainter &p, const Card &card, const CardState &state) const;
+    // The text with its top centre at `origin`.
+    void paintText(QPainter &p, const CardText &t, QPointF origin) const;
     void paintNotes(QPainter &p, const QStringList &rows, int top, int width, const QString &errorRow) const;
 
     presentation::SurtitleLetter m_letter;

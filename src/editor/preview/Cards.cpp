@@ -70,6 +70,7 @@ CardPtr makeCard(const Block &block, const CardView &view)
         return nullptr;
     auto card = std::make_shared<Card>();
     card->key = cardKey(block, view);
+    card->source = {block.kind, bool(block.head), block.code, block.seq, block.err.size(), block.warn, block.raw};
     switch (block.kind) {
     case Kind::Sub: card->kind = CardKind::Sub; card->lines = block.text; break;
     case Kind::Tira: card->kind = CardKind::Tira; break;
@@ -88,42 +89,65 @@ CardPtr makeCard(const Block &block, const CardView &view)
     return card;
 }
 
+bool Card::madeFrom(const script::Block &block) const
+{
+    return source.kind == block.kind && source.head == bool(block.head) && source.code == block.code
+           && source.seq == block.seq && source.errors == block.err.size() && source.raw == block.raw
+           && source.warn == block.warn;
+}
+
 Cards::Change Cards::update(const script::Blocks &blocks, const CardView &view)
 {
-    if (view != m_view) {
+    const std::size_t previous = m_cards.size();
+    const bool newView = view != m_view;
+    if (newView) {
         m_view = view;
         // Keys hold the view: nothing old can be reused.
         m_cache.clear();
+        m_cards.clear();
     }
     if (m_cache.size() > cacheLimit)
         m_cache.clear();
 
-    std::vector<CardPtr> next;
+    // The blocks that get cards, in order.
     std::vector<int> nextBlocks;
-    next.reserve(std::size_t(blocks.size()));
     nextBlocks.reserve(std::size_t(blocks.size()));
-    for (qsizetype b = 0; b < blocks.size(); ++b) {
-        const Block &block = blocks[b];
-        if (!shown(block, view.rev))
-            continue;
-        const QString key = cardKey(block, view);
-        CardPtr &cached = m_cache[key];
-        if (!cached)
-            cached = makeCard(block, view);
-        next.push_back(cached);
-        nextBlocks.push_back(int(b));
-    }
+    for (qsizetype b = 0; b < blocks.size(); ++b)
+        if (shown(blocks[b], view.rev))
+            nextBlocks.push_back(int(b));
+    const std::size_t oldCount = m_cards.size(), newCount = nextBlocks.size();
 
-    // Keep the longest unchanged run at each end; the rest is replaced.
-    const std::size_t oldCount = m_cards.size(), newCount = next.size();
+    // The unchanged run at each end is recognised by comparing the blocks
+    // with what their cards were made from: typing costs no key building
+    // outside the block being typed in.
     std::size_t head = 0;
-    while (head < oldCount && head < newCount && m_cards[head] == next[head])
+    while (head < oldCount && head < newCount && m_cards[head]->madeFrom(blocks[nextBlocks[head]]))
         ++head;
     std::size_t tail = 0;
     while (tail < oldCount - head && tail < newCount - head
-           && m_cards[oldCount - 1 - tail] == next[newCount - 1 - tail])
+           && m_cards[oldCount - 1 - tail]->madeFrom(blocks[nextBlocks[newCount - 1 - tail]]))
         ++tail;
-    Change change{int(head), int(oldCount - head - tail), int(newCount - head - tail)};
+
+    std::vector<CardPtr> next;
+    next.reserve(newCount);
+    next.insert(next.end(), m_cards.begin(), m_cards.begin() + qsizetype(head));
+    for (std::size_t i = head; i < newCount - tail; ++i) {
+        const script::Block &block = blocks[nextBlocks[i]];
+        CardPtr &cached = m_cache[cardKey(block, view)];
+        if (!cached)
+            cached = makeCard(block, view);
+        next.push_back(cached);
+    }
+    next.insert(next.end(), m_cards.end() - qsizetype(tail), m_cards.end());
+    // A block whose card comes back from the cache unchanged is no change.
+    std::size_t first = head, lastNew = newCount - tail, lastOld = oldCount - tail;
+    while (first < lastNew && first < lastOld && next[first] == m_cards[first])
+        ++first;
+    while (lastNew > first && lastOld > first && next[lastNew - 1] == m_cards[lastOld - 1])
+        --lastNew, --lastOld;
+    Change change{int(first), int(lastOld - first), int(lastNew - first)};
+    if (newView)
+        change = {0, int(previous), int(newCount)};
 
     m_cards = std::move(next);
     m_blocks = std::move(nextBlocks);

@@ -6,6 +6,7 @@
 #include "script/FileState.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
@@ -33,6 +34,17 @@ struct CardText {
     QPainterPath path;
     QList<QRectF> rowRects;
     int rows = 0;
+    // The path filled once on the slide's ground: filling glyph outlines is
+    // costly, copying the picture is not. It is made again when the
+    // fraction of a pixel the text stands on or the colours change.
+    struct Picture {
+        QImage image;
+        QPoint at;          // of the image's corner, from the whole-pixel origin
+        QPointF fraction;
+        QRgb ground = 0, ink = 0;
+        qreal ratio = 1;
+    };
+    mutable Picture picture;
 };
 
 struct Card {
@@ -47,6 +59,17 @@ struct Card {
     QString errorText;         // a note card's "✖ " line
     QString key;
     mutable std::shared_ptr<const CardText> text;
+
+    // What the card was made from, to recognise its block after a reparse
+    // without building the key.
+    struct Source {
+        script::Kind kind = script::Kind::Note;
+        bool head = false;
+        std::optional<int> code, seq;
+        qsizetype errors = 0;
+        QStringList warn, raw;
+    } source;
+    bool madeFrom(const script::Block &block) const;
 };
 
 using CardPtr = std::shared_ptr<const Card>;

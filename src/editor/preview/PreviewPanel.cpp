@@ -19,6 +19,7 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
 
     auto *head = new QWidget(this);
     head->setObjectName(QStringLiteral("paneHead"));
+    head->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(10, 4, 6, 4);
     m_title = new QLabel(QStringLiteral("Preview"), head);

@@ -398,6 +398,9 @@ HoverTip EditorView::tipAt(QPoint viewportPos) const
         return {};
     // The nearest boundary: the pointer is on the character before it or after it.
     QTextCursor at = cursorForPosition(viewportPos);
+    const QRectF line = lineRect(at.block());
+    if (viewportPos.y() < line.top() || viewportPos.y() >= line.bottom())
+        return {}; // below the text: the nearest line is not under the pointer
     if (viewportPos.x() < cursorRect(at).x()) {
         if (at.atBlockStart())
             return {};

@@ -63,7 +63,7 @@ public:
     using TipAt = std::function<std::pair<QString, bool>(int position)>;
     void setTipAt(TipAt tipAt) { m_tipAt = std::move(tipAt); }
     // The hover tip at a point of the viewport, about the character there
-    // (none past the end of a line).
+    // (none past the end of a line, nor below the text).
     HoverTip tipAt(QPoint viewportPos) const;
 
     bool composing() const { return m_composing; }

@@ -109,6 +109,7 @@ WarningsPanel::WarningsPanel(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     auto *head = new QWidget(this);
     head->setObjectName(QStringLiteral("paneHead"));
+    head->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(10, 4, 6, 4);
     auto *title = new QLabel(QStringLiteral("<b>Avisos</b>"), head);

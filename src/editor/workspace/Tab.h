@@ -23,6 +23,7 @@ struct Tab {
     script::Blocks blocks;
     bool welcome = false;
     QString base, openBase;     // what the change margin compares with
+    QString baseLabel;          // the name of `base` when it is not the text as opened
     int gen = -1;               // generation counted as unchanged; -1 never
     QString suggest;            // where the first save of a converted script proposes to go
     qint64 mtime = 0;           // the linked file's modification time as last read or written (ms)

@@ -114,6 +114,7 @@ bool Workspace::load(Tab &tab, const NewDocOptions &options)
             m_host.status(message);
     }
     tab.base = tab.openBase = options.dirty ? QString() : loaded.text;
+    tab.baseLabel.clear();
     tab.gen = options.dirty ? -1 : tab.doc->changeGeneration();
     watch(tab);
     return loaded.text == script::headerTemplate();

@@ -33,6 +33,9 @@ QPushButton[danger="true"] { color: @err; border-color: @err; }
 QPushButton:disabled { color: @mut; background: @bg; }
 QToolButton { background: transparent; color: @fg; border: 1px solid transparent; border-radius: 5px; padding: 2px 6px; }
 QToolButton:hover { background: @hover; border-color: @line; }
+QToolButton:checked { background: @accsoft; border-color: @acc; color: @fg; }
+QWidget#paneHead { background: @panel; border-bottom: 1px solid @line; }
+QLabel#warnSummary { color: @mut; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox {
   background: @control; color: @fg; border: 1px solid @controlLine; border-radius: 5px; padding: 4px 6px;

@@ -157,6 +157,7 @@ void Tooltips::hide()
 
 void Tooltips::pointerOver(QWidget *widget, QPoint globalPos)
 {
+    m_pointer = globalPos;
     const auto [target, tip] = targetOf(widget, globalPos);
     // Moving within the same marked text keeps the tip where it is.
     if (target == m_control && (!target || (tip.text == m_current.text && tip.kind == m_current.kind)))
@@ -167,6 +168,13 @@ void Tooltips::pointerOver(QWidget *widget, QPoint globalPos)
     m_control = target;
     m_current = tip;
     m_delay.start();
+}
+
+void Tooltips::recheck()
+{
+    const SourceHolder *holder = m_control ? sourceOf(m_control) : nullptr;
+    if (holder && !(holder->source(m_control->mapFromGlobal(m_pointer)) == m_current))
+        hide();
 }
 
 void Tooltips::fill(QWidget *control)
@@ -203,9 +211,17 @@ void Tooltips::showNow()
     QWidget *control = m_control;
     if (!control || !control->isVisible())
         return;
-    // A plain control's text may have changed during the delay.
-    if (!followsPointer(control))
+    // A plain control's text may have changed during the delay, and so may
+    // what lies under the pointer.
+    if (!followsPointer(control)) {
         m_current = TipAt{control->toolTip(), control->property("tipKind").toString(), {}};
+    } else if (const SourceHolder *holder = sourceOf(control)) {
+        m_current = holder->source(control->mapFromGlobal(m_pointer));
+        if (m_current.text.isEmpty()) {
+            hide();
+            return;
+        }
+    }
     fill(control);
     m_tip->adjustSize();
     QSize size = m_tip->sizeHint();
@@ -267,6 +283,12 @@ bool Tooltips::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         if (widget == m_control)
             hide();
+        break;
+    case QEvent::Paint:
+        // The control shows something new under the resting pointer: another
+        // document, the text replaced or reflowed. Asked once painted.
+        if (widget == m_control && sourceOf(widget))
+            QMetaObject::invokeMethod(this, &Tooltips::recheck, Qt::QueuedConnection);
         break;
     default:
         break;

@@ -26,7 +26,9 @@ struct TipAt {
 // The one tooltip of the window: it shows 450 ms after the pointer enters a
 // control with a tooltip text (its toolTip()), a key hint or a tip at the
 // pointer, above the control or below it near the window's top, and hides on
-// any press, key, wheel, scroll or loss of focus. Qt's own tooltips never show.
+// any press, key, wheel, scroll or loss of focus, and when a tip at the
+// pointer no longer matches what the control shows there (another document
+// shown under a resting pointer). Qt's own tooltips never show.
 class Tooltips : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ protected:
 
 private:
     void pointerOver(QWidget *widget, QPoint globalPos);
+    // Asks the control's source again for the resting pointer: the tip goes
+    // when what is under the pointer is no longer what it was about.
+    void recheck();
     // The control showing a tip at the pointer (the widget or an ancestor), and its tip.
     std::pair<QWidget *, TipAt> targetOf(QWidget *widget, QPoint globalPos) const;
     void fill(QWidget *control);
@@ -69,6 +74,7 @@ private:
     QVBoxLayout *m_lines;
     QPointer<QWidget> m_control;
     TipAt m_current;
+    QPoint m_pointer; // global, where the pointer was last seen over a control
     QTimer m_delay;
     QList<QMetaObject::Connection> m_scrollWatch;
 };

@@ -79,8 +79,12 @@ int run(const QStringList &args, Io &io)
     if (!bytes)
         return report(io, Failed, scriptPath + QStringLiteral(": ") + bytes.error());
 
+    const auto decoded = files::decodeScriptBytes(bytes->bytes);
+    if (!decoded)
+        return report(io, Failed, QStringLiteral("Não foi possível abrir: ")
+                                      + files::refusedFileText(scriptPath, decoded.error()));
     presentation::ensureCarriedFonts();
-    const QString stored = files::decodeScriptBytes(bytes->bytes).text;
+    const QString &stored = decoded->text;
     const script::LoadedScript loaded = script::readScriptText(stored);
     script::FileState tab;
     tab.name = QFileInfo(scriptPath).fileName();

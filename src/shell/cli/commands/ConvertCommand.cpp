@@ -33,8 +33,11 @@ int run(const QStringList &args, ombrel::cli::Io &io)
         return report(io, Failed, QStringLiteral("Não foi possível abrir: ") + read.error());
 
     ombrel::script::LineAnchors anchors;
-    const ombrel::files::OpenedScript opened =
-        ombrel::files::openScriptBytes(read->bytes, FS::name(input), anchors);
+    const auto file = ombrel::files::openScriptBytes(read->bytes, FS::name(input), anchors);
+    if (!file)
+        return report(io, Failed, QStringLiteral("Não foi possível abrir: ")
+                                      + ombrel::files::refusedFileText(input, file.error()));
+    const ombrel::files::OpenedScript &opened = file.value();
     // The upgrade's "only kept when saved" is moot here: the file is saved.
     if (!opened.decoded.status.isEmpty())
         report(io, Ok, opened.decoded.status);

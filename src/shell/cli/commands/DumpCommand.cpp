@@ -69,8 +69,11 @@ int run(const QStringList &args, ombrel::cli::Io &io)
         return report(io, Failed, QStringLiteral("Não foi possível abrir: ") + read.error());
 
     script::LineAnchors anchors;
-    const ombrel::files::OpenedScript opened =
-        ombrel::files::openScriptBytes(read->bytes, ombrel::files::FS::name(path), anchors);
+    const auto file = ombrel::files::openScriptBytes(read->bytes, ombrel::files::FS::name(path), anchors);
+    if (!file)
+        return report(io, Failed, QStringLiteral("Não foi possível abrir: ")
+                                      + ombrel::files::refusedFileText(path, file.error()));
+    const ombrel::files::OpenedScript &opened = file.value();
     for (const QString &message : {opened.decoded.status, opened.upgradeMessage}) {
         if (!message.isEmpty())
             report(io, Ok, message);

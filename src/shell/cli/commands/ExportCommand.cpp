@@ -88,7 +88,11 @@ int run(const QStringList &args, Io &io)
     QFile in(o.input);
     if (!in.open(QIODevice::ReadOnly))
         return cli::report(io, cli::Failed, QStringLiteral("Não foi possível abrir: ") + in.errorString());
-    const files::DecodedScript decoded = files::decodeScriptBytes(in.readAll());
+    const Result<files::DecodedScript> read = files::decodeScriptBytes(in.readAll());
+    if (!read)
+        return cli::report(io, cli::Failed, QStringLiteral("Não foi possível abrir: ")
+                                                + files::refusedFileText(o.input, read.error()));
+    const files::DecodedScript &decoded = read.value();
     const QString name = QFileInfo(o.input).fileName();
     const ExportSource source = exportSource(decoded.text, name, decoded.eol, decoded.bom);
     const script::NumMode inUse = script::numberingInUse(source.tab);

@@ -1,0 +1,472 @@
+#include "app/Presenting.h"
+
+#include "app/files/FileSession.h"
+#include "editor/actions/ActionTable.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/Workspace.h"
+#include "exchange/text/ExportSource.h"
+#include "presentation/Profiles.h"
+#include "presentation/console/ConsoleView.h"
+#include "presentation/console/Steps.h"
+#include "presentation/window/ProjectionOutput.h"
+#include "script/Header.h"
+#include "script/Numbering.h"
+#include "services/StatusMessage.h"
+#include "services/log/EventLog.h"
+#include "services/power/ScreenInhibitor.h"
+#include "services/settings/Settings.h"
+#include "services/theme/Palette.h"
+#include "services/widgets/Dialogs.h"
+#include "services/widgets/Services.h"
+#include "services/widgets/ThemeService.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTextBlock>
+#include <nlohmann/json.hpp>
+
+namespace ombrel::app {
+
+using namespace presentation;
+
+struct Presenting::Source {
+    script::Blocks blocks;
+    script::FileState file;
+    QString name;
+    bool fileOnly = false;
+    int cursorLine = 0;
+};
+
+// What a start carries over the power check's answer and the operator's.
+struct Presenting::Start {
+    std::unique_ptr<Source> source;
+    QList<Step> all;
+    int startStep = 0;
+    bool fromCursor = false;
+};
+
+namespace {
+
+QString consoleTitle(const script::Blocks &blocks, const QString &name)
+{
+    QString title, acts;
+    if (!blocks.isEmpty() && blocks.first().head) {
+        title = blocks.first().head->value(QStringLiteral("titulo"));
+        acts = blocks.first().head->value(QStringLiteral("atos"));
+    }
+    QString out = title.isEmpty() ? name : title;
+    if (!acts.isEmpty())
+        out += QStringLiteral(" · ") + acts;
+    if (!title.isEmpty())
+        out += QStringLiteral(" (") + name + QLatin1Char(')');
+    return out;
+}
+
+ConsoleColours consoleColours(const Palette &p)
+{
+    ConsoleColours c;
+    c.bg = p[Token::bg];
+    c.fg = p[Token::fg];
+    c.mut = p[Token::mut];
+    c.line = p[Token::line];
+    c.acc = p[Token::acc];
+    c.accsoft = p[Token::accsoft];
+    c.air = p[Token::logPres];
+    c.airsoft = p[Token::logPres];
+    c.airsoft.setAlphaF(0.16f);
+    c.black = p[Token::err];
+    c.warn = p[Token::warn];
+    c.err = p[Token::err];
+    c.mark = p[Token::mark];
+    c.note = p[Token::note];
+    return c;
+}
+
+QString plural(int n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+QString duration(qint64 ms)
+{
+    const qint64 minutes = (ms + 30'000) / 60'000;
+    if (minutes < 60)
+        return QStringLiteral("%1 min").arg(minutes);
+    return QStringLiteral("%1 h %2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+Presenting::Presenting(Parts parts, QObject *parent) : QObject(parent), m_parts(parts) {}
+
+Presenting::~Presenting()
+{
+    if (m_output)
+        m_output->close();
+    // Torn down mid-performance: the desktop may blank and sleep again.
+    m_awake.reset();
+}
+
+void Presenting::defineActions()
+{
+    editor::ActionTable &a = m_parts.actions;
+    a.define(QStringLiteral("present"), QStringLiteral("Modo apresentação (do início, em blackout)"),
+             QStringLiteral("CmdOrCtrl+Shift+Enter"), [this] { present(false); });
+    a.define(QStringLiteral("presentHere"), QStringLiteral("Apresentar nesta legenda"), QStringLiteral("CmdOrCtrl+Alt+Enter"),
+             [this] { present(true); });
+    a.define(QStringLiteral("projTestMode"), QStringLiteral("Modo testes"), {}, [this] {
+        if (m_console)
+            setTestMode(!m_console->testMode());
+    }, true);
+    a.define(QStringLiteral("projDebug"), QStringLiteral("Contornos (depuração)  (L)"), {}, [this] { toggleDebug(); }, true);
+    a.define(QStringLiteral("projTest"), QStringLiteral("Grelha  (G)"), {}, [this] { toggleGrid(); }, true);
+}
+
+void Presenting::present(bool fromCursor)
+{
+    editor::Workspace &ws = m_parts.workspace;
+    if (m_console || m_starting || !ws.scriptOpen())
+        return;
+    ws.refresh(true);
+    editor::Tab &tab = *ws.active();
+    auto source = std::make_unique<Source>();
+    source->blocks = tab.blocks;
+    source->file = tab.file;
+    source->name = tab.file.name;
+    source->cursorLine = ws.view().textCursor().blockNumber();
+    start(std::move(source), fromCursor);
+}
+
+void Presenting::presentFile(const files::PresentRequest &request)
+{
+    if (m_console || m_starting)
+        return;
+    QString text = request.rawText;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    exchange::ExportSource read = exchange::exportSource(text, request.name, QStringLiteral("\n"), false);
+    auto source = std::make_unique<Source>();
+    source->blocks = read.blocks;
+    source->file = read.tab;
+    source->name = request.name;
+    source->fileOnly = true;
+    start(std::move(source), false);
+}
+
+void Presenting::start(std::unique_ptr<Source> source, bool fromCursor)
+{
+    Services &s = m_parts.services;
+    QList<Step> all = buildSteps(source->blocks, source->file);
+    if (!hasSurtitles(all)) {
+        if (source->fileOnly)
+            s.dialogs.alert(QLatin1Char('"') + source->name + QStringLiteral("\" não tem legendas para apresentar."));
+        else
+            s.status.show(QStringLiteral("Não há legendas para apresentar"));
+        return;
+    }
+    int startStep = 0;
+    if (fromCursor)
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].block >= 0 && source->blocks[all[i].block].start <= source->cursorLine)
+                startStep = int(i);
+
+    m_starting = true;
+    m_start = std::make_unique<Start>(Start{std::move(source), std::move(all), startStep, fromCursor});
+    if (!m_readPower) {
+        open();
+        return;
+    }
+    // The console waits for the answer before opening the projection.
+    m_readPower().then(this, [this](const std::optional<Power> &power) { checkPower(power); });
+}
+
+void Presenting::checkPower(const std::optional<Power> &power)
+{
+    // A failed check lets the presentation start without asking.
+    const QStringList findings = power ? powerFindings(*power) : QStringList();
+    if (!m_powerShown.firstTime(findings)) {
+        open();
+        return;
+    }
+    Services &s = m_parts.services;
+    s.log.logger(LogChannel::Pres).warn(QStringLiteral("Definições do computador: ") + findings.join(QStringLiteral("; ")));
+    ConfirmOptions options;
+    options.title = QStringLiteral("Antes de apresentar");
+    options.okText = QStringLiteral("Apresentar");
+    options.cancelText = QStringLiteral("Não apresentar");
+    s.dialogs.confirm(powerQuestion(findings), options).then(this, [this](bool go) {
+        if (go) {
+            open();
+        } else {
+            m_start.reset();
+            m_starting = false;
+            Q_EMIT startDropped();
+        }
+    });
+}
+
+void Presenting::open()
+{
+    Services &s = m_parts.services;
+    const std::unique_ptr<Start> start = std::move(m_start);
+    std::unique_ptr<Source> source = std::move(start->source);
+    const bool fromCursor = start->fromCursor;
+    m_output = m_openOutput ? m_openOutput() : nullptr;
+    m_starting = false;
+
+    if (source->fileOnly) {
+        m_savedTitle = m_parts.window.windowTitle();
+        m_parts.window.setWindowTitle(source->name + QStringLiteral(" — Ombrel Vadoduzi"));
+    }
+    const Json &record = s.settings.record();
+    const bool ppt = record.contains("presMode") && record["presMode"] == "ppt";
+    const auto nums = script::numberingInUse(source->file) == script::NumMode::Focon ? ConsoleModel::Numbers::Focon
+                                                                                     : ConsoleModel::Numbers::Seq;
+    auto model = std::make_unique<ConsoleModel>(std::move(start->all), start->startStep, ppt ? ConsoleMode::Ppt : ConsoleMode::Focon, nums);
+    ConsoleView::Setup setup{consoleTitle(source->blocks, source->name), m_parts.profiles.activeName(),
+                             m_parts.profiles.projectionState(), m_parts.profiles.letter(), fromCursor};
+    m_source = std::move(source);
+    m_started = QDateTime::currentDateTime();
+    m_console = new ConsoleView(std::move(model), setup, &m_parts.window);
+    m_console->setColours(consoleColours(s.theme.palette()));
+    m_console->setOutput(m_output.get());
+    placeConsole();
+    m_console->show();
+    m_console->raise();
+    m_console->setFocus(Qt::OtherFocusReason);
+
+    connect(m_console, &ConsoleView::exitRequested, this, &Presenting::askToLeave);
+    connect(m_console, &ConsoleView::modeChanged, this, [this](ConsoleMode mode) {
+        m_parts.services.settings.set("presMode", mode == ConsoleMode::Ppt ? "ppt" : "focon");
+        m_parts.services.log.logger(LogChannel::Pres)
+            .info(QStringLiteral("Modo da apresentação: ") + (mode == ConsoleMode::Ppt ? QStringLiteral("PowerPoint")
+                                                                                      : QStringLiteral("FOCON")));
+    });
+    connect(m_console, &ConsoleView::marked, this, [this](const ConsoleModel::MarkChange &change) {
+        const MarkType *type = nullptr;
+        for (QChar key : QStringLiteral("TDJRA"))
+            if (const MarkType *t = markTypeOf(key); t && QLatin1String(t->type) == change.mark.type)
+                type = t;
+        const QString label = type ? QString::fromUtf8(type->label) : change.mark.type;
+        m_parts.services.log.logger(LogChannel::Pres)
+            .info((change.on ? QStringLiteral("Marca: %1 na legenda nº %2") : QStringLiteral("Marca tirada: %1 na legenda nº %2"))
+                      .arg(label, change.number));
+    });
+    connect(m_console, &ConsoleView::testKey, this, [this](QChar key) {
+        if (key == QLatin1Char('l'))
+            toggleDebug();
+        else if (key == QLatin1Char('g'))
+            toggleGrid();
+    });
+    connect(m_console, &ConsoleView::gridChanged, this, [this](double grid) {
+        m_parts.profiles.updateProjectionState(Json{{"grid", grid}});
+        m_parts.services.settings.set("projGrid", grid);
+    });
+    // The console outlives its presentation by a turn of the event loop.
+    ConsoleView *console = m_console;
+    auto follow = [this, console] {
+        console->setProjection(m_parts.profiles.projectionState(), m_parts.profiles.letter());
+    };
+    connect(&m_parts.profiles, &Profiles::projectionStateChanged, console, follow);
+    connect(&m_parts.profiles, &Profiles::letterChanged, console, follow);
+    connect(&s.theme, &ThemeService::paletteChanged, console,
+            [console](const Palette &p) { console->setColours(consoleColours(p)); });
+
+    s.status.routeTo([this](const QString &text) {
+        if (m_console && !text.isEmpty())
+            m_console->showMessage(text);
+    });
+    m_parts.window.installEventFilter(this);
+    qApp->installEventFilter(this);
+    m_parts.actions.setPresenting(true);
+    syncChecks();
+
+    const ConsoleModel &m = m_console->model();
+    QString line = QStringLiteral("Apresentação iniciada: %1 · modo %2 · %3 passos")
+                       .arg(setup.title, m.mode() == ConsoleMode::Ppt ? QStringLiteral("PowerPoint") : QStringLiteral("FOCON"))
+                       .arg(m.count());
+    line += m_output ? QStringLiteral(" · projeção em ") + m_output->name() : QStringLiteral(" · projeção nesta janela");
+    if (fromCursor)
+        line += QStringLiteral(" · a partir da legenda do cursor");
+    s.log.logger(LogChannel::Pres).info(line);
+    keepAwake();
+    if (fromCursor)
+        m_console->model().showCue();
+    m_console->draw();
+    Q_EMIT started();
+}
+
+void Presenting::keepAwake()
+{
+    // Keys count as activity, but a long stretch without surtitles may not
+    // have any: the desktop is asked outright for the whole performance.
+    m_awake = std::make_unique<ScreenInhibitor>();
+    for (const QString &failure : m_awake->take(QStringLiteral("Ombrel"), QStringLiteral("Apresentação em curso")))
+        m_parts.services.log.logger(LogChannel::Pres).warn(failure);
+}
+
+void Presenting::setOutput(std::unique_ptr<ProjectionOutput> output)
+{
+    if (m_output)
+        m_output->close();
+    m_output = std::move(output);
+    if (!m_console) {
+        if (m_output)
+            m_output->close();
+        m_output.reset();
+        return;
+    }
+    m_console->setOutput(m_output.get());
+    m_console->draw();
+    m_console->setFocus();
+}
+
+void Presenting::placeConsole()
+{
+    if (!m_console)
+        return;
+    QWidget &w = m_parts.window;
+    int top = 0;
+    if (auto *bar = w.findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly); bar && bar->isVisible())
+        top = bar->geometry().bottom() + 1;
+    m_console->setGeometry(0, top, w.width(), w.height() - top);
+}
+
+bool Presenting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_console)
+        return false;
+    if (watched == &m_parts.window && event->type() == QEvent::Resize)
+        placeConsole();
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->window() != &m_parts.window || m_parts.services.dialogs.anyOpen() || m_asking)
+            return false;
+        // The console takes keys first; the grid slider keeps its own.
+        if (qobject_cast<QAbstractSlider *>(widget))
+            return false;
+        return m_console->handleKey(static_cast<QKeyEvent *>(event));
+    }
+    return false;
+}
+
+void Presenting::askToLeave()
+{
+    if (m_asking)
+        return;
+    m_asking = true;
+    ConfirmOptions options;
+    options.okText = QStringLiteral("Sair");
+    options.cancelText = QStringLiteral("Continuar");
+    options.danger = true;
+    m_parts.services.dialogs.confirm(QStringLiteral("Sair da apresentação?"), options).then(this, [this](bool leave) {
+        m_asking = false;
+        if (leave)
+            end();
+        else if (m_console)
+            m_console->setFocus();
+    });
+}
+
+void Presenting::end()
+{
+    if (!m_console)
+        return;
+    Services &s = m_parts.services;
+    qApp->removeEventFilter(this);
+    m_parts.window.removeEventFilter(this);
+    const ConsoleModel &m = m_console->model();
+    const QDateTime now = QDateTime::currentDateTime();
+    QString summary = QStringLiteral("Apresentação de %1: %2–%3 (%4) · %5 · %6")
+                          .arg(m_console->setup().title, m_started.toString(QStringLiteral("HH:mm")),
+                               now.toString(QStringLiteral("HH:mm")), duration(m_started.msecsTo(now)),
+                               plural(m.shown(), "legenda mostrada", "legendas mostradas"),
+                               plural(m.blacks(), "blackout", "blackouts"));
+    if (m.shown() > 0)
+        summary += QStringLiteral(" · a última foi a nº ") + m.lastNum();
+    if (m.markCount() > 0)
+        summary += QStringLiteral(" · ") + plural(m.markCount(), "marca do ensaio", "marcas do ensaio");
+    s.log.logger(LogChannel::Pres).summary(summary);
+
+    // Where to go back to in the editor: the block of the last step at or
+    // before the one on air (or the cue) that has a block.
+    const int exitStep = m.live() >= 0 ? m.steps()[m.live()] : m.cue() < m.count() ? m.steps()[m.cue()] : -1;
+    int block = -1;
+    for (int i = std::max(0, exitStep); i >= 0 && i < m.all().size(); --i)
+        if (m.all()[i].block >= 0) {
+            block = m.all()[i].block;
+            break;
+        }
+    for (int i = 0; block < 0 && i < m.all().size(); ++i)
+        block = m.all()[i].block;
+
+    ConsoleView *console = m_console;
+    m_console = nullptr;
+    console->disconnect(this);
+    disconnect(&m_parts.profiles, nullptr, console, nullptr);
+    console->hide();
+    console->deleteLater();
+    if (m_output)
+        m_output->close();
+    m_output.reset();
+    m_awake.reset();
+    s.status.routeTo({});
+    m_parts.profiles.endPresentation();
+    m_parts.actions.setPresenting(false);
+    syncChecks();
+
+    if (m_source && m_source->fileOnly) {
+        m_parts.window.setWindowTitle(m_savedTitle);
+    } else if (m_source && block >= 0 && block < m_source->blocks.size()) {
+        m_parts.workspace.goToBlock(m_source->blocks[block]);
+    }
+    m_source.reset();
+    m_parts.workspace.focusEditor();
+    Q_EMIT ended();
+}
+
+void Presenting::setTestMode(bool on)
+{
+    if (!m_console)
+        return;
+    m_console->setTestMode(on);
+    m_parts.actions.setTestMode(on);
+    if (!on)
+        m_parts.profiles.updateProjectionState(Json{{"debug", false}, {"test", false}});
+    m_parts.services.status.show(on ? QStringLiteral("Modo testes: as teclas C, L e G funcionam")
+                                    : QStringLiteral("Modo testes desligado (contornos e grelha desligados)"));
+    syncChecks();
+}
+
+void Presenting::toggleDebug()
+{
+    if (!m_console || !m_console->testMode())
+        return;
+    const bool on = !m_parts.profiles.projectionState().debug;
+    m_parts.profiles.updateProjectionState(Json{{"debug", on}});
+    m_parts.services.status.show(on ? QStringLiteral("Contornos ligados") : QStringLiteral("Contornos desligados"));
+    syncChecks();
+}
+
+void Presenting::toggleGrid()
+{
+    if (!m_console || !m_console->testMode())
+        return;
+    const bool on = !m_parts.profiles.projectionState().test;
+    m_parts.profiles.updateProjectionState(Json{{"test", on}});
+    m_parts.services.status.show(on ? QStringLiteral("Grelha ligada") : QStringLiteral("Grelha desligada"));
+    syncChecks();
+}
+
+void Presenting::syncChecks()
+{
+    editor::ActionTable &a = m_parts.actions;
+    const ProjectionState &state = m_parts.profiles.projectionState();
+    a.setChecked(QStringLiteral("projTestMode"), m_console && m_console->testMode());
+    a.setChecked(QStringLiteral("projDebug"), m_console && state.debug);
+    a.setChecked(QStringLiteral("projTest"), m_console && state.test);
+}
+
+} // namespace ombrel::app

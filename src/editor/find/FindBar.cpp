@@ -1,0 +1,283 @@
+#include "editor/find/FindBar.h"
+
+#include "editor/commands/EditPlan.h"
+#include "editor/find/FindMatches.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/Workspace.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolButton>
+
+namespace ombrel::editor {
+
+FindBar::FindBar(Workspace &workspace, std::function<void(const QString &)> status, QWidget *parent)
+    : QWidget(parent), m_ws(workspace), m_status(std::move(status))
+{
+    setObjectName(QStringLiteral("find"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(6);
+    m_query = new QLineEdit(this);
+    m_query->setObjectName(QStringLiteral("fq"));
+    m_query->setPlaceholderText(QStringLiteral("Procurar"));
+    m_query->setAccessibleName(QStringLiteral("Procurar"));
+    m_replacement = new QLineEdit(this);
+    m_replacement->setObjectName(QStringLiteral("fr"));
+    m_replacement->setPlaceholderText(QStringLiteral("Substituir por"));
+    m_replacement->setAccessibleName(QStringLiteral("Substituir por"));
+    m_case = new QCheckBox(QStringLiteral("Aa"), this);
+    m_case->setObjectName(QStringLiteral("fcase"));
+    m_case->setAccessibleName(QStringLiteral("Maiúsculas e minúsculas"));
+    auto tool = [this](const char *name, const QString &text, const QString &tip) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setAccessibleName(tip);
+        b->setAutoRaise(true);
+        return b;
+    };
+    m_prev = tool("fprev", QStringLiteral("↑"), QStringLiteral("Anterior"));
+    m_next = tool("fnext", QStringLiteral("↓"), QStringLiteral("Seguinte"));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("fcount"));
+    m_replace = new QPushButton(QStringLiteral("Substituir"), this);
+    m_replace->setObjectName(QStringLiteral("frep"));
+    m_replaceAll = new QPushButton(QStringLiteral("Todas"), this);
+    m_replaceAll->setObjectName(QStringLiteral("frepall"));
+    m_close = tool("fclose", QStringLiteral("✕"), QStringLiteral("Fechar"));
+    row->addWidget(m_query, 2);
+    row->addWidget(m_replacement, 2);
+    row->addWidget(m_case);
+    row->addWidget(m_prev);
+    row->addWidget(m_next);
+    row->addWidget(m_count);
+    row->addWidget(m_replace);
+    row->addWidget(m_replaceAll);
+    row->addWidget(m_close);
+    hide();
+
+    m_query->installEventFilter(this);
+    m_replacement->installEventFilter(this);
+    connect(m_query, &QLineEdit::textEdited, this, &FindBar::typed);
+    connect(m_case, &QCheckBox::toggled, this, &FindBar::highlightAll);
+    connect(m_prev, &QToolButton::clicked, this, &FindBar::previous);
+    connect(m_next, &QToolButton::clicked, this, &FindBar::next);
+    connect(m_replace, &QPushButton::clicked, this, &FindBar::replace);
+    connect(m_replaceAll, &QPushButton::clicked, this, &FindBar::replaceAll);
+    connect(m_close, &QToolButton::clicked, this, &FindBar::close);
+    connect(&m_ws, &Workspace::refreshed, this, [this] {
+        if (m_open)
+            highlightAll();
+    });
+    m_ws.view().bindKey(QKeyCombination(Qt::Key_Escape), [this] {
+        if (!m_open)
+            return false;
+        close();
+        return true;
+    });
+}
+
+void FindBar::setMatchColour(const QColor &colour)
+{
+    m_colour = colour;
+    if (m_open)
+        highlightAll();
+}
+
+void FindBar::open()
+{
+    m_open = true;
+    show();
+    const QTextCursor c = m_ws.view().textCursor();
+    if (c.hasSelection() && c.selectedText().indexOf(QChar::ParagraphSeparator) < 0)
+        m_query->setText(c.selectedText());
+    m_query->setFocus(Qt::ShortcutFocusReason);
+    m_query->selectAll();
+    highlightAll();
+}
+
+void FindBar::close()
+{
+    m_open = false;
+    hide();
+    m_matches.clear();
+    m_ws.view().setMarks({});
+    m_count->clear();
+    m_ws.focusEditor();
+}
+
+void FindBar::highlightAll()
+{
+    m_matches.clear();
+    const QString q = m_query->text();
+    Tab *tab = m_ws.active();
+    QList<QTextEdit::ExtraSelection> marks;
+    if (!q.isEmpty() && tab && !tab->welcome) {
+        const FindText text(tab->doc->text(), m_case->isChecked());
+        QTextCharFormat look;
+        look.setBackground(m_colour);
+        for (const TextRange &r : text.all(q, maxMarks)) {
+            m_matches.append({r.from, r.to});
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(&tab->doc->doc());
+            mark.cursor.setPosition(r.from);
+            mark.cursor.setPosition(r.to, QTextCursor::KeepAnchor);
+            mark.format = look;
+            marks.append(mark);
+        }
+    }
+    m_ws.view().setMarks(marks);
+    updateCounter();
+}
+
+void FindBar::updateCounter()
+{
+    const QString q = m_query->text();
+    if (q.isEmpty()) {
+        m_count->clear();
+        return;
+    }
+    if (m_matches.isEmpty()) {
+        m_count->setText(QStringLiteral("0 resultados"));
+        return;
+    }
+    const int start = m_ws.view().textCursor().selectionStart();
+    for (qsizetype i = 0; i < m_matches.size(); ++i)
+        if (m_matches[i].first == start) {
+            m_count->setText(QStringLiteral("%1/%2").arg(i + 1).arg(m_matches.size()));
+            return;
+        }
+    m_count->setText(QString::number(m_matches.size()));
+}
+
+void FindBar::select(int from, int to)
+{
+    EditorView &view = m_ws.view();
+    QTextCursor c = view.textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    view.setTextCursor(c);
+    // Into view with room around it.
+    const QRect r = view.cursorRect(c);
+    const int height = view.viewport()->height();
+    QScrollBar *bar = view.verticalScrollBar();
+    const int line = std::max(1, r.height());
+    if (r.top() < scrollMargin)
+        bar->setValue(bar->value() - (scrollMargin - r.top() + line - 1) / line);
+    else if (r.bottom() > height - scrollMargin)
+        bar->setValue(bar->value() + (r.bottom() - (height - scrollMargin) + line - 1) / line);
+}
+
+void FindBar::next()
+{
+    const QString q = m_query->text();
+    Tab *tab = m_ws.active();
+    if (q.isEmpty() || !tab || tab->welcome)
+        return;
+    const FindText text(tab->doc->text(), m_case->isChecked());
+    auto found = text.next(q, m_ws.view().textCursor().selectionEnd());
+    if (!found)
+        found = text.next(q, 0);
+    if (found)
+        select(found->from, found->to);
+    updateCounter();
+}
+
+void FindBar::previous()
+{
+    const QString q = m_query->text();
+    Tab *tab = m_ws.active();
+    if (q.isEmpty() || !tab || tab->welcome)
+        return;
+    const QString all = tab->doc->text();
+    const FindText text(all, m_case->isChecked());
+    auto found = text.previous(q, m_ws.view().textCursor().selectionStart());
+    if (!found)
+        found = text.previous(q, int(all.size()));
+    if (found)
+        select(found->from, found->to);
+    updateCounter();
+}
+
+void FindBar::typed()
+{
+    highlightAll();
+    if (m_query->text().isEmpty())
+        return;
+    QTextCursor c = m_ws.view().textCursor();
+    c.setPosition(c.selectionStart());
+    m_ws.view().setTextCursor(c);
+    next();
+}
+
+void FindBar::replace()
+{
+    const QString q = m_query->text();
+    Tab *tab = m_ws.active();
+    if (q.isEmpty() || !tab || tab->welcome)
+        return;
+    const QTextCursor c = m_ws.view().textCursor();
+    const FindText text(tab->doc->text(), m_case->isChecked());
+    if (c.hasSelection() && text.same(c.selectedText(), q)) {
+        const QString with = m_replacement->text();
+        EditPlan plan;
+        plan.edits.append({c.selectionStart(), c.selectionEnd(), with});
+        plan.selections.append({c.selectionStart(), c.selectionStart() + int(with.size())});
+        m_ws.apply(plan);
+    }
+    next();
+    highlightAll();
+}
+
+void FindBar::replaceAll()
+{
+    const QString q = m_query->text();
+    Tab *tab = m_ws.active();
+    if (q.isEmpty() || !tab || tab->welcome)
+        return;
+    const FindText text(tab->doc->text(), m_case->isChecked());
+    const QList<TextRange> matches = text.all(q);
+    EditPlan plan;
+    // From the end, so that each replacement leaves the positions before it alone.
+    for (qsizetype i = matches.size() - 1; i >= 0; --i)
+        plan.edits.append({matches[i].from, matches[i].to, m_replacement->text()});
+    if (!plan.edits.isEmpty())
+        m_ws.apply(plan);
+    if (m_status)
+        m_status(QStringLiteral("%1 substituições").arg(matches.size()));
+    highlightAll();
+}
+
+bool FindBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (watched == m_query && enter) {
+        if (key->modifiers() & Qt::ShiftModifier)
+            previous();
+        else
+            next();
+        return true;
+    }
+    if (watched == m_replacement && enter) {
+        replace();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ombrel::editor

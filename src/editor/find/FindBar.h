@@ -1,0 +1,66 @@
+#pragma once
+// The find bar above the editor: literal search with every match
+// highlighted, stepping through them, replacing one or all.
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QPushButton;
+
+namespace ombrel::editor {
+
+class Workspace;
+
+class FindBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int maxMarks = 5000;
+    static constexpr int scrollMargin = 120;
+
+    FindBar(Workspace &workspace, std::function<void(const QString &)> status, QWidget *parent = nullptr);
+
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    void next();
+    void previous();
+    void replace();
+    void replaceAll();
+    // Marks every match again (also after each refresh while open).
+    void highlightAll();
+    void setMatchColour(const QColor &colour);
+
+    QLineEdit *query() const { return m_query; }
+    QLineEdit *replacement() const { return m_replacement; }
+    QCheckBox *matchCase() const { return m_case; }
+    QLabel *counter() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void select(int from, int to);
+    void updateCounter();
+    void typed();
+
+    Workspace &m_ws;
+    std::function<void(const QString &)> m_status;
+    QLineEdit *m_query;
+    QLineEdit *m_replacement;
+    QCheckBox *m_case;
+    QToolButton *m_prev;
+    QToolButton *m_next;
+    QLabel *m_count;
+    QPushButton *m_replace;
+    QPushButton *m_replaceAll;
+    QToolButton *m_close;
+    QColor m_colour = QColor(0xff, 0xe5, 0x8a);
+    QList<std::pair<int, int>> m_matches;
+    bool m_open = false;
+};
+
+} // namespace ombrel::editor

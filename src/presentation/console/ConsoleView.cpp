@@ -1,0 +1,554 @@
+#include "presentation/console/ConsoleView.h"
+
+#include "presentation/MeasuringBox.h"
+#include "presentation/console/BoxPreview.h"
+#include "presentation/window/ProjectionOutput.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace ombrel::presentation {
+
+namespace {
+
+constexpr int jumpWaitMs = 4000;
+constexpr int messageMs = 3500;
+constexpr int modeAskMs = 4000;
+
+QLabel *named(const char *name, QWidget *parent, const QString &text = {})
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+const QString bigNumber = QStringLiteral("color: %1; font-family: 'JetBrains Mono'; font-size: 44px; font-weight: 700;");
+
+QString modeName(ConsoleMode mode)
+{
+    return mode == ConsoleMode::Ppt ? QStringLiteral("PowerPoint") : QStringLiteral("FOCON");
+}
+
+} // namespace
+
+ConsoleView::ConsoleView(std::unique_ptr<ConsoleModel> model, Setup setup, QWidget *parent)
+    : QWidget(parent), m_model(std::move(model)), m_setup(std::move(setup))
+{
+    setObjectName(QStringLiteral("console"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    build();
+    m_jumpTimer.setSingleShot(true);
+    m_jumpTimer.setInterval(jumpWaitMs);
+    connect(&m_jumpTimer, &QTimer::timeout, this, [this] {
+        if (m_model->jump().isEmpty())
+            return;
+        m_model->cancelJump();
+        showMessage(QStringLiteral("Salto cancelado: faltou o Enter"));
+        draw(false);
+    });
+    m_messageTimer.setSingleShot(true);
+    m_messageTimer.setInterval(messageMs);
+    connect(&m_messageTimer, &QTimer::timeout, m_message, &QLabel::clear);
+    m_modeTimer.setSingleShot(true);
+    m_modeTimer.setInterval(modeAskMs);
+    connect(&m_modeTimer, &QTimer::timeout, this, [this] {
+        m_modeAsked.reset();
+        showModeSwitch();
+    });
+    measure();
+    m_list->rebuild(*m_model, m_verdicts);
+}
+
+ConsoleView::~ConsoleView() = default;
+
+void ConsoleView::build()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 8);
+    column->setSpacing(10);
+
+    auto *header = new QHBoxLayout;
+    auto *title = named("cTitle", this, QStringLiteral("Apresentação"));
+    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    m_outputLabel = named("cOutput", this);
+    m_state = named("cState", this);
+    m_testLabel = named("cTest", this, QStringLiteral("Modo testes"));
+    m_testLabel->hide();
+    m_focon = new QToolButton(this);
+    m_ppt = new QToolButton(this);
+    for (QToolButton *b : {m_focon, m_ppt})
+        b->setCheckable(true);
+    m_focon->setObjectName(QStringLiteral("cModeFocon"));
+    m_ppt->setObjectName(QStringLiteral("cModePpt"));
+    connect(m_focon, &QToolButton::clicked, this, [this] { modeClicked(ConsoleMode::Focon); });
+    connect(m_ppt, &QToolButton::clicked, this, [this] { modeClicked(ConsoleMode::Ppt); });
+    header->addWidget(title);
+    header->addWidget(m_outputLabel);
+    header->addSpacing(16);
+    header->addWidget(m_state);
+    header->addWidget(m_testLabel);
+    header->addStretch(1);
+    header->addWidget(m_focon);
+    header->addWidget(m_ppt);
+    column->addLayout(header);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(18);
+    m_left = new QWidget(this);
+    auto *left = new QVBoxLayout(m_left);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(10);
+    m_live = new BoxPreview(m_left);
+    m_live->setObjectName(QStringLiteral("cLive"));
+    m_live->setAccessibleName(QStringLiteral("No ar"));
+    left->addWidget(m_live, 0, Qt::AlignLeft);
+
+    auto *numbers = new QHBoxLayout;
+    auto numberBox = [this, &numbers](const char *labelName, const char *valueName, QLabel *&label, QLabel *&value) {
+        auto *box = new QWidget(m_left);
+        box->setObjectName(QStringLiteral("cNumberBox"));
+        box->setAttribute(Qt::WA_StyledBackground);
+        auto *v = new QVBoxLayout(box);
+        v->setContentsMargins(12, 6, 12, 6);
+        label = named(labelName, box);
+        value = named(valueName, box);
+        v->addWidget(label);
+        v->addWidget(value);
+        numbers->addWidget(box, 1);
+    };
+    numberBox("cLiveLabel", "cLiveValue", m_liveLabel, m_liveValue);
+    numberBox("cCueLabel", "cCueValue", m_cueLabel, m_cueValue);
+    left->addLayout(numbers);
+
+    m_notes = named("cNotes", m_left);
+    m_notes->setWordWrap(true);
+    left->addWidget(m_notes);
+
+    m_gridRow = new QWidget(m_left);
+    auto *gridRow = new QHBoxLayout(m_gridRow);
+    gridRow->setContentsMargins(0, 0, 0, 0);
+    gridRow->addWidget(new QLabel(QStringLiteral("Grelha"), m_gridRow));
+    m_grid = new QSlider(Qt::Horizontal, m_gridRow);
+    m_grid->setObjectName(QStringLiteral("cGrid"));
+    m_grid->setRange(0, 100);
+    m_grid->setSingleStep(5);
+    m_grid->setPageStep(5);
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    m_gridValue = named("cGridValue", m_gridRow);
+    gridRow->addWidget(m_grid, 1);
+    gridRow->addWidget(m_gridValue);
+    m_gridRow->hide();
+    connect(m_grid, &QSlider::valueChanged, this, [this](int value) {
+        const int stepped = value / 5 * 5;
+        m_setup.state.grid = stepped / 100.0;
+        Q_EMIT gridChanged(m_setup.state.grid);
+        draw(false);
+    });
+    left->addWidget(m_gridRow);
+    left->addStretch(1);
+
+    m_cuePreviewLabel = named("cCuePreviewLabel", m_left);
+    m_cuePreviewLabel->setAlignment(Qt::AlignRight);
+    left->addWidget(m_cuePreviewLabel);
+    m_cue = new BoxPreview(m_left);
+    m_cue->setObjectName(QStringLiteral("cCue"));
+    m_cue->setAccessibleName(QStringLiteral("Próxima legenda"));
+    left->addWidget(m_cue, 0, Qt::AlignRight);
+
+    m_list = new StepList(this);
+    connect(m_list, &StepList::stepClicked, this, [this](int step) {
+        m_model->setCue(step);
+        m_jumpTimer.stop();
+        draw(false);
+        setFocus();
+    });
+    connect(m_list, &StepList::stepDoubleClicked, this, [this](int step) {
+        m_model->setCue(step);
+        m_model->showCue();
+        draw();
+        setFocus();
+    });
+    body->addWidget(m_left, 5);
+    body->addWidget(m_list, 4);
+    column->addLayout(body, 1);
+
+    auto *footer = new QHBoxLayout;
+    footer->setSpacing(14);
+    footer->addWidget(named("cApp", this, QStringLiteral("Ombrel")));
+    footer->addWidget(named("cConsoleTitle", this, m_setup.title));
+    m_fitCount = named("cFit", this);
+    m_markCount = named("cMarks", this);
+    m_message = named("cMessage", this);
+    m_bar = new QProgressBar(this);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedSize(140, 8);
+    m_progress = named("cProgress", this);
+    footer->addWidget(m_fitCount);
+    footer->addWidget(m_markCount);
+    footer->addWidget(m_message, 1);
+    footer->addWidget(m_bar);
+    footer->addWidget(m_progress);
+    column->addLayout(footer);
+    showModeSwitch();
+}
+
+QLabel *ConsoleView::label(const char *name) const
+{
+    return findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+void ConsoleView::setOutput(ProjectionOutput *output)
+{
+    m_output = output;
+    m_outputLabel->setText((output ? QStringLiteral("a projetar em ") + output->name() : QStringLiteral("neste ecrã"))
+                           + QStringLiteral(" · perfil ") + m_setup.profile);
+}
+
+void ConsoleView::setProjection(const ProjectionState &state, const SurtitleLetter &letter)
+{
+    m_setup.state = state;
+    m_setup.letter = letter;
+    draw(false);
+}
+
+void ConsoleView::setProfileName(const QString &name)
+{
+    m_setup.profile = name;
+    setOutput(m_output);
+}
+
+void ConsoleView::setTestMode(bool on)
+{
+    m_testMode = on;
+    m_testLabel->setVisible(on);
+    draw(false);
+}
+
+void ConsoleView::setColours(const ConsoleColours &colours)
+{
+    m_colours = colours;
+    // The console covers the editor whole: nothing of it shows through.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colours.bg);
+    setPalette(palette);
+    m_list->setColours(colours);
+    draw(false);
+}
+
+void ConsoleView::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_messageTimer.start();
+}
+
+QString ConsoleView::message() const
+{
+    return m_message->text();
+}
+
+void ConsoleView::measure()
+{
+    const Measured now{m_setup.state.area, m_setup.letter};
+    if (m_measured == now)
+        return;
+    m_measured = now;
+    MeasuringBox &box = measuringBox();
+    const int fits = box.maxLines(now.area, now.letter);
+    m_verdicts.clear();
+    int bad = 0, errors = 0;
+    for (const Step &s : m_model->all()) {
+        Fit fit = Fit::Fits;
+        if (!s.tira && !s.lines.isEmpty()) {
+            QStringList trimmed;
+            for (const QString &line : s.lines)
+                trimmed << QString(line).remove(QRegularExpression(QStringLiteral("\\s+$")));
+            bool wide = false;
+            for (const LineFit &f : box.lineFit(now.area, now.letter, trimmed))
+                wide = wide || f.has_value();
+            const bool tall = s.lines.size() > fits;
+            fit = wide && tall ? Fit::Both : wide ? Fit::Wide : tall ? Fit::Tall : Fit::Fits;
+        }
+        bad += fit != Fit::Fits;
+        errors += !s.err.isEmpty();
+        m_verdicts << fit;
+    }
+    QStringList parts;
+    if (bad > 0)
+        parts << QStringLiteral("⚠ Vadoduzi: %1 %2").arg(bad).arg(bad > 1 ? QStringLiteral("não cabem") : QStringLiteral("não cabe"));
+    if (errors > 0)
+        parts << QStringLiteral("%1 com erros").arg(errors);
+    m_fitCount->setText(parts.join(QStringLiteral(" · ")));
+    m_fitCount->setToolTip(QStringLiteral("Não cabem: com a área e a letra deste perfil, saem da área das legendas "
+                                          "(divida-as ou encurte-as no editor, ou mude a configuração)\n"
+                                          "Com erros: os mesmos erros do editor (ex.: negrito ou itálico sem fecho)"));
+}
+
+void ConsoleView::draw(bool scroll)
+{
+    const ConsoleModel &m = *m_model;
+    const Measured now{m_setup.state.area, m_setup.letter};
+    if (m_measured != now) {
+        measure();
+        m_list->rebuild(m, m_verdicts);
+    }
+    const bool black = m.black();
+    m_state->setText(black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR"));
+    const QColor stateColour = black ? m_colours.black : m_colours.air;
+    m_state->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 16px;").arg(stateColour.name()));
+
+    const std::optional<TextBlock> live = m.liveText();
+    m_live->box().setState(m_setup.state);
+    m_live->box().setLetter(m_setup.letter);
+    m_live->box().setText(live);
+    m_live->setFrameColour(stateColour);
+    m_live->update();
+    if (m_output) {
+        ProjectionMessage message;
+        message.text = live.value_or(TextBlock{});
+        message.black = !live.has_value();
+        message.letter = m_setup.letter;
+        message.state = m_setup.state;
+        message.name = m_output->name();
+        m_output->send(message);
+    }
+
+    m_gridRow->setVisible(m_setup.state.test);
+    {
+        const QSignalBlocker quiet(m_grid);
+        m_grid->setValue(int(std::lround(m_setup.state.grid * 100)));
+    }
+    m_gridValue->setText(QStringLiteral("%1%").arg(std::lround(m_setup.state.grid * 100)));
+
+    ProjectionState cueState = m_setup.state;
+    cueState.debug = false;
+    m_cue->box().setState(cueState);
+    m_cue->box().setLetter(m_setup.letter);
+    m_cue->box().setText(m.cueText());
+    m_cue->setFrameColour(m_colours.acc);
+    m_cue->update();
+    m_cuePreviewLabel->setText(m.cuePreviewLabel());
+
+    m_liveLabel->setText(m.liveLabel());
+    m_liveValue->setText(m.liveValue());
+    m_liveValue->setStyleSheet(bigNumber.arg(stateColour.name()));
+    QStringList notes;
+    if (m.live() >= 0 && m.live() < m.count())
+        for (const QString &n : m.step(m.live()).notes)
+            notes << n;
+    m_notes->setText(notes.join(QLatin1Char('\n')));
+    m_notes->setVisible(!notes.isEmpty());
+    m_cueLabel->setText(m.cueLabel());
+    m_cueValue->setText(m.cueValue());
+    m_cueValue->setStyleSheet(bigNumber.arg(m_colours.acc.name()));
+
+    const ConsoleModel::Progress p = m.progress();
+    m_bar->setRange(0, 1000);
+    m_bar->setValue(int(p.fraction * 1000));
+    m_progress->setText(p.text);
+    const int marks = m.markCount();
+    m_markCount->setText(marks > 0 ? QStringLiteral("◆ %1 %2").arg(marks).arg(marks == 1 ? QStringLiteral("marca")
+                                                                                         : QStringLiteral("marcas"))
+                                   : QString());
+    m_markCount->setToolTip(QStringLiteral("Marcas do ensaio nesta apresentação (T, D, J, R, A na legenda no ar); "
+                                           "revêem-se no editor"));
+    m_list->refreshMarks();
+    if (scroll)
+        m_list->scrollToStep(black ? m.cue() : m.live(), true);
+}
+
+void ConsoleView::layoutPreviews()
+{
+    const QWidget *window = this->window();
+    const int column = m_left->width();
+    const int byHeight = int((window->height() - 280) * 16.0 / 9.0 * 0.74);
+    const int width = std::max(160, std::min(column, byHeight));
+    m_live->setBoxWidth(width - 4);
+    m_cue->setBoxWidth(int(width * 0.352) - 4);
+}
+
+void ConsoleView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPreviews();
+}
+
+void ConsoleView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void ConsoleView::showModeSwitch()
+{
+    const ConsoleMode mode = m_model->mode();
+    m_focon->setChecked(mode == ConsoleMode::Focon);
+    m_ppt->setChecked(mode == ConsoleMode::Ppt);
+    m_focon->setText(QStringLiteral("FOCON"));
+    m_ppt->setText(QStringLiteral("PowerPoint"));
+    if (m_modeAsked) {
+        QToolButton *asked = *m_modeAsked == ConsoleMode::Ppt ? m_ppt : m_focon;
+        asked->setText(QStringLiteral("Mudar para o modo %1? Clique para confirmar").arg(modeName(*m_modeAsked)));
+    }
+}
+
+void ConsoleView::modeClicked(ConsoleMode wanted)
+{
+    if (wanted == m_model->mode()) {
+        showModeSwitch();
+        setFocus();
+        return;
+    }
+    if (m_modeAsked != wanted) {
+        m_modeAsked = wanted;
+        m_modeTimer.start();
+        showModeSwitch();
+        setFocus();
+        return;
+    }
+    m_modeAsked.reset();
+    m_modeTimer.stop();
+    m_jumpTimer.stop();
+    const QString text = m_model->switchMode();
+    m_list->rebuild(*m_model, m_verdicts);
+    showModeSwitch();
+    draw();
+    showMessage(text);
+    Q_EMIT modeChanged(m_model->mode());
+    setFocus();
+}
+
+void ConsoleView::cancelJump(bool quietly)
+{
+    m_model->cancelJump();
+    m_jumpTimer.stop();
+    if (!quietly)
+        showMessage(QStringLiteral("Salto cancelado"));
+}
+
+bool ConsoleView::handleKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & (Qt::ControlModifier | Qt::MetaModifier))
+        return true;
+    const int k = event->key();
+    const bool repeat = event->isAutoRepeat();
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (enter && repeat)
+        return true;
+    ConsoleModel &m = *m_model;
+
+    if (k == Qt::Key_Escape) {
+        if (!m.jump().isEmpty()) {
+            cancelJump(false);
+            draw(false);
+        } else if (m_modeAsked) {
+            m_modeAsked.reset();
+            m_modeTimer.stop();
+            showModeSwitch();
+        } else {
+            Q_EMIT exitRequested();
+        }
+        return true;
+    }
+
+    // Digits by key position, so the keypad counts whatever the Num Lock state.
+    int digit = -1;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        digit = k - Qt::Key_0;
+    else if (mods & Qt::KeypadModifier) {
+        static const int keypad[] = {Qt::Key_Insert, Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Left,
+                                     Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp};
+        for (int d = 0; d < 10; ++d)
+            if (k == keypad[d])
+                digit = d;
+    }
+    if (digit >= 0) {
+        if (!repeat && m.typeDigit(digit)) {
+            m_jumpTimer.start();
+            draw(false);
+        }
+        return true;
+    }
+
+    if (!m.jump().isEmpty()) {
+        if (enter) {
+            m_jumpTimer.stop();
+            const QString text = m.enterJump();
+            draw(false);
+            m_list->scrollToStep(m.cue(), true);
+            showMessage(text);
+            return true;
+        }
+        if (k == Qt::Key_Backspace) {
+            m.backspace();
+            if (m.jump().isEmpty())
+                m_jumpTimer.stop();
+            draw(false);
+            return true;
+        }
+        cancelJump(false);
+        draw(false);
+    }
+
+    const QString text = event->text();
+    const QChar letter = text.size() == 1 ? text.front().toLower() : QChar();
+    if (enter || k == Qt::Key_Right) {
+        if (m.showCue())
+            draw();
+        return true;
+    }
+    if (k == Qt::Key_Plus || letter == QLatin1Char('b')) {
+        if (m.blackout())
+            draw();
+        return true;
+    }
+    if (!letter.isNull() && QStringLiteral("tdjra").contains(letter)) {
+        if (repeat)
+            return true;
+        const ConsoleModel::MarkChange change = m.toggleMark(letter, QDateTime::currentMSecsSinceEpoch());
+        showMessage(change.message);
+        if (change.changed) {
+            m_list->rebuild(m, m_verdicts);
+            draw(false);
+            Q_EMIT marked(change);
+        }
+        return true;
+    }
+    if (!letter.isNull() && QStringLiteral("clg").contains(letter)) {
+        if (!m_testMode)
+            showMessage(QStringLiteral("A tecla %1 só funciona em Modo testes (menu Projeção)").arg(letter.toUpper()));
+        else
+            Q_EMIT testKey(letter);
+        return true;
+    }
+    const int h = m.count();
+    int by = 0;
+    switch (k) {
+    case Qt::Key_Down: by = 1; break;
+    case Qt::Key_Up: by = -1; break;
+    case Qt::Key_PageDown: by = 1; break;
+    case Qt::Key_PageUp: by = -1; break;
+    case Qt::Key_Home: by = -h; break;
+    case Qt::Key_End: by = h; break;
+    default: return true;
+    }
+    m.moveCue(by);
+    draw(false);
+    m_list->scrollToStep(m.cue(), false);
+    return true;
+}
+
+} // namespace ombrel::presentation

@@ -1,0 +1,228 @@
+// Presenting from the editor as an operator does: the console over the
+// window, the keys going to it, the picture sent out after every change, and
+// the way back to the editor.
+#include "EditorWindow.h"
+
+#include "app/EditorEdition.h"
+#include "app/Presenting.h"
+#include "editor/actions/ActionTable.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/Workspace.h"
+#include "presentation/console/ConsoleView.h"
+#include "presentation/window/ProjectionOutput.h"
+#include "services/StatusMessage.h"
+#include "services/log/EventLog.h"
+#include "services/widgets/Services.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+#include "services/settings/Settings.h"
+#include <nlohmann/json.hpp>
+
+using namespace ombrel;
+using namespace ombrel::app;
+
+namespace {
+
+struct Recorder : presentation::ProjectionOutput {
+    QList<presentation::ProjectionMessage> *sent;
+    bool *closed;
+    Recorder(QList<presentation::ProjectionMessage> *s, bool *c) : sent(s), closed(c) {}
+    QString name() const override { return QStringLiteral("Projetor"); }
+    void send(const presentation::ProjectionMessage &m) override { sent->append(m); }
+    void close() override { *closed = true; }
+};
+
+struct Show : EditorWindow {
+    explicit Show(const QByteArray &text)
+    {
+        window->resize(1200, 800);
+        window->show();
+        window->activateWindow();
+        const QString path = data.filePath(QStringLiteral("Tosca.ombrel"));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write("#% Formato: 2\n#% Numeração: 5 em 5\n\n" + text);
+        out.close();
+        layer->editor()->openPaths({path});
+    }
+    Presenting &presenting() { return layer->editor()->presenting(); }
+    presentation::ConsoleView *console() { return presenting().console(); }
+    QPushButton *button(const QString &text)
+    {
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->text() == text && b->isVisible())
+                return b;
+        return nullptr;
+    }
+    QString lastLog()
+    {
+        const auto &entries = layer->services().log.entries();
+        return entries.empty() ? QString() : entries.back().m;
+    }
+};
+
+const QByteArray tosca = "#= Título: Tosca\n\nUm\n# entra o coro\n\n[TIRA]\n\nDois\n\nTrês\n";
+
+} // namespace
+
+class EditorPresentingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void presentAndComeBack()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QList<presentation::ProjectionMessage> sent;
+        bool closed = false;
+        w.presenting().setOutputOpener([&] { return std::make_unique<Recorder>(&sent, &closed); });
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("present")));
+        QTRY_VERIFY(w.console());
+        QTRY_VERIFY(w.console()->isVisible());
+        QVERIFY(!sent.isEmpty());
+        QVERIFY(sent.last().black);
+        QCOMPARE(w.console()->label("cOutput")->text(), QStringLiteral("a projetar em Projetor · perfil Predefinição"));
+
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QVERIFY(!sent.last().black);
+        QCOMPARE(sent.last().text.size(), 1);
+        QCOMPARE(sent.last().text.first().first().text, QStringLiteral("Um"));
+        QCOMPARE(w.console()->label("cNotes")->text(), QStringLiteral("entra o coro"));
+        QTest::keyClick(w.window.get(), Qt::Key_Return);   // "focon": the TIRA is no step
+        QCOMPARE(sent.last().text.first().first().text, QStringLiteral("Dois"));
+        QTest::keyClick(w.window.get(), Qt::Key_B);
+        QVERIFY(sent.last().black);
+        QTest::keyClick(w.window.get(), Qt::Key_G);
+        QCOMPARE(w.console()->message(), QStringLiteral("A tecla G só funciona em Modo testes (menu Projeção)"));
+        // The editor's keys do nothing while presenting.
+        const QString before = w.layer->editor()->workspace().active()->doc->text();
+        QTest::keyClick(w.window.get(), Qt::Key_X);
+        QCOMPARE(w.layer->editor()->workspace().active()->doc->text(), before);
+
+        QTest::keyClick(w.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(w.button(QStringLiteral("Sair")));
+        w.button(QStringLiteral("Sair"))->click();
+        QTRY_VERIFY(!w.console());
+        QVERIFY(closed);
+        QVERIFY(w.lastLog().startsWith(QStringLiteral("Apresentação de Tosca (Tosca.ombrel): ")));
+        QVERIFY(w.lastLog().contains(QStringLiteral(" · 2 legendas mostradas · 1 blackout · a última foi a nº 10")));
+        // Back in the editor on the surtitle shown last.
+        QCOMPARE(w.layer->editor()->workspace().view().textCursor().block().text(), QStringLiteral("Dois"));
+    }
+
+    void presentFromTheCursor()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        editor::EditorView &view = w.layer->editor()->workspace().view();
+        view.setTextCursor(QTextCursor(view.document()->findBlockByNumber(7)));   // "Dois"
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("presentHere")));
+        QTRY_VERIFY(w.console());
+        QCOMPARE(w.console()->model().liveValue(), QStringLiteral("10"));
+        QVERIFY(!w.console()->model().black());
+        w.presenting().end();
+    }
+
+    // A file handed over by the system mid-show opens after it, not over it.
+    void fileHandedOverDuringTheShow()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        const QString other = w.data.filePath(QStringLiteral("Carmen.ombrel"));
+        QFile out(other);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Habanera\n");
+        out.close();
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
+        const int tabs = w.layer->editor()->workspace().count();
+        w.layer->editor()->openPaths({other});
+        QCOMPARE(w.layer->editor()->workspace().count(), tabs);
+        w.presenting().end();
+        QTRY_COMPARE(w.layer->editor()->workspace().count(), tabs + 1);
+        QCOMPARE(w.layer->editor()->workspace().active()->file.name, QStringLiteral("Carmen.ombrel"));
+    }
+
+    // Keypad digits count by their place, whatever the Num Lock state.
+    void keypadDigitsJump()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
+        QTest::keyClick(w.window.get(), Qt::Key_End, Qt::KeypadModifier);    // 1 with Num Lock off
+        QTest::keyClick(w.window.get(), Qt::Key_0, Qt::KeypadModifier);      // 0 with Num Lock on
+        QCOMPARE(w.console()->model().jump(), QStringLiteral("10"));
+        QTest::keyClick(w.window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w.console()->message(), QStringLiteral("Próxima legenda: nº 10. Enter mostra-a"));
+        QCOMPARE(w.console()->model().cueValue(), QStringLiteral("10"));
+        QVERIFY(w.console()->model().black());
+        w.presenting().end();
+    }
+
+    // Test mode from the menu, then the keys C, L and G and the menu's checks.
+    void testModeContoursAndGrid()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        editor::ActionTable &actions = w.layer->editor()->actions();
+        QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
+        actions.trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
+        QVERIFY(actions.action(QStringLiteral("projTestMode"))->isEnabled());
+        QVERIFY(!actions.action(QStringLiteral("projTest"))->isEnabled());
+        QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
+        QVERIFY(actions.action(QStringLiteral("projTestMode"))->isChecked());
+        QCOMPARE(w.console()->message(), QStringLiteral("Modo testes: as teclas C, L e G funcionam"));
+        QVERIFY(actions.action(QStringLiteral("projTest"))->isEnabled());
+        QTest::keyClick(w.window.get(), Qt::Key_G);
+        QCOMPARE(w.console()->message(), QStringLiteral("Grelha ligada"));
+        QVERIFY(actions.action(QStringLiteral("projTest"))->isChecked());
+        QVERIFY(w.console()->label("cGridValue")->isVisibleTo(w.console()));
+        QTest::keyClick(w.window.get(), Qt::Key_L);
+        QCOMPARE(w.console()->message(), QStringLiteral("Contornos ligados"));
+        // Leaving test mode turns both off.
+        QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
+        QVERIFY(!actions.action(QStringLiteral("projTest"))->isChecked());
+        QVERIFY(!actions.action(QStringLiteral("projDebug"))->isChecked());
+        w.presenting().end();
+        QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
+    }
+
+    // The other mode takes a second click within 4 s; the choice is kept.
+    void switchingMode()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
+        auto *ppt = w.console()->findChild<QToolButton *>(QStringLiteral("cModePpt"));
+        QVERIFY(ppt);
+        ppt->click();
+        QCOMPARE(ppt->text(), QStringLiteral("Mudar para o modo PowerPoint? Clique para confirmar"));
+        QCOMPARE(w.console()->model().mode(), presentation::ConsoleMode::Focon);
+        ppt->click();
+        QCOMPARE(w.console()->model().mode(), presentation::ConsoleMode::Ppt);
+        QCOMPARE(ppt->text(), QStringLiteral("PowerPoint"));
+        QVERIFY(w.console()->message().startsWith(QStringLiteral("Modo PowerPoint: as TIRAs são passos")));
+        QVERIFY(w.layer->services().settings.value("presMode") == Json("ppt"));
+        QCOMPARE(w.console()->model().count(), 8);   // [TIRA] · . · [TIRA], Um, [TIRA], Dois, Três, then [TIRA]
+        w.presenting().end();
+    }
+
+    void nothingToPresent()
+    {
+        Show w("# só uma nota\n\n[TIRA]\n");
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QVERIFY(!w.console());
+        QCOMPARE(w.layer->services().status.text(), QStringLiteral("Não há legendas para apresentar"));
+    }
+};
+
+QTEST_MAIN(EditorPresentingTest)
+#include "tst_editor_presenting.moc"
