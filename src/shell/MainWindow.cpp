@@ -1,6 +1,9 @@
 #include "shell/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QTimer>
+#include <QWindow>
+#include <utility>
 
 namespace ombrel::shell {
 
@@ -14,6 +17,44 @@ void MainWindow::closeNow()
 {
     m_closing = true;
     close();
+}
+
+void MainWindow::afterFirstFrame(std::function<void()> task)
+{
+    if (m_framed) {
+        QTimer::singleShot(0, this, std::move(task));
+        return;
+    }
+    if (m_afterFirstFrame.empty())
+        QTimer::singleShot(1000, this, [this] { runAfterFirstFrame(); });
+    m_afterFirstFrame.push_back(std::move(task));
+}
+
+void MainWindow::runAfterFirstFrame()
+{
+    if (m_framed)
+        return;
+    m_framed = true;
+    if (QWindow *handle = windowHandle())
+        handle->removeEventFilter(this);
+    for (auto &task : std::exchange(m_afterFirstFrame, {}))
+        QTimer::singleShot(0, this, std::move(task));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!m_framed && windowHandle())
+        windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first frame is drawn while the first exposure is handled, right
+    // after this filter: what waits for it is posted to run after that.
+    if (!m_framed && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        runAfterFirstFrame();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace ombrel::shell {
 
@@ -21,12 +22,23 @@ public:
 
     static QString label() { return QStringLiteral("main"); }
 
+    // Runs `task` once the window's first frame has been drawn (at once
+    // after that), so that start-up work the first frame does not need
+    // does not hold it up. Without a first frame within a second it runs then.
+    void afterFirstFrame(std::function<void()> task);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void runAfterFirstFrame();
+
     CloseRequestHandler m_onCloseRequest;
     bool m_closing = false;
+    bool m_framed = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
 };
 
 } // namespace ombrel::shell

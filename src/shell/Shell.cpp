@@ -115,6 +115,14 @@ Status Shell::start(const UiStart &startUi)
     window->resize(entry->size);
     window->setMinimumSize(entry->minimumSize);
     QObject::connect(window, &QObject::destroyed, [] { QCoreApplication::exit(0); });
+    // Decoding the icons (every size) is not needed for the first frame.
+    window->afterFirstFrame([icons = m_config.icons] {
+        QIcon icon;
+        for (const QString &file : icons)
+            if (file.endsWith(QLatin1String(".png")))
+                icon.addFile(QLatin1String(":/") + file);
+        QApplication::setWindowIcon(icon);
+    });
     m_main = window;
     m_runEvents->setMainWindow(window);
 
@@ -132,11 +140,6 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     QApplication::setApplicationVersion(config.version);
     QApplication::setOrganizationName(QStringLiteral("ombrel"));
     QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the process
-    QIcon icon;
-    for (const QString &file : config.icons)
-        if (file.endsWith(QLatin1String(".png")))
-            icon.addFile(QLatin1String(":/") + file);
-    QApplication::setWindowIcon(icon);
 
     Shell shell(config, QCoreApplication::arguments());
     if (shell.handOverToRunningInstance())

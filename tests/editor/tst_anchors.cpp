@@ -43,6 +43,7 @@ private Q_SLOTS:
     void clearForgetsAlsoForUndo();
     void orderWithinLineIsCreation();
     void generationCleanAfterUndoBack();
+    void placingAnchorsIsNoEdit();
 };
 
 void AnchorsTest::editRules_data()
@@ -208,4 +209,34 @@ void AnchorsTest::generationCleanAfterUndoBack()
 }
 
 QTEST_MAIN(AnchorsTest)
+// Anchors are placed in a quiet edit block, which moves the document's
+// revision: that must not pass for an edit, while an edit that places
+// anchors inside itself still counts as one.
+void AnchorsTest::placingAnchorsIsNoEdit()
+{
+    EditorDocument doc(QStringLiteral("A\n\nB\n\nC"));
+    int changes = 0;
+    connect(&doc, &EditorDocument::changed, this, [&](const Change &) { ++changes; });
+    {
+        const TextAnchors::Placing placing(doc.anchors());
+        anchorLine(doc, 0, 10);
+        anchorLine(doc, 2, 20);
+    }
+    anchorLine(doc, 4, 30);
+    doc.doc().markContentsDirty(0, doc.doc().characterCount()); // a re-style
+    QCOMPARE(changes, 0);
+    QVERIFY(!doc.doc().isModified());
+    QCOMPARE(doc.anchors().find(3)->line, 4);
+
+    doc.edit(Origin::Command, [&](QTextCursor &c) {
+        c.setPosition(0);
+        c.insertText(QStringLiteral("Z\n\n"));
+        doc.anchors().add(0, 0, 1, 5);
+    });
+    QCOMPARE(changes, 1);
+    doc.doc().markContentsDirty(0, doc.doc().characterCount());
+    QCOMPARE(changes, 1);
+    QCOMPARE(doc.anchors().on(0, 0, 6).size(), 4);
+}
+
 #include "tst_anchors.moc"

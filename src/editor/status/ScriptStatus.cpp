@@ -86,8 +86,13 @@ void ScriptStatus::updateCursor()
     m_prog->setVisible(p.total > 0);
     if (p.total == 0)
         return;
+    // A progress bar repaints at once when its value moves, and with it the
+    // whole window when much is waiting to be drawn (a script just opened):
+    // the bar is drawn with the next frame instead.
+    m_bar->setUpdatesEnabled(false);
     m_bar->setRange(0, p.total);
     m_bar->setValue(p.done);
+    m_bar->setUpdatesEnabled(true);
     m_progText->setText(p.text);
     m_prog->setToolTip(p.tip);
     m_progText->setToolTip(p.tip);

@@ -75,9 +75,9 @@ bool EditorDocument::isClean(int generation) const
 void EditorDocument::onContentsChange(int from, int removed, int added)
 {
     // Re-styling marks the text dirty without changing it; only real edits
-    // move the revision.
+    // move the revision (placing anchors moves it too, without an edit).
     const int revision = m_doc->revision();
-    if (revision == m_lastRevision)
+    if (revision == m_lastRevision || revision == m_anchors->quietRevision())
         return;
     m_lastRevision = revision;
     Q_EMIT changed(Change{from, removed, added, m_origin});

@@ -1,5 +1,6 @@
 #include "editor/text/TextAnchors.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -165,6 +166,7 @@ void TextAnchors::restore()
         return;
     }
     const std::vector<Place> &places = *it->second;
+    beginPlacing(); // one quiet block for them all
     std::set<int> present;
     for (const Place &p : places) {
         auto a = findAnchor(p.id);
@@ -176,6 +178,7 @@ void TextAnchors::restore()
     for (auto &[id, a] : m_anchors)
         if (a.attached && !present.count(id))
             detach(a);
+    endPlacing();
     invalidateIndex();
 }
 
@@ -201,8 +204,38 @@ void TextAnchors::attach(Anchor &a, int start, int end)
         a.span.setKeepPositionOnInsert(true);
         a.attached = true;
     }
+    // A cursor's end placed outside an edit block lays its line out to find
+    // its x, which an anchor never uses: a whole script would be laid out at
+    // opening. Inside an edit block that is left undone.
+    beginPlacing();
     a.span.setPosition(start);
     a.span.setPosition(end, QTextCursor::KeepAnchor);
+    endPlacing();
+}
+
+void TextAnchors::beginPlacing()
+{
+    if (m_placing++ > 0)
+        return;
+    const int before = m_doc.revision();
+    m_quiet = QTextCursor(&m_doc);
+    m_quiet.beginEditBlock();
+    // Inside an edit the block is the edit's own: its revision is a real one.
+    m_quietOpened = m_doc.revision() != before;
+}
+
+void TextAnchors::endPlacing()
+{
+    if (--m_placing > 0)
+        return;
+    {
+        // The block changes no text: the signals of its closing are held back.
+        const QSignalBlocker hold(&m_doc);
+        m_quiet.endEditBlock();
+    }
+    m_quiet = QTextCursor();
+    if (m_quietOpened)
+        m_quietRevision = m_doc.revision();
 }
 
 void TextAnchors::detach(Anchor &a)

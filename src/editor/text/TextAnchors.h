@@ -75,6 +75,24 @@ public:
         TextAnchors &m_anchors;
     };
 
+    // Anchors placed in bulk (numbers at a refresh, tags at opening): one
+    // quiet edit block for them all, since each block's closing visits every
+    // cursor of the document. The document must not be edited inside.
+    class Placing {
+    public:
+        explicit Placing(TextAnchors &anchors) : m_batch(anchors), m_anchors(anchors) { m_anchors.beginPlacing(); }
+        ~Placing() { m_anchors.endPlacing(); }
+        Placing(const Placing &) = delete;
+        Placing &operator=(const Placing &) = delete;
+    private:
+        Batch m_batch;
+        TextAnchors &m_anchors;
+    };
+
+    // The document's revision after anchors were last placed: placing them
+    // moves the revision without changing the text.
+    int quietRevision() const { return m_quietRevision; }
+
     // Recorded positions kept for undo (for tests and benchmarks).
     int recordedStates() const { return int(m_history.size()); }
 
@@ -103,6 +121,8 @@ private:
     std::vector<std::pair<int, Anchor>>::iterator findAnchor(int id);
     std::vector<std::pair<int, Anchor>>::const_iterator findAnchor(int id) const;
     void attach(Anchor &a, int start, int end);
+    void beginPlacing();
+    void endPlacing();
     void detach(Anchor &a);
     void forgetUnreachable();
     void invalidateIndex() { m_indexValid = false; }
@@ -114,6 +134,10 @@ private:
     std::map<int, Record> m_history;   // by undo position of the document
     int m_nextId = 1;
     int m_batch = 0;
+    int m_quietRevision = -1;
+    int m_placing = 0;
+    bool m_quietOpened = false;
+    QTextCursor m_quiet; // holds the quiet edit block open while placing
     bool m_replaying = false;
 
     mutable bool m_indexValid = false;

@@ -105,7 +105,7 @@ bool Workspace::load(Tab &tab, const NewDocOptions &options)
     tab.highlighter->setFormats(StyleFormats::make(m_palette));
     tab.highlighter->setFit(m_fit);
     {
-        TextAnchors::Batch batch(tab.doc->anchors());
+        const TextAnchors::Placing placing(tab.doc->anchors());
         script::addTagAnchors(*tab.anchors, loaded);
     }
     if (!options.welcome) {
@@ -318,7 +318,7 @@ void Workspace::refresh(bool now)
     ++m_refreshes;
     script::Blocks blocks = script::parse(tab->doc->text(), m_check);
     {
-        TextAnchors::Batch batch(tab->doc->anchors());
+        const TextAnchors::Placing placing(tab->doc->anchors());
         script::refreshNumbers(*tab->anchors, blocks, tab->file);
     }
     tab->blocks = std::move(blocks);

@@ -1,6 +1,8 @@
 #include "Relationships.h"
 
-#include <QXmlStreamReader>
+#include "XmlScan.h"
+
+#include <string_view>
 
 namespace ombrel::exchange {
 
@@ -41,16 +43,19 @@ QList<Relationship> relationshipsOf(const Package &package, const QString &partP
     if (!package.contains(relsPath))
         return list;
     const QString folder = folderOf(partPath);
-    QXmlStreamReader xml(package.bytes(relsPath));
+    const QByteArray bytes = package.bytes(relsPath);
+    XmlScan xml(bytes);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+        if (xml.next() != XmlScan::Start)
             continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
+        const QByteArrayView local = xml.localName();
+        if (std::string_view(local.data(), size_t(local.size())) != "Relationship")
+            continue;
         Relationship rel;
-        rel.id = attributes.value(QLatin1String("Id")).toString();
-        rel.type = attributes.value(QLatin1String("Type")).toString();
-        rel.target = attributes.value(QLatin1String("Target")).toString();
-        rel.external = attributes.value(QLatin1String("TargetMode")) == u"External";
+        rel.id = xml.attribute("Id");
+        rel.type = xml.attribute("Type");
+        rel.target = xml.attribute("Target");
+        rel.external = xml.attribute("TargetMode") == u"External";
         rel.path = rel.external ? rel.target : resolveTarget(folder, rel.target);
         list.append(std::move(rel));
     }

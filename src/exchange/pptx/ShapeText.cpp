@@ -2,8 +2,10 @@
 
 #include "script/Whitespace.h"
 
+#include "exchange/package/XmlScan.h"
+
 #include <QList>
-#include <QXmlStreamReader>
+#include <string_view>
 
 namespace ombrel::exchange {
 
@@ -15,7 +17,9 @@ struct Piece {
     bool italic = false;
 };
 
-bool isOn(QStringView value) { return value == u"1" || value == u"true"; }
+bool isOn(const QString &value) { return value == u"1" || value == u"true"; }
+
+bool is(QByteArrayView name, std::string_view wanted) { return std::string_view(name.data(), size_t(name.size())) == wanted; }
 
 // Markers are written where the state changes rather than around every
 // piece: italic text followed by bold italic text would otherwise give
@@ -51,23 +55,23 @@ QString written(const QList<Piece> &pieces)
 }
 
 // Reads an a:r or a:fld up to its end: its properties and its first a:t.
-Piece readRun(QXmlStreamReader &xml)
+Piece readRun(XmlScan &xml)
 {
     Piece piece;
     bool haveText = false;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
+        xml.next();
+        if (xml.isEnd()) {
             --depth;
-        } else if (xml.isStartElement()) {
-            if (xml.qualifiedName() == u"a:rPr") {
-                piece.bold = isOn(xml.attributes().value(QLatin1String("b")));
-                piece.italic = isOn(xml.attributes().value(QLatin1String("i")));
+        } else if (xml.isStart()) {
+            if (is(xml.qualifiedName(), "a:rPr")) {
+                piece.bold = isOn(xml.attribute("b"));
+                piece.italic = isOn(xml.attribute("i"));
                 ++depth;
-            } else if (xml.qualifiedName() == u"a:t" && !haveText) {
+            } else if (is(xml.qualifiedName(), "a:t") && !haveText) {
                 haveText = true;
-                piece.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                piece.text = xml.elementText();
             } else {
                 ++depth;
             }
@@ -92,7 +96,7 @@ QStringList finished(QStringList lines)
 
 void readShapes(const QByteArray &data, const std::function<void(const ShapeLines &)> &shape)
 {
-    QXmlStreamReader xml(data);
+    XmlScan xml(data);
     bool inShape = false;
     ShapeLines current;
     QList<Piece> pieces;
@@ -101,23 +105,23 @@ void readShapes(const QByteArray &data, const std::function<void(const ShapeLine
         pieces.clear();
     };
     while (!xml.atEnd()) {
-        xml.readNext();
-        const QStringView name = xml.qualifiedName();
-        if (xml.isStartElement()) {
-            if (name == u"p:sp") {
+        xml.next();
+        const QByteArrayView name = xml.qualifiedName();
+        if (xml.isStart()) {
+            if (is(name, "p:sp")) {
                 inShape = true;
                 current = {};
                 pieces.clear();
             } else if (!inShape) {
                 continue;
-            } else if (name == u"p:ph") {
-                const QStringView type = xml.attributes().value(QLatin1String("type"));
-                current.placeholderType = type.isEmpty() ? QStringLiteral("obj") : type.toString();
-            } else if (name == u"a:p") {
+            } else if (is(name, "p:ph")) {
+                const QString type = xml.attribute("type");
+                current.placeholderType = type.isEmpty() ? QStringLiteral("obj") : type;
+            } else if (is(name, "a:p")) {
                 pieces.clear();
-            } else if (name == u"a:br") {
+            } else if (is(name, "a:br")) {
                 endLine();
-            } else if (name == u"a:r" || name == u"a:fld") {
+            } else if (is(name, "a:r") || is(name, "a:fld")) {
                 Piece piece = readRun(xml);
                 if (piece.text.isEmpty())
                     continue;
@@ -126,10 +130,10 @@ void readShapes(const QByteArray &data, const std::function<void(const ShapeLine
                 else
                     pieces.append(std::move(piece));
             }
-        } else if (xml.isEndElement() && inShape) {
-            if (name == u"a:p") {
+        } else if (xml.isEnd() && inShape) {
+            if (is(name, "a:p")) {
                 endLine();
-            } else if (name == u"p:sp") {
+            } else if (is(name, "p:sp")) {
                 inShape = false;
                 current.lines = finished(current.lines);
                 shape(current);
@@ -140,10 +144,10 @@ void readShapes(const QByteArray &data, const std::function<void(const ShapeLine
 
 bool isHiddenSlide(const QByteArray &data)
 {
-    QXmlStreamReader xml(data);
+    XmlScan xml(data);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.qualifiedName() == u"p:sld") {
-            const QStringView show = xml.attributes().value(QLatin1String("show"));
+        if (xml.next() == XmlScan::Start && is(xml.qualifiedName(), "p:sld")) {
+            const QString show = xml.attribute("show");
             return show == u"0" || show == u"false";
         }
     }

@@ -1,0 +1,335 @@
+#include "XmlScan.h"
+
+#include <QStringDecoder>
+#include <cstring>
+#include <string_view>
+
+namespace ombrel::exchange {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view view(QByteArrayView v) { return {v.data(), size_t(v.size())}; }
+
+// The encoding named by an XML declaration, empty without one.
+QByteArray declaredEncoding(const QByteArray &xml)
+{
+    if (!xml.startsWith("<?xml"))
+        return {};
+    const qsizetype end = xml.indexOf("?>");
+    const qsizetype at = xml.indexOf("encoding", 5);
+    if (end < 0 || at < 0 || at > end)
+        return {};
+    qsizetype q = at + 8;
+    while (q < end && (isSpace(xml[q]) || xml[q] == '='))
+        ++q;
+    if (q >= end || (xml[q] != '"' && xml[q] != '\''))
+        return {};
+    const qsizetype close = xml.indexOf(xml[q], q + 1);
+    return close < 0 || close > end ? QByteArray() : xml.mid(q + 1, close - q - 1);
+}
+
+} // namespace
+
+XmlScan::XmlScan(const QByteArray &xml)
+{
+    const char *data = xml.constData();
+    qsizetype size = xml.size();
+    if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) {
+        QStringDecoder decode(xml.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        m_converted = QString(decode(xml.mid(2))).toUtf8();
+    } else {
+        const QByteArray encoding = declaredEncoding(xml).toLower();
+        if (!encoding.isEmpty() && encoding != "utf-8" && encoding != "utf8") {
+            QStringDecoder decode(encoding.constData());
+            if (decode.isValid())
+                m_converted = QString(decode(xml)).toUtf8();
+        }
+    }
+    if (!m_converted.isNull()) {
+        data = m_converted.constData();
+        size = m_converted.size();
+    }
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        size -= 3;
+    }
+    m_p = data;
+    m_end = data + size;
+    m_token = Text; // not yet at the end
+}
+
+QByteArrayView XmlScan::localName() const
+{
+    const std::string_view n = view(m_name);
+    const size_t colon = n.rfind(':');
+    return colon == std::string_view::npos ? m_name : m_name.sliced(qsizetype(colon + 1));
+}
+
+bool XmlScan::skipPast(const char *marker)
+{
+    const std::string_view rest(m_p, size_t(m_end - m_p));
+    const size_t at = rest.find(marker);
+    if (at == std::string_view::npos)
+        return false;
+    m_p += at + std::strlen(marker);
+    return true;
+}
+
+XmlScan::Token XmlScan::next()
+{
+    if (m_token == Done || m_token == Fault)
+        return m_token;
+    if (m_pendingEnd) {
+        m_pendingEnd = false;
+        m_open.pop_back();
+        return m_token = End;
+    }
+    for (;;) {
+        if (m_p >= m_end)
+            return m_token = m_open.empty() ? Done : Fault;
+        if (*m_p != '<') {
+            // White space outside the root is no text of the document.
+            if (readText() == Text && m_open.empty())
+                continue;
+            return m_token;
+        }
+        const std::string_view rest(m_p, size_t(m_end - m_p));
+        if (rest.starts_with("<?")) {
+            if (!skipPast("?>"))
+                return fail();
+        } else if (rest.starts_with("<!--")) {
+            if (!skipPast("-->"))
+                return fail();
+        } else if (rest.starts_with("<![CDATA[")) {
+            m_p += 9;
+            const char *start = m_p;
+            if (!skipPast("]]>") || m_open.empty())
+                return fail();
+            m_textRaw = QByteArrayView(start, m_p - 3 - start);
+            m_textIsCdata = true;
+            return m_token = Text;
+        } else if (rest.starts_with("<!")) {
+            // The document type, with its internal subset if any.
+            const size_t bracket = rest.find('[');
+            const size_t close = rest.find('>');
+            if (!(bracket < close ? skipPast("]>") || skipPast("] >") : skipPast(">")))
+                return fail();
+        } else {
+            return readTag();
+        }
+    }
+}
+
+XmlScan::Token XmlScan::readText()
+{
+    const char *start = m_p;
+    const void *lt = std::memchr(m_p, '<', size_t(m_end - m_p));
+    m_p = lt ? static_cast<const char *>(lt) : m_end;
+    m_textRaw = QByteArrayView(start, m_p - start);
+    m_textIsCdata = false;
+    if (m_open.empty()) {
+        // Outside the root only white space may stand.
+        for (char c : view(m_textRaw))
+            if (!isSpace(c))
+                return fail();
+    } else if (std::memchr(start, '&', size_t(m_p - start))) {
+        QString check;
+        if (!decodeInto(m_textRaw, check, false))
+            return fail();
+    }
+    return m_token = Text;
+}
+
+XmlScan::Token XmlScan::readTag()
+{
+    ++m_p; // '<'
+    const bool closing = m_p < m_end && *m_p == '/';
+    if (closing)
+        ++m_p;
+    const char *nameStart = m_p;
+    while (m_p < m_end && !isSpace(*m_p) && *m_p != '>' && *m_p != '/' && *m_p != '=')
+        ++m_p;
+    m_name = QByteArrayView(nameStart, m_p - nameStart);
+    if (m_name.isEmpty())
+        return fail();
+    if (closing) {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        if (m_p >= m_end || *m_p != '>' || m_open.empty() || view(m_open.back()) != view(m_name))
+            return fail();
+        ++m_p;
+        m_open.pop_back();
+        return m_token = End;
+    }
+    m_attributes.clear();
+    for (;;) {
+        const char *beforeSpace = m_p;
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        if (m_p >= m_end)
+            return fail();
+        if (*m_p == '>') {
+            ++m_p;
+            break;
+        }
+        if (*m_p == '/') {
+            if (m_p + 1 >= m_end || m_p[1] != '>')
+                return fail();
+            m_p += 2;
+            m_pendingEnd = true;
+            break;
+        }
+        if (m_p == beforeSpace) // attributes are set apart by white space
+            return fail();
+        const char *attrStart = m_p;
+        while (m_p < m_end && !isSpace(*m_p) && *m_p != '=' && *m_p != '>' && *m_p != '/')
+            ++m_p;
+        const QByteArrayView attrName(attrStart, m_p - attrStart);
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        if (attrName.isEmpty() || m_p >= m_end || *m_p != '=')
+            return fail();
+        ++m_p;
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        if (m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+            return fail();
+        const char quote = *m_p++;
+        const void *close = std::memchr(m_p, quote, size_t(m_end - m_p));
+        if (!close)
+            return fail();
+        const QByteArrayView raw(m_p, static_cast<const char *>(close) - m_p);
+        m_p = static_cast<const char *>(close) + 1;
+        if (std::memchr(raw.data(), '<', size_t(raw.size())))
+            return fail();
+        if (std::memchr(raw.data(), '&', size_t(raw.size()))) {
+            QString check;
+            if (!decodeInto(raw, check, true))
+                return fail();
+        }
+        for (const Attribute &a : m_attributes)
+            if (view(a.name) == view(attrName))
+                return fail();
+        m_attributes.push_back({attrName, raw});
+    }
+    m_open.push_back(m_name);
+    return m_token = Start;
+}
+
+bool XmlScan::decodeInto(QByteArrayView raw, QString &out, bool inAttribute)
+{
+    const char *p = raw.data();
+    const char *end = p + raw.size();
+    const char *run = p;
+    auto flush = [&](const char *upTo) {
+        if (upTo > run)
+            out.append(QString::fromUtf8(run, upTo - run));
+    };
+    while (p < end) {
+        const char c = *p;
+        if (c == '&') {
+            flush(p);
+            const void *semi = std::memchr(p, ';', size_t(end - p));
+            if (!semi)
+                return false;
+            const std::string_view name(p + 1, size_t(static_cast<const char *>(semi) - p - 1));
+            if (name == "lt")
+                out.append(u'<');
+            else if (name == "gt")
+                out.append(u'>');
+            else if (name == "amp")
+                out.append(u'&');
+            else if (name == "quot")
+                out.append(u'"');
+            else if (name == "apos")
+                out.append(u'\'');
+            else if (name.size() > 1 && name[0] == '#') {
+                const bool hex = name[1] == 'x';
+                const QByteArray digits = QByteArray(name.data() + (hex ? 2 : 1), qsizetype(name.size()) - (hex ? 2 : 1));
+                bool ok = false;
+                const uint code = digits.toUInt(&ok, hex ? 16 : 10);
+                if (!ok || digits.isEmpty() || digits.startsWith('+') || digits.startsWith('-') || code == 0
+                    || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                    return false;
+                out.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
+            } else {
+                return false;
+            }
+            p = static_cast<const char *>(semi) + 1;
+            run = p;
+        } else if (c == '\r' || (inAttribute && (c == '\n' || c == '\t'))) {
+            // Line ends become "\n"; in attribute values white space becomes a blank.
+            flush(p);
+            out.append(inAttribute ? u' ' : u'\n');
+            p += (c == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+            run = p;
+        } else {
+            ++p;
+        }
+    }
+    flush(end);
+    return true;
+}
+
+QString XmlScan::attribute(QByteArrayView name) const
+{
+    for (const Attribute &a : m_attributes) {
+        if (view(a.name) != view(name))
+            continue;
+        QString out;
+        if (!std::memchr(a.raw.data(), '&', size_t(a.raw.size())) && !std::memchr(a.raw.data(), '\n', size_t(a.raw.size()))
+            && !std::memchr(a.raw.data(), '\t', size_t(a.raw.size())) && !std::memchr(a.raw.data(), '\r', size_t(a.raw.size())))
+            return QString::fromUtf8(a.raw.data(), a.raw.size());
+        decodeInto(a.raw, out, true);
+        return out;
+    }
+    return {};
+}
+
+bool XmlScan::hasAttribute(QByteArrayView name) const
+{
+    for (const Attribute &a : m_attributes)
+        if (view(a.name) == view(name))
+            return true;
+    return false;
+}
+
+QString XmlScan::text() const
+{
+    QString out;
+    if (m_textIsCdata) {
+        out = QString::fromUtf8(m_textRaw.data(), m_textRaw.size());
+        out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        out.replace(u'\r', u'\n');
+    } else {
+        decodeInto(m_textRaw, out, false);
+    }
+    return out;
+}
+
+QString XmlScan::elementText()
+{
+    QString out;
+    int depth = 1;
+    while (depth > 0) {
+        switch (next()) {
+        case Start:
+            ++depth;
+            break;
+        case End:
+            --depth;
+            break;
+        case Text:
+            out += text();
+            break;
+        case Done:
+        case Fault:
+            return out;
+        }
+    }
+    return out;
+}
+
+} // namespace ombrel::exchange
