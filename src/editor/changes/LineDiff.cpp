@@ -2,7 +2,7 @@
 
 #include "script/Parser.h"
 
-#include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace ombrel::editor {
@@ -17,10 +17,11 @@ std::optional<QList<DiffStep>> middleScript(const QStringList &a, int a0, int n,
     const int limit = std::min(n + m, maxEdits);
     const int offset = limit + 1;
     std::vector<int> v(std::size_t(2 * limit + 3), 0);
+    // Round d only reads diagonals -d-1 … d+1 of the one before: that band is all the way back needs.
     std::vector<std::vector<int>> trace;
     int found = -1;
     for (int d = 0; d <= limit && found < 0; ++d) {
-        trace.push_back(v);
+        trace.emplace_back(v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
         for (int k = -d; k <= d; k += 2) {
             int x;
             if (k == -d || (k != d && v[std::size_t(k - 1 + offset)] < v[std::size_t(k + 1 + offset)]))
@@ -42,11 +43,12 @@ std::optional<QList<DiffStep>> middleScript(const QStringList &a, int a0, int n,
     QList<DiffStep> steps;
     int x = n, y = m;
     for (int d = found; d > 0; --d) {
-        const std::vector<int> &prev = trace[std::size_t(d)];
+        const std::vector<int> &band = trace[std::size_t(d)];
+        auto prev = [&](int k) { return band[std::size_t(k + d + 1)]; };
         const int k = x - y;
-        const bool down = k == -d || (k != d && prev[std::size_t(k - 1 + offset)] < prev[std::size_t(k + 1 + offset)]);
+        const bool down = k == -d || (k != d && prev(k - 1) < prev(k + 1));
         const int prevK = down ? k + 1 : k - 1;
-        const int prevX = prev[std::size_t(prevK + offset)];
+        const int prevX = prev(prevK);
         const int prevY = prevX - prevK;
         while (x > prevX + (down ? 0 : 1) && y > prevY + (down ? 1 : 0)) {
             --x, --y;
@@ -65,11 +67,16 @@ std::optional<QList<DiffStep>> middleScript(const QStringList &a, int a0, int n,
     return steps;
 }
 
-QHash<QString, int> bigrams(const QString &s)
+// Adjacent-letter pairs as sorted numbers: a multiset compared by merging.
+std::vector<quint32> bigrams(const QString &s)
 {
-    QHash<QString, int> out;
+    std::vector<quint32> out;
+    if (s.size() < 2)
+        return out;
+    out.reserve(std::size_t(s.size() - 1));
     for (qsizetype i = 0; i + 1 < s.size(); ++i)
-        ++out[s.mid(i, 2)];
+        out.push_back(quint32(s[i].unicode()) << 16 | s[i + 1].unicode());
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -106,15 +113,18 @@ bool similarLines(const QString &a, const QString &b)
         return true;
     if (script::isTiraLine(a) != script::isTiraLine(b))
         return false;
-    const QHash<QString, int> x = bigrams(a.toLower()), y = bigrams(b.toLower());
-    int total = 0, shared = 0;
-    for (auto it = x.begin(); it != x.end(); ++it) {
-        total += it.value();
-        shared += std::min(it.value(), y.value(it.key()));
+    const std::vector<quint32> x = bigrams(a.toLower()), y = bigrams(b.toLower());
+    const std::size_t total = x.size() + y.size();
+    std::size_t shared = 0;
+    for (std::size_t i = 0, j = 0; i < x.size() && j < y.size();) {
+        if (x[i] == y[j])
+            ++shared, ++i, ++j;
+        else if (x[i] < y[j])
+            ++i;
+        else
+            ++j;
     }
-    for (int count : y)
-        total += count;
-    return total > 0 && 2.0 * shared / total >= 0.4;
+    return total > 0 && 2.0 * double(shared) / double(total) >= 0.4;
 }
 
 } // namespace ombrel::editor

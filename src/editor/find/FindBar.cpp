@@ -77,6 +77,10 @@ FindBar::FindBar(Workspace &workspace, std::function<void(const QString &)> stat
         if (m_open)
             highlightAll();
     });
+    connect(m_ws.view().verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_open)
+            markVisible();
+    });
     m_ws.view().bindKey(QKeyCombination(Qt::Key_Escape), [this] {
         if (!m_open)
             return false;
@@ -85,11 +89,13 @@ FindBar::FindBar(Workspace &workspace, std::function<void(const QString &)> stat
     });
 }
 
+FindBar::~FindBar() = default;
+
 void FindBar::setMatchColour(const QColor &colour)
 {
     m_colour = colour;
     if (m_open)
-        highlightAll();
+        markVisible();
 }
 
 void FindBar::open()
@@ -114,28 +120,63 @@ void FindBar::close()
     m_ws.focusEditor();
 }
 
+const FindText &FindBar::searchable()
+{
+    Tab *tab = m_ws.active();
+    const int generation = tab->doc->doc().revision();
+    if (!m_searchable || m_searchedDoc != tab->doc.get() || m_searchedGeneration != generation
+        || m_searchedCase != m_case->isChecked()) {
+        m_searchable = std::make_unique<FindText>(tab->doc->text(), m_case->isChecked());
+        m_searchedDoc = tab->doc.get();
+        m_searchedGeneration = generation;
+        m_searchedCase = m_case->isChecked();
+    }
+    return *m_searchable;
+}
+
 void FindBar::highlightAll()
 {
     m_matches.clear();
     const QString q = m_query->text();
     Tab *tab = m_ws.active();
-    QList<QTextEdit::ExtraSelection> marks;
     if (!q.isEmpty() && tab && !tab->welcome) {
-        const FindText text(tab->doc->text(), m_case->isChecked());
+        for (const TextRange &r : searchable().all(q, maxMarks))
+            m_matches.append({r.from, r.to});
+    }
+    markVisible();
+    updateCounter();
+}
+
+void FindBar::markVisible()
+{
+    Tab *tab = m_ws.active();
+    QList<QTextEdit::ExtraSelection> marks;
+    if (tab && !m_matches.isEmpty()) {
+        // A screenful above and below what shows, so scrolling a little finds them drawn.
+        const EditorView &view = m_ws.view();
+        const int first = view.firstVisible().blockNumber();
+        const int lineHeight = std::max(1, view.fontMetrics().height());
+        const int screen = view.viewport()->height() / lineHeight + 1;
+        QTextDocument &doc = tab->doc->doc();
+        const QTextBlock top = doc.findBlockByNumber(std::max(0, first - screen));
+        QTextBlock bottom = doc.findBlockByNumber(first + 2 * screen);
+        if (!bottom.isValid())
+            bottom = doc.lastBlock();
+        const int from = top.position(), to = bottom.position() + bottom.length();
         QTextCharFormat look;
         look.setBackground(m_colour);
-        for (const TextRange &r : text.all(q, maxMarks)) {
-            m_matches.append({r.from, r.to});
+        auto it = std::lower_bound(m_matches.begin(), m_matches.end(), from,
+                                   [](const std::pair<int, int> &m, int at) { return m.second < at; });
+        for (; it != m_matches.end() && it->first <= to; ++it) {
             QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(&tab->doc->doc());
-            mark.cursor.setPosition(r.from);
-            mark.cursor.setPosition(r.to, QTextCursor::KeepAnchor);
+            mark.cursor = QTextCursor(&doc);
+            mark.cursor.setPosition(it->first);
+            mark.cursor.setPosition(it->second, QTextCursor::KeepAnchor);
             mark.format = look;
             marks.append(mark);
         }
     }
     m_ws.view().setMarks(marks);
-    updateCounter();
 }
 
 void FindBar::updateCounter()
@@ -165,7 +206,7 @@ void FindBar::select(int from, int to)
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
     view.setTextCursor(c);
-    // Into view with room around it.
+    // Into view with room around it; the highlights follow the scroll.
     const QRect r = view.cursorRect(c);
     const int height = view.viewport()->height();
     QScrollBar *bar = view.verticalScrollBar();
@@ -182,7 +223,7 @@ void FindBar::next()
     Tab *tab = m_ws.active();
     if (q.isEmpty() || !tab || tab->welcome)
         return;
-    const FindText text(tab->doc->text(), m_case->isChecked());
+    const FindText &text = searchable();
     auto found = text.next(q, m_ws.view().textCursor().selectionEnd());
     if (!found)
         found = text.next(q, 0);
@@ -197,11 +238,10 @@ void FindBar::previous()
     Tab *tab = m_ws.active();
     if (q.isEmpty() || !tab || tab->welcome)
         return;
-    const QString all = tab->doc->text();
-    const FindText text(all, m_case->isChecked());
+    const FindText &text = searchable();
     auto found = text.previous(q, m_ws.view().textCursor().selectionStart());
     if (!found)
-        found = text.previous(q, int(all.size()));
+        found = text.previous(q, tab->doc->doc().characterCount());
     if (found)
         select(found->from, found->to);
     updateCounter();

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -13,6 +14,7 @@ class QPushButton;
 
 namespace ombrel::editor {
 
+class FindText;
 class Workspace;
 
 class FindBar : public QWidget {
@@ -22,6 +24,7 @@ public:
     static constexpr int scrollMargin = 120;
 
     FindBar(Workspace &workspace, std::function<void(const QString &)> status, QWidget *parent = nullptr);
+    ~FindBar() override;
 
     void open();
     void close();
@@ -44,6 +47,11 @@ protected:
 
 private:
     void select(int from, int to);
+    // Qt lays out every line that carries a highlight: only the matches
+    // around the visible part of the script are handed to the editor.
+    void markVisible();
+    // The script prepared for searching, kept while the text stays as it is.
+    const FindText &searchable();
     void updateCounter();
     void typed();
 
@@ -60,6 +68,10 @@ private:
     QToolButton *m_close;
     QColor m_colour = QColor(0xff, 0xe5, 0x8a);
     QList<std::pair<int, int>> m_matches;
+    std::unique_ptr<FindText> m_searchable;
+    const void *m_searchedDoc = nullptr;
+    int m_searchedGeneration = -1;
+    bool m_searchedCase = false;
     bool m_open = false;
 };
 
