@@ -1,5 +1,7 @@
 #include "app/VersionsPane.h"
 
+#include "files/BinaryCheck.h"
+
 #include "editor/actions/ActionTable.h"
 #include "editor/changes/ChangeMargin.h"
 #include "editor/panes/RightPanel.h"
@@ -282,6 +284,13 @@ void VersionsPane::compare(int row)
     const auto read = files::FS::readText(entry.ref);
     if (!read.ok()) {
         m_p.services.status.show(QStringLiteral("Não foi possível ler a versão: ") + read.error());
+        return;
+    }
+    // Someone may have put anything in the folder: the comparison and the
+    // margin take only a script.
+    if (files::looksBinary(QStringView(read.value()))) {
+        m_p.services.dialogs.alert(QStringLiteral("Não foi possível ler a versão: \"") + entry.name
+                                   + QStringLiteral("\" não é um guião (parece um ficheiro binário)."));
         return;
     }
     const QString text = lfText(read.value());

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void blockOperations_data();
     void blockOperations();
     void display_data();
+    void tooLargeToCompareInDetail();
     void display();
 };
 
@@ -137,6 +138,31 @@ void TestVersionCompare::blockOperations()
     QFETCH(QString, after);
     QFETCH(QString, expected);
     QCOMPARE(ops(diffBlocks(blocksOf(before), blocksOf(after))), expected);
+}
+
+// A stored file far from the script (a huge unrelated text) is compared
+// wholesale instead of filling memory with the table.
+void TestVersionCompare::tooLargeToCompareInDetail()
+{
+    QString before, after;
+    for (int i = 0; i < 6000; ++i) {
+        before += QStringLiteral("a%1\n\n").arg(i);
+        after += QStringLiteral("b%1\n\n").arg(i);
+    }
+    const QList<BlockOp> operations = diffBlocks(blocksOf(before), blocksOf(after));
+    QCOMPARE(operations.size(), 12000);
+    QCOMPARE(operations.first().kind, BlockOp::Deleted);
+    QCOMPARE(operations.last().kind, BlockOp::Added);
+
+    QString wordsA, wordsB;
+    for (int i = 0; i < 3000; ++i) {
+        wordsA += QStringLiteral("x%1 ").arg(i);
+        wordsB += QStringLiteral("y%1 ").arg(i);
+    }
+    const WordMarks marks = compareWords(wordsA, wordsB);
+    QCOMPARE(marks.first.size(), 1);
+    QVERIFY(marks.first.first().marked);
+    QVERIFY(marks.second.first().marked);
 }
 
 void TestVersionCompare::display_data()

@@ -62,8 +62,19 @@ QList<BlockOp> diffBlocks(const QList<TextBlock> &before, const QList<TextBlock>
     for (int i = 0; i < start; ++i)
         ops << BlockOp{BlockOp::Same, i, i};
 
-    // The table spans only the changed middle of the script.
+    // The table spans only the changed middle of the script. Past the cap
+    // (a stored file far from the current script) the middle is given as
+    // deleted whole, then added, rather than taking gigabytes.
     const int m = endA - start, n = endB - start;
+    if ((std::size_t(m) + 1) * (std::size_t(n) + 1) > maxTable) {
+        for (int k = 0; k < m; ++k)
+            ops << BlockOp{BlockOp::Deleted, start + k, -1};
+        for (int k = 0; k < n; ++k)
+            ops << BlockOp{BlockOp::Added, -1, start + k};
+        for (int k = 0; k < int(a.size()) - endA; ++k)
+            ops << BlockOp{BlockOp::Same, endA + k, endB + k};
+        return ops;
+    }
     const std::size_t width = std::size_t(n) + 1;
     std::vector<quint32> table((std::size_t(m) + 1) * width, 0);
     auto at = [&](int i, int j) -> quint32 & { return table[std::size_t(i) * width + std::size_t(j)]; };

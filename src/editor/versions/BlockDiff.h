@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <optional>
 
 namespace ombrel::editor {
@@ -30,7 +31,9 @@ struct BlockOp {
 };
 
 // The common prefix and suffix as unchanged, and between them a longest
-// common subsequence walk that prefers deleting to adding.
+// common subsequence walk that prefers deleting to adding; a middle whose
+// table would pass `maxTable` entries is given as deleted, then added.
+constexpr std::size_t maxTable = 25'000'000;
 QList<BlockOp> diffBlocks(const QList<TextBlock> &before, const QList<TextBlock> &after);
 
 } // namespace ombrel::editor

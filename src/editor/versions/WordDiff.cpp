@@ -20,7 +20,13 @@ QStringList wordTokens(const QString &line)
 
 WordMarks compareWords(const QString &first, const QString &second)
 {
-    const QStringList a = wordTokens(first), b = wordTokens(second);
+    QStringList a = wordTokens(first), b = wordTokens(second);
+    // A "line" of a file that is no script could fill memory: past these
+    // sizes each side is one token, wholly deleted and inserted.
+    if (a.size() >= 60000 || b.size() >= 60000 || (a.size() + 1) * (b.size() + 1) > 4'000'000) {
+        a = QStringList{first};
+        b = QStringList{second};
+    }
     const qsizetype m = a.size(), n = b.size();
     // One line of surtitle text is short: 16-bit counts are plenty.
     const qsizetype width = n + 1;
