@@ -1,6 +1,7 @@
 // The change margin and the find bar on a script of 2000 surtitles: the
 // margin's comparison after 200 scattered edits, highlighting 5000 matches,
 // and a key typed in the find field. Prints the workload and medians.
+#include "BenchKit.h"
 #include "editor/changes/ChangeMargin.h"
 #include "editor/changes/ChangeMarkers.h"
 #include "editor/find/FindBar.h"
@@ -21,26 +22,12 @@ using namespace ombrel::editor;
 
 namespace {
 
-class QuietHost : public EditorHost {
-public:
-    void status(const QString &) override {}
-    void alert(const QString &, std::function<void()>) override {}
-    void confirm(const QString &, const QString &, const QString &, bool, std::function<void(bool)>) override {}
-    void prompt(const QString &, const QString &, std::function<void(std::optional<QString>)>) override {}
-};
-
 QString scriptOf(int surtitles)
 {
     QString s;
     for (int i = 0; i < surtitles; ++i)
         s += QStringLiteral("- Violetta, minha querida, %1\n- Não sei se vou esta noite, amor.\n\n").arg(i);
     return s;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

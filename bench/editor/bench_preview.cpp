@@ -3,6 +3,7 @@
 // text is laid out while scrolling; then bad input (20 000 surtitles, a
 // surtitle of 40 lines, a line of 5000 characters). Prints the workload and
 // medians.
+#include "BenchKit.h"
 #include "editor/preview/CardPainter.h"
 #include "editor/preview/Preview.h"
 #include "editor/preview/PreviewPanel.h"
@@ -32,14 +33,6 @@ namespace pres = ombrel::presentation;
 
 namespace {
 
-class QuietHost : public EditorHost {
-public:
-    void status(const QString &) override {}
-    void alert(const QString &, std::function<void()>) override {}
-    void confirm(const QString &, const QString &, const QString &, bool, std::function<void(bool)>) override {}
-    void prompt(const QString &, const QString &, std::function<void(std::optional<QString>)>) override {}
-};
-
 QString script(int surtitles)
 {
     QString s = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: La Traviata\n#= Ano: 2027\n\n");
@@ -52,12 +45,6 @@ QString script(int surtitles)
             s += QStringLiteral("- Violetta, *minha* querida, %1\n- Não sei se vou **esta noite**.\n# nota %1\n\n").arg(i);
     }
     return s;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 struct BoxFit : FitMeasure {

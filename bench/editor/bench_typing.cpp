@@ -1,6 +1,7 @@
 // Typing into a script of 2000 surtitles: the cost of one refresh (parse,
 // numbers, checks with a warm cache, margin pass) and of one keystroke
 // without a refresh. Prints the workload and the medians.
+#include "BenchKit.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/EditingCommands.h"
 #include "editor/workspace/EditorHost.h"
@@ -27,14 +28,6 @@ using namespace ombrel::editor;
 
 namespace {
 
-class QuietHost : public EditorHost {
-public:
-    void status(const QString &) override {}
-    void alert(const QString &, std::function<void()>) override {}
-    void confirm(const QString &, const QString &, const QString &, bool, std::function<void(bool)>) override {}
-    void prompt(const QString &, const QString &, std::function<void(std::optional<QString>)>) override {}
-};
-
 QString script(int surtitles)
 {
     QString s = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-12-15\n\n"
@@ -49,12 +42,6 @@ QString script(int surtitles)
             s += QStringLiteral("- Violetta, *minha* querida, %1\n- Não sei se vou **esta noite**.\n# nota %1\n\n").arg(i);
     }
     return s;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
