@@ -20,6 +20,7 @@
 #include "services/widgets/DialogLayer.h"
 #include "services/widgets/Services.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +223,41 @@ private Q_SLOTS:
         QTRY_COMPARE(versions.panel().rows().size(), 1);
         QVERIFY(versions.panel().rows()[0].name != name);
         QVERIFY(!versions.compared());
+    }
+
+    // Anything put in the folder by hand: a picture named like a version is
+    // refused with a message, and the tab and its margin stay as they were.
+    void aVersionThatIsNotText()
+    {
+        EditorWindow w;
+        w.window->show();
+        const QString file = w.data.filePath(QStringLiteral("Aida.ombrel"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Celeste Aida\n");
+        }
+        QDir(w.data.path()).mkpath(QStringLiteral("Versões/Aida"));
+        {
+            QFile picture(w.data.filePath(QStringLiteral("Versões/Aida/Aida 2026-12-14 13h33m09s.ombrel")));
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
+            for (int i = 0; i < 4000; ++i)
+                bytes.append(char(i * 7 % 32));
+            picture.write(bytes);
+        }
+        app::EditorEdition &edition = *w.layer->editor();
+        editor::Workspace &ws = edition.workspace();
+        edition.session().openPaths({file});
+        QTRY_VERIFY(ws.scriptOpen());
+        app::VersionsPane &versions = edition.panes().versions();
+        versions.setOpen(true);
+        QCOMPARE(versions.panel().rows().size(), 1);
+        versions.compare(0);
+        QTRY_VERIFY(dialogMessage(*w.window).contains(QStringLiteral("não é um guião (parece um ficheiro binário)")));
+        QVERIFY(!versions.compared());
+        QVERIFY(ws.active()->baseLabel.isEmpty());
+        QCOMPARE(ws.active()->doc->text(), QStringLiteral("Celeste Aida\n"));
     }
 
     // The panel comes back open 300 ms after start; Escape closes the
