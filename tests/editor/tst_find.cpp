@@ -147,6 +147,19 @@ private Q_SLOTS:
         QCOMPARE(f.text(), text);
     }
 
+    // A search text pasted by mistake, longer than the script.
+    void aHugeSearchText()
+    {
+        Fixture f(QStringLiteral("Amor\n\nFim"));
+        f.search(QString(10000, QLatin1Char('a')));
+        QCOMPARE(f.bar.counter()->text(), QStringLiteral("0 resultados"));
+        f.bar.next();
+        f.bar.replacement()->setText(QStringLiteral("x"));
+        f.bar.replaceAll();
+        QCOMPARE(f.text(), QStringLiteral("Amor\n\nFim"));
+        QCOMPARE(f.statuses.last(), QStringLiteral("0 substituições"));
+    }
+
     void openTakesAOneLineSelection()
     {
         Fixture f(QStringLiteral("Uma linha\nOutra"));
