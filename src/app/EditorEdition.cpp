@@ -124,7 +124,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     m_panes->defineActions(*m_actions);
-    m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window}, this);
+    m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window, &store}, this);
     m_presenting->defineActions();
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) {

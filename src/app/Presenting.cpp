@@ -1,5 +1,6 @@
 #include "app/Presenting.h"
 
+#include "app/RehearsalMarks.h"
 #include "app/files/FileSession.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/text/EditorView.h"
@@ -34,6 +35,7 @@ struct Presenting::Source {
     script::Blocks blocks;
     script::FileState file;
     QString name;
+    QString ref;                 // the script's file, empty without one
     bool fileOnly = false;
     int cursorLine = 0;
 };
@@ -134,6 +136,7 @@ void Presenting::present(bool fromCursor)
     source->blocks = tab.blocks;
     source->file = tab.file;
     source->name = tab.file.name;
+    source->ref = tab.handle;
     source->cursorLine = ws.view().textCursor().blockNumber();
     start(std::move(source), fromCursor);
 }
@@ -151,6 +154,7 @@ void Presenting::presentFile(const files::PresentRequest &request)
     source->blocks = read.blocks;
     source->file = read.tab;
     source->name = request.name;
+    source->ref = request.ref;
     source->fileOnly = true;
     start(std::move(source), false);
 }
@@ -250,6 +254,7 @@ void Presenting::open()
             if (const MarkType *t = markTypeOf(key); t && QLatin1String(t->type) == change.mark.type)
                 type = t;
         const QString label = type ? QString::fromUtf8(type->label) : change.mark.type;
+        recordMark(change);
         m_parts.services.log.logger(LogChannel::Pres)
             .info((change.on ? QStringLiteral("Marca: %1 na legenda nº %2") : QStringLiteral("Marca tirada: %1 na legenda nº %2"))
                       .arg(label, change.number));
@@ -305,6 +310,35 @@ void Presenting::keepAwake()
     m_awake = std::make_unique<ScreenInhibitor>();
     for (const QString &failure : m_awake->take(QStringLiteral("Ombrel"), QStringLiteral("Apresentação em curso")))
         m_parts.services.log.logger(LogChannel::Pres).warn(failure);
+}
+
+void Presenting::recordMark(const ConsoleModel::MarkChange &change)
+{
+    if (!m_console || !m_source || change.allIndex < 0)
+        return;
+    const Step &step = m_console->model().all()[change.allIndex];
+    if (step.block < 0 || step.block >= m_source->blocks.size())
+        return;
+    const script::Block &block = m_source->blocks[step.block];
+    if (!m_marks) {
+        const Json &record = m_parts.services.settings.record();
+        std::optional<QString> mode;
+        if (record.contains("presMode") && record["presMode"].is_string())
+            mode = QString::fromStdString(record["presMode"].get<std::string>());
+        m_marks = std::make_unique<RehearsalMarks>(m_parts.services.log, m_parts.store, m_source->ref, m_source->name,
+                                                   m_started.toMSecsSinceEpoch(), mode);
+    }
+    files::MarkPut put;
+    put.type = change.mark.type;
+    put.at = change.mark.at;
+    put.on = change.on;
+    put.step = change.allIndex;
+    put.num = change.number;
+    put.seq = block.seq;
+    if (m_source->file.hasFocon)
+        put.focon = block.code;
+    put.text = block.kind == script::Kind::Tira ? QStringList{QStringLiteral("[TIRA]")} : block.text;
+    m_marks->put(put);
 }
 
 void Presenting::setOutput(std::unique_ptr<ProjectionOutput> output)
@@ -389,6 +423,8 @@ void Presenting::end()
     if (m.markCount() > 0)
         summary += QStringLiteral(" · ") + plural(m.markCount(), "marca do ensaio", "marcas do ensaio");
     s.log.logger(LogChannel::Pres).summary(summary);
+    const QString marksMessage = m_marks ? m_marks->close(now.toMSecsSinceEpoch()) : QString();
+    m_marks.reset();
 
     // Where to go back to in the editor: the block of the last step at or
     // before the one on air (or the cue) that has a block.
@@ -413,6 +449,8 @@ void Presenting::end()
     m_output.reset();
     m_awake.reset();
     s.status.routeTo({});
+    if (!marksMessage.isEmpty())
+        s.status.show(marksMessage);
     m_parts.profiles.endPresentation();
     m_parts.actions.setPresenting(false);
     syncChecks();

@@ -6,6 +6,8 @@
 #include "services/power/Power.h"
 #include "services/power/PowerFindings.h"
 
+#include "presentation/console/ConsoleModel.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <functional>
@@ -38,6 +40,8 @@ using Blocks = QList<Block>;
 namespace ombrel::app {
 
 struct Services;
+class RehearsalMarks;
+class SettingsStore;
 class ScreenInhibitor;
 
 class Presenting : public QObject {
@@ -49,6 +53,7 @@ public:
         editor::Workspace &workspace;
         editor::ActionTable &actions;
         QWidget &window;
+        SettingsStore *store = nullptr;   // where marks wait when their file cannot be written
     };
     // Opens the projection window on another display, or gives none (one
     // display, or it failed: the failure is already reported).
@@ -95,6 +100,7 @@ private:
     void open();
     void keepAwake();
     void askToLeave();
+    void recordMark(const presentation::ConsoleModel::MarkChange &change);
     void placeConsole();
     void setTestMode(bool on);
     void toggleDebug();
@@ -113,6 +119,7 @@ private:
     QString m_savedTitle;
     QDateTime m_started;
     bool m_starting = false;
+    std::unique_ptr<RehearsalMarks> m_marks;
     bool m_asking = false;
 };
 

@@ -5,6 +5,8 @@
 
 #include "app/EditorEdition.h"
 #include "app/Presenting.h"
+#include "app/RehearsalMarks.h"
+#include "services/SettingsStore.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/Workspace.h"
@@ -212,6 +214,64 @@ private Q_SLOTS:
         QVERIFY(w.layer->services().settings.value("presMode") == Json("ppt"));
         QCOMPARE(w.console()->model().count(), 8);   // [TIRA] · . · [TIRA], Um, [TIRA], Dois, Três, then [TIRA]
         w.presenting().end();
+    }
+
+    // A rehearsal mark is on disk the moment it is made; taking it back
+    // removes it there too.
+    void marksReachTheFileAtOnce()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QTest::keyClick(w.window.get(), Qt::Key_D);
+        const QString path = w.data.filePath(QStringLiteral("Tosca.marcas"));
+        auto marks = [&path] {
+            QFile in(path);
+            if (!in.open(QIODevice::ReadOnly))
+                return Json();
+            return Json::parse(in.readAll().toStdString());
+        };
+        QVERIFY(QFile::exists(path));
+        Json record = marks();
+        QCOMPARE(record["sessions"][0]["marks"].size(), std::size_t(1));
+        const Json &mark = record["sessions"][0]["marks"][0];
+        QCOMPARE(mark["type"].get<std::string>(), std::string("split"));
+        QCOMPARE(mark["num"].get<std::string>(), std::string("5"));
+        QCOMPARE(mark["text"][0].get<std::string>(), std::string("Um"));
+        QTest::keyClick(w.window.get(), Qt::Key_D);
+        QCOMPARE(marks()["sessions"][0]["marks"].size(), std::size_t(0));
+        QTest::keyClick(w.window.get(), Qt::Key_A);
+        w.presenting().end();
+        QCOMPARE(w.layer->services().status.text(), QStringLiteral("1 marca do ensaio em Tosca.marcas"));
+        QCOMPARE(marks()["sessions"].size(), std::size_t(1));
+    }
+
+    // A marks file that cannot be read is never written over: the marks
+    // wait in the application's store.
+    void aBrokenMarksFileStaysAsItIs()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        const QString path = w.data.filePath(QStringLiteral("Tosca.marcas"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("[]");
+        }
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QTest::keyClick(w.window.get(), Qt::Key_T);
+        w.presenting().end();
+        QFile in(path);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("[]"));
+        QCOMPARE(w.layer->services().status.text(),
+                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo)"));
+        const Json pending = app::SettingsStore(w.data.path()).get(app::RehearsalMarks::pendingKey, Json());
+        QVERIFY(pending.is_object() && pending.size() == 1);
     }
 
     void nothingToPresent()

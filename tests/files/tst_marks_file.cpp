@@ -1,0 +1,128 @@
+// The rehearsal marks file: its name beside the script, reading what is
+// there, a mark put on and taken off, the session closed, pending marks merged.
+#include "files/MarksFile.h"
+
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+using namespace ombrel;
+using namespace ombrel::files;
+
+namespace {
+
+MarkPut mark(const char *type, qint64 at, int step, bool on = true)
+{
+    MarkPut m;
+    m.type = QString::fromLatin1(type);
+    m.at = at;
+    m.on = on;
+    m.step = step;
+    m.num = QString::number(step * 5);
+    m.seq = step * 5;
+    m.text = {QStringLiteral("Linha um"), QStringLiteral("*dois*")};
+    return m;
+}
+
+constexpr qint64 start = 1793129405123;
+
+} // namespace
+
+class TestMarksFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void names_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("ombrel") << "Carmen.ombrel" << "Carmen.marcas";
+        QTest::newRow("upper-case TXT") << "Carmen.TXT" << "Carmen.marcas";
+        QTest::newRow("another extension stays") << "Carmen.pptx" << "Carmen.pptx.marcas";
+    }
+    void names()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, marks);
+        QCOMPARE(marksFileName(script), marks);
+    }
+
+    void unreadable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty object") << QByteArray("{}") << "\"A.marcas\" não se consegue ler (não é um ficheiro de marcas)";
+        QTest::newRow("an array") << QByteArray("[]") << "\"A.marcas\" não se consegue ler (não é um ficheiro de marcas)";
+        QTest::newRow("not JSON") << QByteArray("marcas") << "\"A.marcas\" não se consegue ler (";
+    }
+    void unreadable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const Result<Json> read = parseMarks(QStringLiteral("A.marcas"), bytes);
+        QVERIFY(!read);
+        QVERIFY2(read.error().startsWith(error), qPrintable(read.error()));
+    }
+
+    void readKeepsUnknownKeysAndDefaultsTheVersion()
+    {
+        const Result<Json> read = parseMarks(QStringLiteral("A.marcas"), R"({"sessions": [], "extra": {"x": 1}})");
+        QVERIFY(read);
+        QCOMPARE(read.value()["v"].get<int>(), 1);
+        QVERIFY(marksBytes(read.value()).contains("\"extra\""));
+    }
+
+    void markOnOffAndTheSession()
+    {
+        Json record = emptyMarks(QStringLiteral("Tosca.ombrel"));
+        putMark(record, start, QStringLiteral("focon"), mark("split", start + 1000, 3));
+        putMark(record, start, QStringLiteral("focon"), mark("tira+", start + 2000, 4));
+        QCOMPARE(record["sessions"].size(), std::size_t(1));
+        const Json &session = record["sessions"][0];
+        QCOMPARE(QString::fromStdString(session["id"].get<std::string>()), QStringLiteral("2026-10-27T19:30:05.123Z"));
+        QCOMPARE(session["mode"].get<std::string>(), std::string("focon"));
+        QCOMPARE(session["marks"].size(), std::size_t(2));
+        const Json &first = session["marks"][0];
+        QCOMPARE(first["id"].get<std::string>(), std::string("1793129406123-split"));
+        QCOMPARE(first["state"].get<std::string>(), std::string("open"));
+        QVERIFY(first["when"].is_null());
+        QVERIFY(first["focon"].is_null());
+        QCOMPARE(first["text"][1].get<std::string>(), std::string("*dois*"));
+        // The same key again on the same step takes the mark off.
+        putMark(record, start, {}, mark("split", start + 3000, 3, false));
+        QCOMPARE(record["sessions"][0]["marks"].size(), std::size_t(1));
+        QCOMPARE(record["sessions"][0]["to"].get<qint64>(), start + 3000);
+        QCOMPARE(closeSession(record, start, start + 9000), 1);
+        QCOMPARE(record["sessions"][0]["to"].get<qint64>(), start + 9000);
+    }
+
+    void aSessionWithNoMarksLeftGoes()
+    {
+        Json record = emptyMarks(QStringLiteral("Tosca.ombrel"));
+        putMark(record, start, {}, mark("delete", start + 10, 2));
+        putMark(record, start, {}, mark("delete", start + 20, 2, false));
+        QCOMPARE(closeSession(record, start, start + 30), 0);
+        QVERIFY(record["sessions"].empty());
+    }
+
+    void pendingSessionsMergeById()
+    {
+        Json onDisk = emptyMarks(QStringLiteral("Tosca.ombrel"));
+        putMark(onDisk, start + 100, {}, mark("text", start + 101, 1));
+        putMark(onDisk, start, {}, mark("text", start + 1, 1));
+        Json pending = emptyMarks(QStringLiteral("Tosca.ombrel"));
+        putMark(pending, start, {}, mark("split", start + 2, 2));
+        mergeMarks(onDisk, pending);
+        QCOMPARE(onDisk["sessions"].size(), std::size_t(2));
+        QCOMPARE(onDisk["sessions"][0]["from"].get<qint64>(), start);
+        QCOMPARE(onDisk["sessions"][0]["marks"][0]["type"].get<std::string>(), std::string("split"));
+    }
+
+    void writtenForm()
+    {
+        const QByteArray bytes = marksBytes(emptyMarks(QStringLiteral("Tosca.ombrel")));
+        QVERIFY(bytes.endsWith("]\n}\n"));
+        QVERIFY(bytes.startsWith("{\n \"app\": \"Ombrel Vadoduzi\",\n \"v\": 1,"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMarksFile)
+#include "tst_marks_file.moc"
