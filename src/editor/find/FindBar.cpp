@@ -206,15 +206,8 @@ void FindBar::select(int from, int to)
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
     view.setTextCursor(c);
-    // Into view with room around it; the highlights follow the scroll.
-    const QRect r = view.cursorRect(c);
-    const int height = view.viewport()->height();
-    QScrollBar *bar = view.verticalScrollBar();
-    const int line = std::max(1, r.height());
-    if (r.top() < scrollMargin)
-        bar->setValue(bar->value() - (scrollMargin - r.top() + line - 1) / line);
-    else if (r.bottom() > height - scrollMargin)
-        bar->setValue(bar->value() + (r.bottom() - (height - scrollMargin) + line - 1) / line);
+    // The highlights follow the scroll.
+    m_ws.showCursor(scrollMargin);
 }
 
 void FindBar::next()

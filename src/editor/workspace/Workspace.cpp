@@ -398,6 +398,11 @@ void Workspace::goToLine(int line, int margin)
     if (!at.isValid())
         return;
     m_view.setTextCursor(QTextCursor(at));
+    showCursor(margin);
+}
+
+void Workspace::showCursor(int margin)
+{
     const QRect r = m_view.cursorRect();
     const int height = m_view.viewport()->height();
     QScrollBar *bar = m_view.verticalScrollBar();

@@ -83,6 +83,8 @@ public:
     void goToBlock(const script::Block &block);
     // Cursor at the start of `line`, the line kept `margin` pixels inside the view.
     void goToLine(int line, int margin);
+    // Scrolls so that the cursor stands `margin` pixels inside the view.
+    void showCursor(int margin);
 
     // The block holding the cursor's line, from the text itself: first line
     // -1 on a blank line.
