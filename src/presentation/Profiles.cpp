@@ -125,6 +125,38 @@ void Profiles::loadProfile(const QString &name)
     Q_EMIT profileLoaded(name);
 }
 
+void Profiles::storeProfile(const QString &name, const Json &record)
+{
+    Json &s = settings();
+    if (!s.contains("profiles") || !s["profiles"].is_object())
+        s["profiles"] = Json::object();
+    s["profiles"][text(name)] = completeProfile(record);
+    writeSettings();
+}
+
+void Profiles::removeProfile(const QString &name)
+{
+    if (!isStored(name))
+        return;
+    settings()["profiles"].erase(text(name));
+    writeSettings();
+}
+
+void Profiles::renameActive(const QString &name)
+{
+    const QString old = activeName();
+    if (!isStored(old) || name == old)
+        return;
+    Json &s = settings();
+    Json renamed = Json::object();
+    for (auto it = s["profiles"].begin(); it != s["profiles"].end(); ++it)
+        renamed[it.key() == text(old) ? text(name) : it.key()] = it.value();
+    s["profiles"] = std::move(renamed);
+    s["profile"] = text(name);
+    writeSettings();
+    Q_EMIT profileRenamed(name);
+}
+
 bool Profiles::profileChanged() const
 {
     const QString name = activeName();

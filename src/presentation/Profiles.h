@@ -43,6 +43,14 @@ public:
     std::optional<Json> profileByName(const QString &name) const;
 
     void loadProfile(const QString &name);
+    // Stores `record` (completed) under `name`, replacing a stored one of
+    // that name; the settings record is written.
+    void storeProfile(const QString &name, const Json &record);
+    // Removes a stored profile; the settings record is written.
+    void removeProfile(const QString &name);
+    // The active stored profile takes `name` in its place in the list; the
+    // working values are kept.
+    void renameActive(const QString &name);
     void saveProfile();
     void revertProfile();
     bool profileChanged() const;
@@ -79,6 +87,8 @@ Q_SIGNALS:
     // After saving: the configuration panel's unsaved-changes buttons follow.
     void profileSaved(const QString &name);
     void profileMenuChanged();
+    // The active profile took another name; its values did not change.
+    void profileRenamed(const QString &name);
     void statusLabelChanged(const QString &label);
     // The area, letter family or weight changed (250 ms after the change):
     // warnings must be measured again.

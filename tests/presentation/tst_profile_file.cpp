@@ -1,0 +1,286 @@
+// Profile and configuration files: what is written, what is accepted on
+// reading with the message for each fault, and the names and texts offered
+// when one is imported.
+#include "presentation/Profile.h"
+#include "presentation/ProfileFile.h"
+#include "presentation/ProfileNames.h"
+
+#include "JsonText.h"
+
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+using ombrel::Json;
+using namespace ombrel::presentation;
+
+Q_DECLARE_METATYPE(ombrel::Json)
+Q_DECLARE_METATYPE(ombrel::presentation::ProfileReader)
+
+namespace {
+
+QByteArray fileWith(const Json &profile)
+{
+    return profileFileText(Json{{"tipo", profileFileType.toStdString()}, {"perfil", profile}});
+}
+
+ConfigurationOrigin ledWall()
+{
+    ConfigurationOrigin o;
+    o.version = QStringLiteral("1.2.0");
+    o.savedAt = QDateTime(QDate(2026, 3, 4), QTime(21, 5, 9, 42), Qt::UTC);
+    o.venue = QStringLiteral("  CCB – Grande Auditório ");
+    o.technician = QStringLiteral("Rui, 912 345 678");
+    o.notes = QStringLiteral("ledwall P2.6\nprojetor no balcão");
+    o.screen = ScreenRecord{QStringLiteral("LED-1"), 3840, 768, 1, true};
+    return o;
+}
+
+const char *const notProfile = "Este ficheiro não é um perfil da projeção.";
+const char *const wrongKind = "Este ficheiro não é um perfil da projeção do Ombrel Vadoduzi.";
+
+} // namespace
+
+class ProfileFileTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exportedText()
+    {
+        Json profile = defaultProfile();
+        profile["area"]["l"] = 2.5;
+        const QByteArray text = profileFileText(profileFileRecord(QStringLiteral("Sala 1"), profile));
+        const QByteArray expected =
+            "{\n"
+            "  \"tipo\": \"Ombrel Vadoduzi: perfil da projeção\",\n"
+            "  \"nome\": \"Sala 1\",\n"
+            "  \"perfil\": {\n"
+            "    \"v\": 2,\n"
+            "    \"area\": {\n"
+            "      \"l\": 2.5,\n"
+            "      \"r\": 0,\n"
+            "      \"t\": 58.05,\n"
+            "      \"b\": 1.68,\n"
+            "      \"v\": \"center\",\n"
+            "      \"s\": 0.9\n"
+            "    },\n"
+            "    \"look\": {\n"
+            "      \"bg\": \"#000000\",\n"
+            "      \"fg\": \"#ffffff\",\n"
+            "      \"shadow\": 1\n"
+            "    },\n"
+            "    \"font\": \"arial\",\n"
+            "    \"weight\": 400,\n"
+            "    \"grid\": 0.5,\n"
+            "    \"outline\": {\n"
+            "      \"color\": \"#3fa9f5\",\n"
+            "      \"width\": 3,\n"
+            "      \"style\": \"dashed\"\n"
+            "    }\n"
+            "  }\n"
+            "}\n";
+        QCOMPARE(QString::fromUtf8(text), QString::fromUtf8(expected));
+    }
+
+    void exportCompletesTheProfile()
+    {
+        // A stored record lacking fields is written whole.
+        const Json file = profileFileRecord(QStringLiteral("X"), js("{'v':2,'area':{'l':4}}"));
+        QCOMPARE_JSON(file["perfil"]["area"], js("{'l':4,'r':0,'t':58.05,'b':1.68,'v':'center','s':0.9}"));
+        QCOMPARE_JSON(file["perfil"]["outline"], defaultOutline());
+    }
+
+    void configurationOrigin()
+    {
+        const Json file = configurationFileRecord(defaultProfile(), ledWall());
+        QStringList keys;
+        for (auto it = file.begin(); it != file.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        QCOMPARE(keys, (QStringList{"tipo", "nome", "perfil", "origem"}));
+        QCOMPARE_JSON(file["nome"], Json("CCB – Grande Auditório"));
+        QCOMPARE_JSON(file["origem"],
+                      js("{'app':'Ombrel Duvarivozeza','versao':'1.2.0','data':'2026-03-04T21:05:09.042Z',"
+                         "'sala':'CCB – Grande Auditório','tecnico':'Rui, 912 345 678',"
+                         "'notas':'ledwall P2.6\\nprojetor no balcão',"
+                         "'ecra':{'nome':'LED-1','largura':3840,'altura':768,'escala':1.0,'segundoEcra':true}}"));
+    }
+
+    void configurationWithoutVenueIsSala()
+    {
+        ConfigurationOrigin o = ledWall();
+        o.venue = QStringLiteral("   ");
+        const Json file = configurationFileRecord(defaultProfile(), o);
+        QCOMPARE_JSON(file["nome"], Json("Sala"));
+        QCOMPARE_JSON(file["origem"]["sala"], Json(""));
+        QCOMPARE(configurationFileName(o.venue), QStringLiteral("Configuração Sala.json"));
+    }
+
+    void roundTrip()
+    {
+        Json profile = defaultProfile();
+        profile["area"] = js("{'l':1.5,'r':3,'t':70,'b':0,'v':'flex-end','s':1.35}");
+        profile["look"] = js("{'bg':'#102030','fg':'#ffee00','shadow':2}");
+        profile["font"] = "source";
+        profile["weight"] = 600;
+        profile["grid"] = 0.25;
+        const auto read = readProfileFile(profileFileText(configurationFileRecord(profile, ledWall())));
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error()));
+        QCOMPARE(read->name, QStringLiteral("CCB – Grande Auditório"));
+        QCOMPARE_JSON(completeProfile(upgradeProfile(*read->profile)), profile);
+        QCOMPARE_JSON((*read->origin)["ecra"]["largura"], Json(3840));
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ProfileReader>("reader");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const auto import = ProfileReader::Import;
+        const auto config = ProfileReader::Configuration;
+        const QByteArray good = fileWith(defaultProfile());
+        QTest::newRow("valid") << good << import << "";
+        QTest::newRow("only tipo and perfil, empty profile") << fileWith(Json::object()) << import << "";
+        QTest::newRow("not JSON") << QByteArray("perfil: sala 1") << import << notProfile;
+        QTest::newRow("empty file") << QByteArray() << import << notProfile;
+        QTest::newRow("JSON array") << QByteArray("[1,2]") << import << wrongKind;
+        QTest::newRow("tipo of something else")
+            << QByteArray(R"({"tipo":"Ombrel Vadoduzi: marcas","perfil":{}})") << import << wrongKind;
+        QTest::newRow("tipo in other letter case")
+            << QByteArray(R"({"tipo":"ombrel vadoduzi: perfil da projeção","perfil":{}})") << import << wrongKind;
+        QTest::newRow("perfil missing")
+            << QByteArray(R"({"tipo":"Ombrel Vadoduzi: perfil da projeção"})") << import << wrongKind;
+        QTest::newRow("perfil not an object")
+            << QByteArray(R"({"tipo":"Ombrel Vadoduzi: perfil da projeção","perfil":[]})") << import << wrongKind;
+        QTest::newRow("version from the future") << fileWith(js("{'v':3}")) << import
+            << "Este perfil foi gravado por uma versão mais recente do Ombrel Vadoduzi: "
+               "atualize o programa para o importar.";
+        QTest::newRow("negative margin") << fileWith(js("{'v':2,'area':{'l':-5}}")) << import
+            << "Este ficheiro tem um perfil impossível: margem esquerda -5 (vai de 0 a 45).";
+        QTest::newRow("bottom margin 120") << fileWith(js("{'v':2,'area':{'b':120}}")) << import
+            << "Este ficheiro tem um perfil impossível: margem de baixo 120 (vai de 0 a 90).";
+        QTest::newRow("margin as text") << fileWith(js("{'v':2,'area':{'t':'meio'}}")) << import
+            << "Este ficheiro tem um perfil impossível: margem de cima «meio» (vai de 0 a 90).";
+        QTest::newRow("size of 10 000 %") << fileWith(js("{'v':2,'area':{'s':100}}")) << import
+            << "Este ficheiro tem um perfil impossível: tamanho da letra 10000 % (vai de 30 a 250 %).";
+        QTest::newRow("unknown letter") << fileWith(js("{'v':2,'font':'comic'}")) << import
+            << "Este ficheiro tem um perfil impossível: letra «comic» desconhecida.";
+        QTest::newRow("colours that are not colours")
+            << fileWith(js("{'v':2,'look':{'bg':'azulado','fg':7},'outline':{'color':'#12'}}")) << import
+            << "Este ficheiro tem um perfil impossível: cor do fundo «azulado» não é uma cor; "
+               "cor das legendas 7 não é uma cor; cor da caixa das legendas «#12» não é uma cor.";
+        QTest::newRow("weight beyond any letter") << fileWith(js("{'v':2,'weight':5000}")) << import
+            << "Este ficheiro tem um perfil impossível: peso 5000 (vai de 0 a 1000).";
+        QTest::newRow("limits themselves accepted")
+            << fileWith(js("{'v':2,'area':{'l':45,'r':0,'t':90,'b':0,'s':2.5}}")) << import << "";
+        QByteArray huge = good;
+        huge.insert(1, QByteArray(50 * 1024 * 1024, ' '));
+        QTest::newRow("50 MB") << huge << import << notProfile;
+        QTest::newRow("configuration: not JSON") << QByteArray("{") << config
+            << "Este ficheiro não é uma configuração da projeção.";
+        QTest::newRow("configuration: wrong tipo") << QByteArray(R"({"tipo":"x","perfil":{}})") << config
+            << "Este ficheiro não é uma configuração da projeção do Ombrel.";
+        QTest::newRow("configuration: impossible size") << fileWith(js("{'area':{'s':0.1}}")) << config
+            << "Esta configuração tem valores impossíveis: tamanho da letra 10 % (vai de 30 a 250 %).";
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ProfileReader, reader);
+        QFETCH(QString, message);
+        const auto read = readProfileFile(bytes, reader);
+        QCOMPARE(read.ok() ? QString() : read.error(), message);
+    }
+
+    void versionOneLosesItsGrid()
+    {
+        const auto read = readProfileFile(fileWith(js("{'v':1,'grid':0.2,'font':'source','weight':600}")));
+        QVERIFY(read.ok());
+        const Json profile = completeProfile(upgradeProfile(*read->profile));
+        QCOMPARE_JSON(profile["grid"], Json(0.5));
+        QCOMPARE_JSON(profile["font"], Json("source"));
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("profileFile");
+        QTest::addColumn<QString>("configurationFile");
+        QTest::newRow("slash") << "Sala 1/2" << "Perfil Sala 1-2.json" << "Configuração Sala 1-2.json";
+        QTest::newRow("every refused character")
+            << "a\\b/c:d*e?f\"g<h>i|j" << "Perfil a-b-c-d-e-f-g-h-i-j.json" << "Configuração a-b-c-d-e-f-g-h-i-j.json";
+        QTest::newRow("accents kept") << "São Carlos" << "Perfil São Carlos.json" << "Configuração São Carlos.json";
+        QTest::newRow("no venue") << "" << "Perfil .json" << "Configuração Sala.json";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, profileFile);
+        QFETCH(QString, configurationFile);
+        QCOMPARE(profileFileName(name), profileFile);
+        QCOMPARE(configurationFileName(name), configurationFile);
+    }
+
+    void information_data()
+    {
+        QTest::addColumn<Json>("origin");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole configuration")
+            << js("{'app':'Ombrel Duvarivozeza','tecnico':'Rui','data':'2026-03-04T12:00:00.000Z',"
+                  "'ecra':{'nome':'LED-1','largura':3840,'altura':768},'notas':'balcão'}")
+            << "Configurado no Ombrel Duvarivozeza por Rui a 04/03/2026.\nEcrã: LED-1 (3840×768).\nNotas: balcão";
+        QTest::newRow("screen without a name")
+            << js("{'app':'Ombrel Duvarivozeza','ecra':{'nome':'','largura':1920,'altura':1080}}")
+            << "Configurado no Ombrel Duvarivozeza.\nEcrã: ? (1920×1080).";
+        QTest::newRow("no technician, no date")
+            << js("{'app':'Ombrel Duvarivozeza','tecnico':'','notas':''}") << "Configurado no Ombrel Duvarivozeza.";
+        QTest::newRow("exported profile has none") << Json() << "";
+        QTest::newRow("origem without app") << js("{'sala':'X'}") << "";
+    }
+    void information()
+    {
+        QFETCH(Json, origin);
+        QFETCH(QString, text);
+        QCOMPARE(importInformation(origin), text);
+    }
+
+    void proposal_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<Json>("origin");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("nome") << "  Sala   1 " << Json() << "x.json" << "Sala 1";
+        QTest::newRow("venue when no nome") << "" << js("{'sala':'CCB'}") << "x.json" << "CCB";
+        QTest::newRow("file name without .JSON") << "" << Json() << "Teatro Aberto.JSON" << "Teatro Aberto";
+        QTest::newRow("nothing left") << " " << js("{'sala':' '}") << ".json" << "Importado";
+    }
+    void proposal()
+    {
+        QFETCH(QString, nome);
+        QFETCH(Json, origin);
+        QFETCH(QString, fileName);
+        QFETCH(QString, proposal);
+        ProfileFile file;
+        file.name = nome;
+        file.origin = std::make_shared<Json>(origin);
+        QCOMPARE(importProposal(file, fileName), proposal);
+    }
+
+    void takenNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("other case of a stored name gives its spelling") << "CCB" << "ccb";
+        QTest::newRow("built-in in lower case") << "predefinição" << "Predefinição";
+        QTest::newRow("free") << "CCB 2" << "";
+        QTest::newRow("accent matters") << "Sao Carlos" << "";
+        QTest::newRow("accented upper case") << "SÃO CARLOS" << "São Carlos";
+    }
+    void takenNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, taken);
+        QCOMPARE(takenName(name, {QStringLiteral("ccb"), QStringLiteral("São Carlos")}), taken);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProfileFileTest)
+#include "tst_profile_file.moc"
