@@ -21,6 +21,7 @@
 #include "app/files/TabStrip.h"
 #include "app/AppProfiles.h"
 #include "app/DialogAnswers.h"
+#include "app/ProfileConfig.h"
 #include "app/ProfileFit.h"
 #include "services/widgets/LogPanel.h"
 #include "services/widgets/SettingsDialog.h"
@@ -124,8 +125,9 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     m_panes->defineActions(*m_actions);
-    m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window, &store}, this);
+    m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, &store}, this);
     m_presenting->defineActions();
+    m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) {
         return files::diskForm(files::FileSession::storedText(tab), tab.file.eol, tab.file.bom);
@@ -567,9 +569,10 @@ void EditorEdition::buildMenus()
           {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
         {QStringLiteral("Projeção"),
          {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
-          QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("-"), QStringLiteral("projSwap"),
+          QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
+          QStringLiteral(">Perfil da projeção"), QStringLiteral("-"), QStringLiteral("projSwap"),
           QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
-         {{QStringLiteral("Projetar em"), {}}}},
+         {{QStringLiteral("Projetar em"), {}}, {QStringLiteral("Perfil da projeção"), {}}}},
         {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
     };
     auto system = [this](const QString &id) -> QAction * {
@@ -598,6 +601,8 @@ void EditorEdition::buildMenus()
     for (QMenu *menu : bar->findChildren<QMenu *>())
         if (menu->title() == QLatin1String("Projetar em"))
             m_screens->setTargetsMenu(menu);
+        else if (menu->title() == QStringLiteral("Perfil da projeção"))
+            m_profileConfig->setMenu(menu);
     // The check items follow the state however it changed (menu, dialog, status bar counter).
     syncServiceChecks();
     connect(&m_services.theme, &ThemeService::themeChosen, this, &EditorEdition::syncServiceChecks);

@@ -102,6 +102,7 @@ private:
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
     Presenting *m_presenting = nullptr;
+    class ProfileConfig *m_profileConfig = nullptr;
     ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;

@@ -1,5 +1,6 @@
 #include "app/Presenting.h"
 
+#include "app/ConfigMode.h"
 #include "app/RehearsalMarks.h"
 #include "app/files/FileSession.h"
 #include "editor/actions/ActionTable.h"
@@ -9,6 +10,8 @@
 #include "presentation/Profiles.h"
 #include "presentation/console/ConsoleView.h"
 #include "presentation/console/Steps.h"
+#include "presentation/console/config/ConfigPanel.h"
+#include "presentation/console/config/SampleSurtitles.h"
 #include "presentation/window/ProjectionOutput.h"
 #include "script/Header.h"
 #include "script/Numbering.h"
@@ -38,6 +41,8 @@ struct Presenting::Source {
     QString ref;                 // the script's file, empty without one
     bool fileOnly = false;
     int cursorLine = 0;
+    bool configOnly = false;      // the sample surtitles, to configure the projection
+    bool keepWindowTitle = false;
 };
 
 // What a start carries over the power check's answer and the operator's.
@@ -123,11 +128,62 @@ void Presenting::defineActions()
     }, true);
     a.define(QStringLiteral("projDebug"), QStringLiteral("Contornos (depuração)  (L)"), {}, [this] { toggleDebug(); }, true);
     a.define(QStringLiteral("projTest"), QStringLiteral("Grelha  (G)"), {}, [this] { toggleGrid(); }, true);
+    a.define(QStringLiteral("projArea"), QStringLiteral("Configuração  (C)"), {}, [this] { projConfig(); }, true);
+}
+
+void Presenting::presentSamples(const QString &name, bool keepWindowTitle)
+{
+    if (m_console || m_starting)
+        return;
+    exchange::ExportSource read = exchange::exportSource(sampleScript(), name, QStringLiteral("\n"), false);
+    auto source = std::make_unique<Source>();
+    source->blocks = read.blocks;
+    source->file = read.tab;
+    source->name = name;
+    source->fileOnly = true;
+    source->configOnly = true;
+    source->keepWindowTitle = keepWindowTitle;
+    start(std::move(source), false);
+}
+
+void Presenting::projConfig()
+{
+    if (!m_console) {
+        if (!m_starting && m_parts.workspace)
+            presentSamples(QStringLiteral("Configuração da projeção"), false);
+        return;
+    }
+    if (!m_config)
+        makeConfigMode();
+    if (m_config->isOpen() && m_configOptions.stayOpen)
+        return;
+    m_config->toggle();
+}
+
+void Presenting::makeConfigMode()
+{
+    ConfigMode::Hooks hooks;
+    hooks.setGrid = [this](bool on) { setGrid(on); };
+    hooks.setDebug = [this](bool on) { setDebug(on); };
+    hooks.status = [this](const QString &text) { m_parts.services.status.show(text); };
+    hooks.beforeClose = m_configOptions.beforeClose;
+    hooks.changed = m_configOptions.changed;
+    hooks.syncSection = m_configOptions.syncSection;
+    hooks.toggled = [this](bool open) {
+        syncChecks();
+        if (!open && m_source && m_source->configOnly)
+            end();
+    };
+    QWidget *section = m_configOptions.makeSection ? m_configOptions.makeSection() : nullptr;
+    m_config = std::make_unique<ConfigMode>(*m_console, m_parts.profiles, section, m_configOptions.lockBuiltIn,
+                                            std::move(hooks));
 }
 
 void Presenting::present(bool fromCursor)
 {
-    editor::Workspace &ws = m_parts.workspace;
+    if (!m_parts.workspace)
+        return;
+    editor::Workspace &ws = *m_parts.workspace;
     if (m_console || m_starting || !ws.scriptOpen())
         return;
     ws.refresh(true);
@@ -178,7 +234,7 @@ void Presenting::start(std::unique_ptr<Source> source, bool fromCursor)
 
     m_starting = true;
     m_start = std::make_unique<Start>(Start{std::move(source), std::move(all), startStep, fromCursor});
-    if (!m_readPower) {
+    if (!m_readPower || m_start->source->configOnly) {
         open();
         return;
     }
@@ -220,10 +276,9 @@ void Presenting::open()
     m_output = m_openOutput ? m_openOutput() : nullptr;
     m_starting = false;
 
-    if (source->fileOnly) {
-        m_savedTitle = m_parts.window.windowTitle();
+    m_savedTitle = m_parts.window.windowTitle();
+    if (source->fileOnly && !source->keepWindowTitle)
         m_parts.window.setWindowTitle(source->name + QStringLiteral(" — Ombrel Vadoduzi"));
-    }
     const Json &record = s.settings.record();
     const bool ppt = record.contains("presMode") && record["presMode"] == "ppt";
     const auto nums = script::numberingInUse(source->file) == script::NumMode::Focon ? ConsoleModel::Numbers::Focon
@@ -242,6 +297,10 @@ void Presenting::open()
     m_console->setFocus(Qt::OtherFocusReason);
 
     connect(m_console, &ConsoleView::exitRequested, this, &Presenting::askToLeave);
+    connect(m_console, &ConsoleView::configCloseRequested, this, [this] {
+        if (m_config)
+            m_config->close();
+    });
     connect(m_console, &ConsoleView::modeChanged, this, [this](ConsoleMode mode) {
         m_parts.services.settings.set("presMode", mode == ConsoleMode::Ppt ? "ppt" : "focon");
         m_parts.services.log.logger(LogChannel::Pres)
@@ -264,6 +323,8 @@ void Presenting::open()
             toggleDebug();
         else if (key == QLatin1Char('g'))
             toggleGrid();
+        else if (key == QLatin1Char('c'))
+            projConfig();
     });
     connect(m_console, &ConsoleView::gridChanged, this, [this](double grid) {
         m_parts.profiles.updateProjectionState(Json{{"grid", grid}});
@@ -300,6 +361,11 @@ void Presenting::open()
     if (fromCursor)
         m_console->model().showCue();
     m_console->draw();
+    if (m_source->configOnly) {
+        setTestMode(true);
+        makeConfigMode();
+        m_config->open();
+    }
     Q_EMIT started();
 }
 
@@ -378,8 +444,11 @@ bool Presenting::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         if (widget->window() != &m_parts.window || m_parts.services.dialogs.anyOpen() || m_asking)
             return false;
-        // The console takes keys first; the grid slider keeps its own.
+        // The console takes keys first; the grid slider and the fields of the
+        // configuration panel keep their own.
         if (qobject_cast<QAbstractSlider *>(widget))
+            return false;
+        if (m_config && m_config->isOpen() && m_config->panel().isAncestorOf(widget))
             return false;
         return m_console->handleKey(static_cast<QKeyEvent *>(event));
     }
@@ -440,6 +509,11 @@ void Presenting::end()
 
     ConsoleView *console = m_console;
     m_console = nullptr;
+    // Possibly ended from inside the mode's own closing.
+    if (m_config) {
+        disconnect(&m_parts.profiles, nullptr, m_config.get(), nullptr);
+        m_config.release()->deleteLater();
+    }
     console->disconnect(this);
     disconnect(&m_parts.profiles, nullptr, console, nullptr);
     console->hide();
@@ -453,15 +527,17 @@ void Presenting::end()
         s.status.show(marksMessage);
     m_parts.profiles.endPresentation();
     m_parts.actions.setPresenting(false);
+    m_parts.actions.setChecked(QStringLiteral("projArea"), false);
     syncChecks();
 
     if (m_source && m_source->fileOnly) {
         m_parts.window.setWindowTitle(m_savedTitle);
-    } else if (m_source && block >= 0 && block < m_source->blocks.size()) {
-        m_parts.workspace.goToBlock(m_source->blocks[block]);
+    } else if (m_source && m_parts.workspace && block >= 0 && block < m_source->blocks.size()) {
+        m_parts.workspace->goToBlock(m_source->blocks[block]);
     }
     m_source.reset();
-    m_parts.workspace.focusEditor();
+    if (m_parts.workspace)
+        m_parts.workspace->focusEditor();
     Q_EMIT ended();
 }
 
@@ -469,6 +545,16 @@ void Presenting::setTestMode(bool on)
 {
     if (!m_console)
         return;
+    if (!on && m_configOptions.stayOpen)
+        return;
+    if (!on && m_config && m_config->isOpen()) {
+        // Leaving test mode leaves configuration mode first, if it may.
+        m_config->close();
+        if (m_config && m_config->isOpen())
+            return;
+        if (!m_console)
+            return;
+    }
     m_console->setTestMode(on);
     m_parts.actions.setTestMode(on);
     if (!on)
@@ -482,7 +568,13 @@ void Presenting::toggleDebug()
 {
     if (!m_console || !m_console->testMode())
         return;
-    const bool on = !m_parts.profiles.projectionState().debug;
+    setDebug(!m_parts.profiles.projectionState().debug);
+}
+
+void Presenting::setDebug(bool on)
+{
+    if (!m_console)
+        return;
     m_parts.profiles.updateProjectionState(Json{{"debug", on}});
     m_parts.services.status.show(on ? QStringLiteral("Contornos ligados") : QStringLiteral("Contornos desligados"));
     syncChecks();
@@ -492,7 +584,13 @@ void Presenting::toggleGrid()
 {
     if (!m_console || !m_console->testMode())
         return;
-    const bool on = !m_parts.profiles.projectionState().test;
+    setGrid(!m_parts.profiles.projectionState().test);
+}
+
+void Presenting::setGrid(bool on)
+{
+    if (!m_console)
+        return;
     m_parts.profiles.updateProjectionState(Json{{"test", on}});
     m_parts.services.status.show(on ? QStringLiteral("Grelha ligada") : QStringLiteral("Grelha desligada"));
     syncChecks();
@@ -505,6 +603,8 @@ void Presenting::syncChecks()
     a.setChecked(QStringLiteral("projTestMode"), m_console && m_console->testMode());
     a.setChecked(QStringLiteral("projDebug"), m_console && state.debug);
     a.setChecked(QStringLiteral("projTest"), m_console && state.test);
+    a.setChecked(QStringLiteral("projArea"), m_config && m_config->isOpen());
+    Q_EMIT checksChanged();
 }
 
 } // namespace ombrel::app

@@ -40,6 +40,7 @@ using Blocks = QList<Block>;
 namespace ombrel::app {
 
 struct Services;
+class ConfigMode;
 class RehearsalMarks;
 class SettingsStore;
 class ScreenInhibitor;
@@ -50,7 +51,7 @@ public:
     struct Parts {
         Services &services;
         presentation::Profiles &profiles;
-        editor::Workspace &workspace;
+        editor::Workspace *workspace;     // none in the Duvarivozeza
         editor::ActionTable &actions;
         QWidget &window;
         SettingsStore *store = nullptr;   // where marks wait when their file cannot be written
@@ -60,6 +61,19 @@ public:
     using OutputOpener = std::function<std::unique_ptr<presentation::ProjectionOutput>()>;
     // Reads the computer's power settings; empty when the check failed.
     using PowerReader = std::function<Reply<std::optional<Power>>()>;
+
+    // How configuration mode behaves in this edition.
+    struct ConfigOptions {
+        // The panel's profile section (made once per presentation) and its refresh.
+        std::function<QWidget *()> makeSection;
+        std::function<void()> syncSection;
+        bool lockBuiltIn = true;
+        // Once open, the mode stays open; closing it asks `beforeClose`.
+        bool stayOpen = false;
+        std::function<void(std::function<void(bool)>)> beforeClose;
+        // A working value changed.
+        std::function<void()> changed;
+    };
 
     explicit Presenting(Parts parts, QObject *parent = nullptr);
     ~Presenting() override;
@@ -72,6 +86,13 @@ public:
     // The active tab, from its start or from the cursor's surtitle.
     void present(bool fromCursor);
     void presentFile(const files::PresentRequest &request);
+    void setConfigOptions(ConfigOptions options) { m_configOptions = std::move(options); }
+    // The sample surtitles presented only to configure the projection:
+    // titled `name`, no power check, test mode and configuration mode on.
+    void presentSamples(const QString &name, bool keepWindowTitle);
+    // Opens or closes configuration mode, or starts a presentation for it.
+    void projConfig();
+    ConfigMode *configMode() const { return m_config.get(); }
     bool presenting() const { return bool(m_console); }
     // A presentation is being started (the power check, the projection
     // window opening).
@@ -88,6 +109,8 @@ Q_SIGNALS:
     void ended();
     // The operator declined to present after the power check.
     void startDropped();
+    // Test mode, the grid, the contours or configuration mode changed.
+    void checksChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,6 +129,9 @@ private:
     void toggleDebug();
     void toggleGrid();
     void syncChecks();
+    void setGrid(bool on);
+    void setDebug(bool on);
+    void makeConfigMode();
 
     Parts m_parts;
     OutputOpener m_openOutput;
@@ -121,6 +147,8 @@ private:
     bool m_starting = false;
     std::unique_ptr<RehearsalMarks> m_marks;
     bool m_asking = false;
+    ConfigOptions m_configOptions;
+    std::unique_ptr<ConfigMode> m_config;
 };
 
 } // namespace ombrel::app

@@ -19,6 +19,7 @@
 #include "app/Presenting.h"
 #include "app/UiStart.h"
 #include "app/WindowPlaceKeeper.h"
+#include "app/duvarivozeza/Duvarivozeza.h"
 #include "app/files/WelcomeScreen.h"
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
@@ -102,11 +103,15 @@ void UiLayer::start()
         const Json last = m_store->get("lastVersion", nullptr);
         m_store->set("lastVersion", m_native.config.version.toStdString());
         consumeHandedOverFiles();
+    } else {
+        m_duvarivozeza = new Duvarivozeza(*m_services, *m_profiles, *m_store, m_native.mainWindow);
     }
     showPortableMode();
     restoreAndShow();
     if (m_editor)
         m_editor->offerDrafts();
+    if (m_duvarivozeza)
+        m_duvarivozeza->start();
     openAtStartForChecks();
 }
 

@@ -30,6 +30,7 @@ class ThemeService;
 class Tooltips;
 class WindowPlaceKeeper;
 class EditorEdition;
+class Duvarivozeza;
 struct Services;
 
 // The user-interface layer of the main window; lives as long as its content.
@@ -48,6 +49,8 @@ public:
     presentation::Profiles &profiles() { return *m_profiles; }
     // The editor edition's content; null in the other edition.
     EditorEdition *editor() const { return m_editor; }
+    // The Duvarivozeza's content; null in the editor edition.
+    Duvarivozeza *duvarivozeza() const { return m_duvarivozeza; }
     // Where the editor, preview and panels go (left of the log panel).
     QWidget *workspace() const { return m_workspace; }
 
@@ -83,6 +86,7 @@ private:
     WindowPlaceKeeper *m_place = nullptr;
     presentation::Profiles *m_profiles = nullptr;
     EditorEdition *m_editor = nullptr;
+    Duvarivozeza *m_duvarivozeza = nullptr;
     OpenPaths m_openPaths;
     std::vector<shell::EventBus::ListenerId> m_listeners;
 };

@@ -230,6 +230,42 @@ void Profiles::updateProjectionState(const Json &partial)
     Q_EMIT projectionStateChanged();
 }
 
+void Profiles::setWorkingArea(const Area &area)
+{
+    const Json json = toJson(area);
+    settings()["projArea"] = json;
+    updateProjectionState(Json{{"area", json}});
+    writeSettings();
+}
+
+void Profiles::setWorkingLook(const Look &look)
+{
+    const Json json = toJson(look);
+    settings()["projLook"] = json;
+    updateProjectionState(Json{{"look", json}});
+    writeSettings();
+}
+
+void Profiles::setWorkingLetter(const SurtitleLetter &letter)
+{
+    settings()["subFont"] = text(letter.key);
+    settings()["subW"] = letter.weight;
+    Q_EMIT letterChanged();
+    writeSettings();
+}
+
+void Profiles::setWorkingOutline(const Outline &outline)
+{
+    Json json = Json::object();
+    json["color"] = colourText(outline.color).toStdString();
+    json["width"] = outline.width;
+    json["style"] = outline.style == LineStyle::Solid ? "solid" : outline.style == LineStyle::Dotted ? "dotted" : "dashed";
+    json = normaliseOutline(json);
+    settings()["projOutline"] = json;
+    updateProjectionState(Json{{"outline", json}});
+    writeSettings();
+}
+
 void Profiles::endPresentation()
 {
     updateProjectionState(Json{{"debug", false}, {"test", false}});

@@ -59,6 +59,12 @@ public:
     Json snapshotWorkingProfile() const;
 
     const ProjectionState &projectionState() const { return m_state; }
+    // The configuration panel's edits: the working keys stored and the
+    // projection state following them.
+    void setWorkingArea(const Area &area);
+    void setWorkingLook(const Look &look);
+    void setWorkingLetter(const SurtitleLetter &letter);
+    void setWorkingOutline(const Outline &outline);
     // `area` and `look` are merged field by field; `debug`, `test`, `grid` and
     // `outline` replaced when present.
     void updateProjectionState(const Json &partial);

@@ -88,6 +88,14 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray("{") << "Este ficheiro não é um perfil da projeção.";
         QTest::newRow("wrong type") << QByteArray("{\"tipo\": \"x\", \"perfil\": {}}")
                                     << "Este ficheiro não é um perfil da projeção do Ombrel Vadoduzi.";
+        QTest::newRow("impossible values")
+            << QByteArray("{\"tipo\": \"Ombrel Vadoduzi: perfil da projeção\", \"perfil\": {\"v\": 2, "
+                          "\"area\": {\"l\": -5, \"s\": 100}}}")
+            << "Este ficheiro tem um perfil impossível: margem esquerda -5 (vai de 0 a 45); "
+               "tamanho da letra 10000 % (vai de 30 a 250 %).";
+        QTest::newRow("from a later version")
+            << QByteArray("{\"tipo\": \"Ombrel Vadoduzi: perfil da projeção\", \"perfil\": {\"v\": 3}}")
+            << "Este perfil foi gravado por uma versão mais recente do Ombrel Vadoduzi";
     }
     void refusedInput()
     {

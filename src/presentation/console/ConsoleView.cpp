@@ -86,6 +86,9 @@ void ConsoleView::build()
     m_state = named("cState", this);
     m_testLabel = named("cTest", this, QStringLiteral("Modo testes"));
     m_testLabel->hide();
+    m_configTag = named("cConfigTag", this, QStringLiteral("CONFIGURAÇÃO"));
+    m_configTag->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 13px;"));
+    m_configTag->hide();
     m_focon = new QToolButton(this);
     m_ppt = new QToolButton(this);
     for (QToolButton *b : {m_focon, m_ppt})
@@ -99,6 +102,7 @@ void ConsoleView::build()
     header->addSpacing(16);
     header->addWidget(m_state);
     header->addWidget(m_testLabel);
+    header->addWidget(m_configTag);
     header->addStretch(1);
     header->addWidget(m_focon);
     header->addWidget(m_ppt);
@@ -115,9 +119,11 @@ void ConsoleView::build()
     m_live->setAccessibleName(QStringLiteral("No ar"));
     left->addWidget(m_live, 0, Qt::AlignLeft);
 
-    auto *numbers = new QHBoxLayout;
+    m_numbers = new QWidget(m_left);
+    auto *numbers = new QHBoxLayout(m_numbers);
+    numbers->setContentsMargins(0, 0, 0, 0);
     auto numberBox = [this, &numbers](const char *labelName, const char *valueName, QLabel *&label, QLabel *&value) {
-        auto *box = new QWidget(m_left);
+        auto *box = new QWidget(m_numbers);
         box->setObjectName(QStringLiteral("cNumberBox"));
         box->setAttribute(Qt::WA_StyledBackground);
         auto *v = new QVBoxLayout(box);
@@ -130,7 +136,7 @@ void ConsoleView::build()
     };
     numberBox("cLiveLabel", "cLiveValue", m_liveLabel, m_liveValue);
     numberBox("cCueLabel", "cCueValue", m_cueLabel, m_cueValue);
-    left->addLayout(numbers);
+    left->addWidget(m_numbers);
 
     m_notes = named("cNotes", m_left);
     m_notes->setWordWrap(true);
@@ -223,6 +229,52 @@ void ConsoleView::setProjection(const ProjectionState &state, const SurtitleLett
     draw(false);
 }
 
+void ConsoleView::setConfigWidgets(QWidget *panel, QWidget *bar)
+{
+    m_configPanel = panel;
+    m_configBar = bar;
+    auto *body = static_cast<QHBoxLayout *>(layout()->itemAt(1)->layout());
+    panel->setParent(this);
+    body->addWidget(panel, 4);
+    panel->setVisible(m_config);
+    auto *left = static_cast<QVBoxLayout *>(m_left->layout());
+    bar->setParent(m_left);
+    left->insertWidget(1, bar);
+    bar->setVisible(m_config);
+}
+
+void ConsoleView::setConfig(bool on)
+{
+    if (on)
+        cancelJump(true);
+    m_config = on;
+    m_list->setVisible(!on);
+    m_numbers->setVisible(!on);
+    m_cuePreviewLabel->setVisible(!on);
+    m_cue->setVisible(!on);
+    m_configTag->setVisible(on);
+    if (m_configPanel)
+        m_configPanel->setVisible(on);
+    if (m_configBar)
+        m_configBar->setVisible(on);
+    draw(!on);
+}
+
+void ConsoleView::setReduced(const QString &title)
+{
+    m_reduced = true;
+    if (QLabel *header = label("cTitle"))
+        header->setText(title);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_focon, m_ppt, m_state, m_testLabel, m_bar, m_progress})
+        w->hide();
+}
+
+void ConsoleView::setSample(const TextBlock &sample)
+{
+    m_sample = sample;
+    draw(false);
+}
+
 void ConsoleView::setProfileName(const QString &name)
 {
     m_setup.profile = name;
@@ -232,7 +284,7 @@ void ConsoleView::setProfileName(const QString &name)
 void ConsoleView::setTestMode(bool on)
 {
     m_testMode = on;
-    m_testLabel->setVisible(on);
+    m_testLabel->setVisible(on && !m_reduced);
     draw(false);
 }
 
@@ -300,16 +352,17 @@ void ConsoleView::draw(bool scroll)
 {
     const ConsoleModel &m = *m_model;
     const Measured now{m_setup.state.area, m_setup.letter};
-    if (m_measured != now) {
+    // While configuring, the verdicts wait until the mode is left.
+    if (m_measured != now && !m_config) {
         measure();
         m_list->rebuild(m, m_verdicts);
     }
-    const bool black = m.black();
+    const bool black = m.black() && !m_config;
     m_state->setText(black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR"));
     const QColor stateColour = black ? m_colours.black : m_colours.air;
     m_state->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 16px;").arg(stateColour.name()));
 
-    const std::optional<TextBlock> live = m.liveText();
+    const std::optional<TextBlock> live = m_config ? std::optional<TextBlock>(m_sample) : m.liveText();
     m_live->box().setState(m_setup.state);
     m_live->box().setLetter(m_setup.letter);
     m_live->box().setText(live);
@@ -349,7 +402,7 @@ void ConsoleView::draw(bool scroll)
         for (const QString &n : m.step(m.live()).notes)
             notes << n;
     m_notes->setText(notes.join(QLatin1Char('\n')));
-    m_notes->setVisible(!notes.isEmpty());
+    m_notes->setVisible(!notes.isEmpty() && !m_config);
     m_cueLabel->setText(m.cueLabel());
     m_cueValue->setText(m.cueValue());
     m_cueValue->setStyleSheet(bigNumber.arg(m_colours.acc.name()));
@@ -458,6 +511,8 @@ bool ConsoleView::handleKey(QKeyEvent *event)
             m_modeAsked.reset();
             m_modeTimer.stop();
             showModeSwitch();
+        } else if (m_config) {
+            Q_EMIT configCloseRequested();
         } else {
             Q_EMIT exitRequested();
         }

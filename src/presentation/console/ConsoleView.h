@@ -56,6 +56,16 @@ public:
     // window without acting).
     bool handleKey(QKeyEvent *event);
 
+    // Configuration mode: `panel` in place of the step list, `bar` under the
+    // live preview, and the sample surtitle on air instead of the steps.
+    void setConfigWidgets(QWidget *panel, QWidget *bar);
+    void setConfig(bool on);
+    bool config() const { return m_config; }
+    void setSample(const TextBlock &sample);
+    // The configuration tool's console: `title` in the header, no mode
+    // switch, state, test-mode label or progress.
+    void setReduced(const QString &title);
+
     BoxPreview &livePreview() { return *m_live; }
     BoxPreview &cuePreview() { return *m_cue; }
     StepList &list() { return *m_list; }
@@ -64,6 +74,8 @@ public:
 Q_SIGNALS:
     // Escape with nothing else pending: ask whether to leave.
     void exitRequested();
+    // Escape in configuration mode.
+    void configCloseRequested();
     void modeChanged(ConsoleMode mode);
     void marked(const ConsoleModel::MarkChange &change);
     // "c", "l", "g" in test mode.
@@ -123,6 +135,14 @@ private:
     QTimer m_messageTimer;
     QTimer m_modeTimer;
     std::optional<ConsoleMode> m_modeAsked;
+
+    bool m_config = false;
+    bool m_reduced = false;
+    TextBlock m_sample;
+    QWidget *m_configPanel = nullptr;
+    QWidget *m_configBar = nullptr;
+    QLabel *m_configTag = nullptr;
+    QWidget *m_numbers = nullptr;
 };
 
 } // namespace ombrel::presentation

@@ -1,0 +1,312 @@
+#include "presentation/console/config/ConfigPanel.h"
+
+#include "presentation/Profile.h"
+#include "presentation/Profiles.h"
+#include "presentation/console/config/AreaEditing.h"
+
+#include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace ombrel::presentation {
+
+namespace {
+
+const QStringList fontKeys{QStringLiteral("atkinson"), QStringLiteral("source"), QStringLiteral("arial")};
+const QList<int> weights{400, 500, 600};
+
+QLabel *hint(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setProperty("muted", true);
+    return label;
+}
+
+QLineEdit *numberField(const char *name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaximumWidth(90);
+    return field;
+}
+
+void setUnlessTyping(QLineEdit *field, const QString &text)
+{
+    if (!field->hasFocus() && field->text() != text)
+        field->setText(text);
+}
+
+void pick(QComboBox *box, int index)
+{
+    if (!box->hasFocus() || !box->view()->isVisible())
+        box->setCurrentIndex(index);
+}
+
+} // namespace
+
+QString letterDisplayName(const QString &key)
+{
+    if (key == QLatin1String("source"))
+        return QStringLiteral("Source Sans 3");
+    if (key == QLatin1String("arial"))
+        return QStringLiteral("Arial");
+    return QStringLiteral("Atkinson Hyperlegible Next");
+}
+
+QString weightName(int weight)
+{
+    if (weight >= 600)
+        return QStringLiteral("Seminegrito");
+    return weight >= 500 ? QStringLiteral("Médio") : QStringLiteral("Normal");
+}
+
+ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockBuiltIn, ConfigPanelHooks hooks,
+                         QWidget *parent)
+    : QScrollArea(parent), m_profiles(profiles), m_hooks(std::move(hooks)), m_lockBuiltIn(lockBuiltIn)
+{
+    setObjectName(QStringLiteral("cConfigPanel"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto *inside = new QWidget(this);
+    m_column = new QVBoxLayout(inside);
+    m_column->setContentsMargins(4, 0, 8, 8);
+    m_column->setSpacing(12);
+    setWidget(inside);
+    if (profileSection) {
+        profileSection->setParent(inside);
+        m_column->addWidget(profileSection);
+    }
+    const auto focusBack = [this] {
+        if (m_hooks.focusBack)
+            m_hooks.focusBack();
+    };
+
+    QWidget *letter = group(QStringLiteral("Letra das legendas"));
+    auto *letterForm = static_cast<QFormLayout *>(letter->layout());
+    m_font = new QComboBox(letter);
+    m_font->setObjectName(QStringLiteral("cfgFont"));
+    for (const QString &key : fontKeys)
+        m_font->addItem(letterDisplayName(key), key);
+    m_weight = new QComboBox(letter);
+    m_weight->setObjectName(QStringLiteral("cfgWeight"));
+    for (int w : weights)
+        m_weight->addItem(weightName(w), w);
+    letterForm->addRow(QStringLiteral("Letra"), m_font);
+    letterForm->addRow(QStringLiteral("Peso"), m_weight);
+    letterForm->addRow(hint(QStringLiteral("Nos projetores, médio ou seminegrito lê-se melhor. "
+                                           "O PowerPoint exportado continua em Arial."),
+                            letter));
+    for (QComboBox *box : {m_font, m_weight})
+        connect(box, &QComboBox::activated, this, [this] { applyLetter(); });
+
+    QWidget *area = group(QStringLiteral("Área das legendas"), QStringLiteral("(% do ecrã)"));
+    auto *areaForm = static_cast<QFormLayout *>(area->layout());
+    m_left = numberField("cfgLeft", area);
+    m_right = numberField("cfgRight", area);
+    m_top = numberField("cfgTop", area);
+    m_bottom = numberField("cfgBottom", area);
+    m_place = new QComboBox(area);
+    m_place->setObjectName(QStringLiteral("cfgPlace"));
+    m_place->addItem(QStringLiteral("Em cima"));
+    m_place->addItem(QStringLiteral("Ao centro"));
+    m_place->addItem(QStringLiteral("Em baixo"));
+    m_size = numberField("cfgSize", area);
+    areaForm->addRow(QStringLiteral("Margem esquerda"), m_left);
+    areaForm->addRow(QStringLiteral("Margem direita"), m_right);
+    areaForm->addRow(QStringLiteral("Margem de cima"), m_top);
+    areaForm->addRow(QStringLiteral("Margem de baixo"), m_bottom);
+    areaForm->addRow(QStringLiteral("Vadoduzi dentro da área"), m_place);
+    areaForm->addRow(QStringLiteral("Tamanho da letra (%)"), m_size);
+    for (QLineEdit *field : {m_left, m_right, m_top, m_bottom, m_size})
+        connect(field, &QLineEdit::textEdited, this, [this] { applyArea(); });
+    connect(m_place, &QComboBox::activated, this, [this] { applyArea(); });
+
+    QWidget *colours = group(QStringLiteral("Cores"));
+    auto *colourForm = static_cast<QFormLayout *>(colours->layout());
+    m_bg = numberField("cfgBg", colours);
+    m_fg = numberField("cfgFg", colours);
+    m_invert = new QPushButton(QStringLiteral("Inverter"), colours);
+    m_invert->setObjectName(QStringLiteral("cfgInvert"));
+    m_invert->setToolTip(QStringLiteral("Trocar a cor do fundo com a das legendas"));
+    auto *fgRow = new QHBoxLayout;
+    fgRow->addWidget(m_fg);
+    fgRow->addWidget(m_invert);
+    fgRow->addStretch(1);
+    m_shadow = new QComboBox(colours);
+    m_shadow->setObjectName(QStringLiteral("cfgShadow"));
+    m_shadow->addItem(QStringLiteral("Sem sombra"));
+    m_shadow->addItem(QStringLiteral("Suave (como no PowerPoint)"));
+    m_shadow->addItem(QStringLiteral("Forte"));
+    colourForm->addRow(QStringLiteral("Cor do fundo"), m_bg);
+    colourForm->addRow(QStringLiteral("Cor das legendas"), fgRow);
+    colourForm->addRow(QStringLiteral("Sombra nas legendas"), m_shadow);
+    for (QLineEdit *field : {m_bg, m_fg})
+        connect(field, &QLineEdit::textEdited, this, [this] { applyLook(); });
+    connect(m_shadow, &QComboBox::activated, this, [this] { applyLook(); });
+    connect(m_invert, &QPushButton::clicked, this, [this, focusBack] {
+        const QString bg = m_bg->text();
+        m_bg->setText(m_fg->text());
+        m_fg->setText(bg);
+        applyLook();
+        focusBack();
+    });
+
+    QWidget *projector = group(QStringLiteral("No projetor"),
+                               QStringLiteral("(grelha e contornos ligam-se para afinar; a caixa e a opacidade "
+                                              "da grelha ficam no perfil)"));
+    auto *projectorForm = static_cast<QFormLayout *>(projector->layout());
+    m_grid = new QCheckBox(QStringLiteral("Grelha  G"), projector);
+    m_grid->setObjectName(QStringLiteral("cfgGrid"));
+    m_debug = new QCheckBox(QStringLiteral("Contornos  L"), projector);
+    m_debug->setObjectName(QStringLiteral("cfgDebug"));
+    m_outlineColour = numberField("cfgOutlineColour", projector);
+    m_outlineWidth = new QSpinBox(projector);
+    m_outlineWidth->setObjectName(QStringLiteral("cfgOutlineWidth"));
+    m_outlineWidth->setRange(1, 20);
+    m_outlineStyle = new QComboBox(projector);
+    m_outlineStyle->setObjectName(QStringLiteral("cfgOutlineStyle"));
+    m_outlineStyle->addItem(QStringLiteral("Tracejada"));
+    m_outlineStyle->addItem(QStringLiteral("Pontilhada"));
+    m_outlineStyle->addItem(QStringLiteral("Contínua"));
+    projectorForm->addRow(m_grid);
+    projectorForm->addRow(m_debug);
+    projectorForm->addRow(QStringLiteral("Caixa das legendas: cor"), m_outlineColour);
+    projectorForm->addRow(QStringLiteral("Caixa das legendas: espessura (px, ecrã Full HD)"), m_outlineWidth);
+    projectorForm->addRow(QStringLiteral("Caixa das legendas: linha"), m_outlineStyle);
+    connect(m_grid, &QCheckBox::clicked, this, [this, focusBack](bool on) {
+        if (m_hooks.setGrid)
+            m_hooks.setGrid(on);
+        focusBack();
+    });
+    connect(m_debug, &QCheckBox::clicked, this, [this, focusBack](bool on) {
+        if (m_hooks.setDebug)
+            m_hooks.setDebug(on);
+        focusBack();
+    });
+    connect(m_outlineColour, &QLineEdit::textEdited, this, [this] { applyOutline(); });
+    connect(m_outlineWidth, &QSpinBox::valueChanged, this, [this] {
+        if (!m_syncing)
+            applyOutline();
+    });
+    connect(m_outlineStyle, &QComboBox::activated, this, [this] { applyOutline(); });
+    m_column->addStretch(1);
+    sync();
+}
+
+QWidget *ConfigPanel::group(const QString &heading, const QString &note)
+{
+    auto *title = new QLabel(QStringLiteral("<b>%1</b> %2").arg(heading.toHtmlEscaped(), note.toHtmlEscaped()),
+                             widget());
+    title->setWordWrap(true);
+    m_column->addWidget(title);
+    auto *box = new QWidget(widget());
+    auto *form = new QFormLayout(box);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_column->addWidget(box);
+    return box;
+}
+
+void ConfigPanel::sync()
+{
+    m_syncing = true;
+    const ProjectionState &state = m_profiles.projectionState();
+    const SurtitleLetter letter = m_profiles.letter();
+    pick(m_font, std::max(0, int(fontKeys.indexOf(letter.key))));
+    pick(m_weight, letter.weight >= 600 ? 2 : letter.weight >= 500 ? 1 : 0);
+    setUnlessTyping(m_left, marginText(state.area.l));
+    setUnlessTyping(m_right, marginText(state.area.r));
+    setUnlessTyping(m_top, marginText(state.area.t));
+    setUnlessTyping(m_bottom, marginText(state.area.b));
+    pick(m_place, state.area.v == Placement::Top ? 0 : state.area.v == Placement::Bottom ? 2 : 1);
+    setUnlessTyping(m_size, QString::number(sizePercent(state.area.s)));
+    setUnlessTyping(m_bg, colourText(state.look.bg));
+    setUnlessTyping(m_fg, colourText(state.look.fg));
+    pick(m_shadow, std::clamp(state.look.shadow, 0, 2));
+    m_grid->setChecked(state.test);
+    m_debug->setChecked(state.debug);
+    setUnlessTyping(m_outlineColour, colourText(state.outline.color));
+    if (!m_outlineWidth->hasFocus())
+        m_outlineWidth->setValue(state.outline.width);
+    pick(m_outlineStyle, state.outline.style == LineStyle::Dotted ? 1 : state.outline.style == LineStyle::Solid ? 2 : 0);
+
+    m_locked = m_lockBuiltIn && m_profiles.activeName() == builtInProfileName;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_font, m_weight, m_left, m_right, m_top, m_bottom, m_place,
+                                                       m_size, m_bg, m_fg, m_invert, m_shadow, m_outlineColour,
+                                                       m_outlineWidth, m_outlineStyle})
+        w->setEnabled(!m_locked);
+    m_syncing = false;
+}
+
+void ConfigPanel::applyArea()
+{
+    if (m_syncing || m_locked)
+        return;
+    Area a = m_profiles.projectionState().area;
+    a.l = readMargin(m_left->text(), a.l, sideMarginMax);
+    a.r = readMargin(m_right->text(), a.r, sideMarginMax);
+    a.t = readMargin(m_top->text(), a.t, heightMarginMax);
+    a.b = readMargin(m_bottom->text(), a.b, heightMarginMax);
+    a.v = m_place->currentIndex() == 0 ? Placement::Top : m_place->currentIndex() == 2 ? Placement::Bottom : Placement::Centre;
+    a.s = readSize(m_size->text());
+    m_profiles.setWorkingArea(a);
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+void ConfigPanel::applyLook()
+{
+    if (m_syncing || m_locked)
+        return;
+    Look look = m_profiles.projectionState().look;
+    if (const QColor bg(m_bg->text().trimmed()); bg.isValid())
+        look.bg = bg;
+    if (const QColor fg(m_fg->text().trimmed()); fg.isValid())
+        look.fg = fg;
+    look.shadow = m_shadow->currentIndex();
+    m_profiles.setWorkingLook(look);
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+void ConfigPanel::applyLetter()
+{
+    if (m_syncing || m_locked)
+        return;
+    const SurtitleLetter letter{m_font->currentData().toString(), m_weight->currentData().toInt()};
+    m_profiles.setWorkingLetter(letter);
+    if (m_hooks.status)
+        m_hooks.status(QStringLiteral("Letra das legendas: %1, %2")
+                           .arg(letterDisplayName(letter.key), weightName(letter.weight).toLower()));
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+void ConfigPanel::applyOutline()
+{
+    if (m_syncing || m_locked)
+        return;
+    Outline outline = m_profiles.projectionState().outline;
+    if (const QColor c(m_outlineColour->text().trimmed()); c.isValid())
+        outline.color = c;
+    outline.width = m_outlineWidth->value();
+    outline.style = m_outlineStyle->currentIndex() == 1 ? LineStyle::Dotted
+        : m_outlineStyle->currentIndex() == 2            ? LineStyle::Solid
+                                                         : LineStyle::Dashed;
+    m_profiles.setWorkingOutline(outline);
+    if (!m_profiles.projectionState().debug && m_hooks.setDebug)
+        m_hooks.setDebug(true);
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+} // namespace ombrel::presentation
