@@ -18,15 +18,16 @@ xrandr --setmonitor B 3840/1016x768/203+1920+0 none >/dev/null
 /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
 sleep 1
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 OMBREL_DATA_DIR=$out/data XDG_RUNTIME_DIR=$(mktemp -d)
-rm -rf "$out/data"; mkdir -p "$out/data"
+rm -rf "$out/data" "$out"/*.json "$out"/*.png; mkdir -p "$out/data"
 ui() { /usr/bin/python3 "$here/e2e_ui.py" "$@"; }
 shot() { sleep 0.8; import -window root "$out/$1.png"; echo "captura: $out/$1.png"; }
 
 "$exe" & pid=$!
 sleep 6
 shot 01-inicio
+ui dump > "$out/arvore.txt" || true
 ui values | tee "$out/01-valores.txt"
-ui drag-right 25
+ui drag-right 25 | tee "$out/02-arrastar.txt"
 shot 02-arrastar
 ui type "Margem esquerda" 8
 shot 03-margem
@@ -35,8 +36,8 @@ shot 04-letra
 ui values | tee "$out/04-valores.txt"
 ui save "$out/Configuração CCB – Grande Auditório.json"
 shot 05-gravado
-ui quit
-wait "$pid" || true
+ui quit; echo "sair pedido"; shot 05b-sair || true
+wait "$pid" || true; echo "programa terminado"
 "$exe" & pid=$!
 sleep 6
 shot 06-de-novo

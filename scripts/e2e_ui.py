@@ -51,13 +51,35 @@ def text_of(node):
     try:
         return node.queryText().getText(0, -1)
     except NotImplementedError:
-        return node.name
+        pass
+    # A list shows its choice as its only selected child.
+    try:
+        selection = node.querySelection()
+        if selection.nSelectedChildren:
+            return selection.getSelectedChild(0).name
+    except NotImplementedError:
+        pass
+    for child in walk(node):
+        if child is not node and child.getState().contains(pyatspi.STATE_SELECTED):
+            return child.name
+    return node.name
+
+
+LETTERS = ('Atkinson Hyperlegible Next', 'Source Sans 3', 'Arial')
+
+
+def letter_box():
+    # On Linux a list's accessible name is its current choice.
+    for node in walk(app()):
+        if node.getRoleName() == 'combo box' and node.name in LETTERS:
+            return node
+    sys.exit('lista das letras não encontrada')
 
 
 def values():
     for label in ('Margem esquerda', 'Margem direita', 'Margem de cima', 'Margem de baixo', 'Tamanho da letra (%)'):
         print('%s: %s' % (label, text_of(find(label, 'text'))))
-    print('Letra: %s' % find('Letra', 'combo box').name)
+    print('Letra: %s' % letter_box().name)
 
 
 def drag_right(percent):
@@ -68,8 +90,11 @@ def drag_right(percent):
     box_w = w - 4
     right_margin = float(text_of(find('Margem direita', 'text')))
     edge = x + 2 + round(box_w * (1 - right_margin / 100)) - 2
-    middle = y + h // 2
+    top = float(text_of(find('Margem de cima', 'text')))
+    bottom = float(text_of(find('Margem de baixo', 'text')))
+    middle = y + 2 + round((h - 4) * (top + (100 - top - bottom) / 2) / 100)
     target = edge - round(box_w * percent / 100)
+    print('área em %d,%d %dx%d; puxar de %d para %d (y %d)' % (x, y, w, h, edge, target, middle))
     xdo('mousemove', edge, middle, 'mousedown', 1)
     for step in range(1, 11):
         xdo('mousemove', edge + (target - edge) * step // 10, middle)
@@ -87,7 +112,7 @@ def type_into(label, value):
 
 
 def letter(name):
-    box = find('Letra', 'combo box')
+    box = letter_box()
     click(box)
     time.sleep(0.5)
     for node in walk(app()):
@@ -115,6 +140,11 @@ def save(path):
 
 
 def quit_():
+    # Without a window manager the keyboard focus may have gone with the file
+    # dialog: a click on the console's empty space brings it back.
+    x, y, w, h = extents(find('Área das legendas'))
+    xdo('mousemove', x + w // 2, y + h + 120, 'click', 1)
+    time.sleep(0.3)
     xdo('key', 'ctrl+q')
     time.sleep(1)
 
@@ -132,3 +162,7 @@ elif command == 'save':
     save(sys.argv[2])
 elif command == 'quit':
     quit_()
+elif command == 'dump':
+    for node in walk(app()):
+        if node.name:
+            print(node.getRoleName(), '|', node.name)

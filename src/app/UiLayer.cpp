@@ -70,6 +70,8 @@ UiLayer::~UiLayer()
     // (the window deletes its children in the order they were made).
     delete m_editor;
     m_editor = nullptr;
+    delete m_duvarivozeza;
+    m_duvarivozeza = nullptr;
     if (m_log)
         m_log->finish();
     m_capture.reset();

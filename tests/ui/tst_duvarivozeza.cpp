@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +162,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!t.showing(question));
         QVERIFY(mode->isOpen());
         QVERIFY(t.console());
+    }
+
+    void sairEndsTheProgram()
+    {
+        QTemporaryDir data;
+        Tool t(data.path());
+        QTRY_VERIFY(t.console());
+        QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+        // As the shell makes it: closing the main window deletes it.
+        t.window->setAttribute(Qt::WA_DeleteOnClose, true);
+        QPointer<QWidget> window = t.window.release();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QPushButton *sair = nullptr;
+        QTRY_VERIFY((sair = [&]() -> QPushButton * {
+            for (QPushButton *b : window->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Sair") && b->isVisible())
+                    return b;
+            return nullptr;
+        }()));
+        sair->click();
+        QTRY_VERIFY(!window);
     }
 
     void configurationKeptAcrossARestart()

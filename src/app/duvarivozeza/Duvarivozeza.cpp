@@ -14,6 +14,8 @@
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/Services.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -96,7 +98,10 @@ void Duvarivozeza::buildMenus()
     a.define(QStringLiteral("projCfgSave"), QStringLiteral("Gravar configuração…"), QStringLiteral("CmdOrCtrl+S"),
              [this] { m_files->save(); });
     a.define(QStringLiteral("projCfgReset"), QStringLiteral("Repor a Predefinição"), {}, [this] { m_files->reset(); });
-    a.define(QStringLiteral("quit"), QStringLiteral("Sair"), QStringLiteral("CmdOrCtrl+Q"), [this] { m_window.close(); });
+    // The platform's quit request, as the shell takes it: the main window closes.
+    a.define(QStringLiteral("quit"), QStringLiteral("Sair"), QStringLiteral("CmdOrCtrl+Q"), [] {
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    });
     const QList<editor::MenuSpec> menus{
         {QStringLiteral("Configuração"),
          {QStringLiteral("projCfgOpen"), QStringLiteral("projCfgSave"), QStringLiteral("projCfgReset"), QStringLiteral("-"),

@@ -199,6 +199,21 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     });
     connect(m_outlineStyle, &QComboBox::activated, this, [this] { applyOutline(); });
     m_column->addStretch(1);
+    // Screen readers (and scripted checks) find each field by its label.
+    for (QFormLayout *form : findChildren<QFormLayout *>())
+        for (int row = 0; row < form->rowCount(); ++row) {
+            auto *label = qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)
+                                                     ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                                     : nullptr);
+            QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+            if (!label || !field)
+                continue;
+            QWidget *w = field->widget();
+            if (!w && field->layout() && field->layout()->count() > 0)
+                w = field->layout()->itemAt(0)->widget();
+            if (w)
+                w->setAccessibleName(label->text());
+        }
     sync();
 }
 
