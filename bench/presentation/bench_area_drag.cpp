@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     const QRectF area = handles.areaRect();
     const QPointF from(area.right() - 1, area.center().y());
     send(&handles, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    std::vector<double> moves;
+    std::vector<double> moves, handling, previews, projections;
     ProjectionView &view = output->window()->view();
     for (int i = 0; i < 400; ++i) {
         // Back and forth over a third of the preview, a few pixels a move.
@@ -117,10 +117,15 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         send(&handles, QEvent::MouseMove, at, Qt::LeftButton);
+        const double handled = t.nsecsElapsed() / 1e6;
+        // The handles lie over the preview: its repaint draws them too.
         console->livePreview().repaint();
-        handles.repaint();
+        const double previewed = t.nsecsElapsed() / 1e6;
         view.repaint(view.changedRegion());
         moves.push_back(t.nsecsElapsed() / 1e6);
+        handling.push_back(handled);
+        previews.push_back(previewed - handled);
+        projections.push_back(moves.back() - previewed);
         if (i % 50 == 49)
             QCoreApplication::processEvents();
     }
@@ -129,6 +134,9 @@ int main(int argc, char **argv)
     const long over = std::count_if(moves.begin(), moves.end(), [](double ms) { return ms > 16.0; });
     std::printf("mouse move to both pictures painted: median %.2f ms, worst %.2f ms, %ld of 400 over 16 ms\n",
                 median(moves), worst, over);
+    std::printf("  of which the move's handling %.2f ms, the live preview's paint %.2f ms, the projection's paint "
+                "%.2f ms (medians)\n",
+                median(handling), median(previews), median(projections));
     std::printf("area after the drag: r = %.1f\n", profiles->projectionState().area.r);
     output->close();
     return 0;
