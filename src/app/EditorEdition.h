@@ -38,6 +38,8 @@ class SettingsStore;
 
 class DialogHost;
 class EditorPanes;
+class MarksPane;
+class MarksShelf;
 class Presenting;
 class ProjectionScreens;
 class ProfileFit;
@@ -65,6 +67,8 @@ public:
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
     Presenting &presenting() { return *m_presenting; }
+    MarksPane &marks() { return *m_marks; }
+    MarksShelf &marksShelf() { return *m_marksShelf; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
 protected:
@@ -102,6 +106,8 @@ private:
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
     Presenting *m_presenting = nullptr;
+    MarksShelf *m_marksShelf = nullptr;
+    MarksPane *m_marks = nullptr;
     ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;
