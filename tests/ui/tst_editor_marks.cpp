@@ -7,11 +7,13 @@
 #include "app/EditorEdition.h"
 #include "app/EditorPanes.h"
 #include "app/Presenting.h"
+#include "app/RehearsalMarks.h"
 #include "app/files/FileSession.h"
 #include "app/marks/MarksPane.h"
 #include "app/marks/MarksShelf.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/marks/MarksPanel.h"
+#include "editor/marks/MarksReview.h"
 #include "editor/panes/RightPanel.h"
 #include "editor/text/EditorView.h"
 #include "editor/text/LineData.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 using namespace ombrel;
@@ -314,6 +317,157 @@ private Q_SLOTS:
             files::listVersions(w.data.filePath(QStringLiteral("Tosca.ombrel")), QStringLiteral("Tosca.ombrel"));
         QVERIFY(!versions.isEmpty());
         QCOMPARE(versions.first().name, version());
+    }
+
+    // A rehearsal as an operator runs it, then the morning after: the
+    // script edited, every mark found on its surtitle and applied.
+    void fromRehearsalToFixes()
+    {
+        const QByteArray aida = "#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Aida\n\n#@ 1\nUm\n\n#@ 2\nDois linha\nsegunda\n\n"
+                                "#@ 3\nTrês\n\n#@ 4\nQuatro\n\n#@ 5\nCinco\n\n#@ 6\nSeis\n";
+        Marked w(QByteArray(), aida);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QWidget *window = w.window.get();
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.layer->editor()->presenting().console());
+        for (const Qt::Key key : {Qt::Key_T, Qt::Key_D, Qt::Key_J, Qt::Key_R, Qt::Key_A}) {
+            QTest::keyClick(window, Qt::Key_Return);
+            QTest::keyClick(window, key);
+        }
+        // In a blackout the mark goes on the surtitle shown last.
+        QTest::keyClick(window, Qt::Key_B);
+        QTest::keyClick(window, Qt::Key_R);
+        w.layer->editor()->presenting().end();
+        QTRY_VERIFY(!w.layer->editor()->presenting().console());
+
+        // Reworded, and two surtitles written above the first.
+        w.ws().refresh(true);
+        auto lineOf = [&w](const QString &text) {
+            for (const script::Block &b : w.ws().active()->blocks)
+                if (!b.text.isEmpty() && b.text.first() == text)
+                    return b.start;
+            return -1;
+        };
+        w.ws().goToLine(lineOf(QStringLiteral("Quatro")), 0);
+        QTest::keyClick(&w.ws().view(), Qt::Key_End);
+        QTest::keyClicks(&w.ws().view(), QStringLiteral(" novo"));
+        w.ws().goToLine(lineOf(QStringLiteral("Um")), 0);
+        QTest::keyClicks(&w.ws().view(), QStringLiteral("Novo A"));
+        QTest::keyClick(&w.ws().view(), Qt::Key_Return);
+        QTest::keyClick(&w.ws().view(), Qt::Key_Return);
+        QTest::keyClicks(&w.ws().view(), QStringLiteral("Novo B"));
+        QTest::keyClick(&w.ws().view(), Qt::Key_Return);
+        QTest::keyClick(&w.ws().view(), Qt::Key_Return);
+        QCOMPARE(w.shape(), QStringLiteral("Novo A|Novo B|Um|Dois linha/segunda|Três|Quatro novo|Cinco|Seis"));
+
+        QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(w.pane().isOpen());
+        const app::FileMarks *marks = w.layer->editor()->marksShelf().find(w.ws().active()->handle);
+        QVERIFY(marks && marks->record);
+        const editor::MarksReviewData review = editor::buildReview(*marks->record, w.ws().active()->blocks, false, false);
+        QCOMPARE(review.sessions.size(), 1);
+        QStringList found;
+        for (const editor::MarkRow &row : review.sessions.first().rows)
+            found << row.type + QLatin1Char(':') + files::markedLines(w.ws().active()->blocks[row.found->block]).join(QLatin1Char('/'))
+                         + (row.where.isEmpty() ? QString() : QStringLiteral(" (") + row.where + QLatin1Char(')'));
+        QCOMPARE(found, QStringList({QStringLiteral("tira+:Um"), QStringLiteral("split:Dois linha/segunda"),
+                                     QStringLiteral("joinPrev:Três"),
+                                     QStringLiteral("text:Quatro novo (a legenda mudou desde a apresentação)"),
+                                     QStringLiteral("delete:Cinco"), QStringLiteral("text:Cinco")}));
+
+        auto click = [&w](const QString &label) {
+            for (QToolButton *b : w.pane().panel().findChildren<QToolButton *>())
+                if (b->text() == label && b->isVisibleTo(&w.pane().panel())) {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        for (const char *label : {"Colocar TIRA", "Dividir", "Juntar com a anterior", "Apagar legenda", "Feito", "Feito"})
+            QVERIFY2(click(QString::fromUtf8(label)), label);
+        QCOMPARE(w.shape(), QStringLiteral("Novo A|Novo B|Um|[TIRA]|Dois linha|segunda/Três|Quatro novo|Seis"));
+        QVERIFY(!w.pane().statusField()->isVisible());
+        QCOMPARE(files::countMarks(*marks->record).open, 0);
+    }
+
+    // What is found beside the script decides whether marks may be written
+    // there; a file that cannot be read stays byte for byte as it was and
+    // the marks wait in the application.
+    void marksFilesFoundBesideTheScript_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");   // empty: readable
+        QTest::newRow("not JSON") << QByteArray("{\"sessions\": [") << QString();
+        QTest::newRow("an empty object") << QByteArray("{}") << QStringLiteral("não é um ficheiro de marcas");
+        QTest::newRow("an array") << QByteArray("[]") << QStringLiteral("não é um ficheiro de marcas");
+        QTest::newRow("sessions of the wrong type") << QByteArray(R"({"sessions": {}})")
+                                                    << QStringLiteral("não é um ficheiro de marcas");
+        QTest::newRow("20 MB of text") << QByteArray(20 * 1024 * 1024, 'x') << QString();
+        QTest::newRow("a later version, unknown keys") << QByteArray(R"({"v": 7, "sessions": [], "novo": {"a": 1}})")
+                                                       << QStringLiteral("-");
+    }
+    void marksFilesFoundBesideTheScript()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QTemporaryDir dir, data;
+        const QString script = dir.filePath(QStringLiteral("Aida.ombrel"));
+        const QString marksPath = dir.filePath(QStringLiteral("Aida.marcas"));
+        for (const auto &[path, content] : {std::pair(script, QByteArray("Um\n")), std::pair(marksPath, bytes)}) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        app::SettingsStore store(data.path());
+        app::SettingsStoreValues values(store);
+        app::EventLog log(values);
+        QStringList statuses;
+        app::MarksShelf shelf(log, &store, [&](const QString &s) { statuses << s; });
+        const app::FileMarks &marks = shelf.load(script, QStringLiteral("Aida.ombrel"), QStringLiteral("t"));
+        app::RehearsalMarks session(log, shelf, {script, QStringLiteral("Aida.ombrel"), QStringLiteral("t"), {}}, rehearsal, {});
+        session.put(put("text", rehearsal + 1, 5, {"Um"}));
+
+        QFile in(marksPath);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray after = in.readAll();
+        if (error == QLatin1String("-")) {
+            QVERIFY(!marks.broken && !marks.pending);
+            const Json written = Json::parse(after.toStdString());
+            QCOMPARE(written["novo"]["a"].get<int>(), 1);
+            QCOMPARE(written["sessions"].size(), std::size_t(1));
+            return;
+        }
+        QVERIFY(marks.broken);
+        QVERIFY(marks.pending);
+        QVERIFY(after == bytes);
+        QCOMPARE(statuses.size(), 1);
+        QVERIFY(statuses.first().startsWith(QStringLiteral("Marcas do ensaio: \"Aida.marcas\" não se consegue ler (")));
+        if (!error.isEmpty())
+            QVERIFY(statuses.first().contains(error));
+        const Json pending = store.get(app::MarksShelf::pendingKey, Json());
+        QVERIFY(pending.contains(script.toStdString()));
+        QCOMPARE(session.close(rehearsal + 10, false),
+                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo)"));
+    }
+
+    // The script's folder gone (a USB stick pulled out): the marks wait.
+    void aFolderThatIsGone()
+    {
+        QTemporaryDir data;
+        QString script;
+        {
+            QTemporaryDir dir;
+            script = dir.filePath(QStringLiteral("Aida.ombrel"));
+        }
+        app::SettingsStore store(data.path());
+        app::SettingsStoreValues values(store);
+        app::EventLog log(values);
+        app::MarksShelf shelf(log, &store, {});
+        app::RehearsalMarks session(log, shelf, {script, QStringLiteral("Aida.ombrel"), QStringLiteral("t"), {}}, rehearsal, {});
+        session.put(put("split", rehearsal + 1, 5, {"Um dois"}));
+        QVERIFY(shelf.find(script)->pending);
+        QVERIFY(log.entries().back().m.startsWith(QStringLiteral("Marcas do ensaio guardadas só na app, ainda não em Aida.marcas: ")));
+        QVERIFY(store.get(app::MarksShelf::pendingKey, Json()).contains(script.toStdString()));
     }
 
     // A script without a file keeps its marks in the application; its first
