@@ -73,6 +73,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 {
     m_view = new EditorView(&workspace);
     m_view->setObjectName(QStringLiteral("editor"));
+    m_view->setAccessibleName(QStringLiteral("Guião"));
+    m_view->setAccessibleDescription(QStringLiteral("O texto das legendas; uma linha em branco separa as legendas"));
     m_host = new DialogHost(services.dialogs, services.status, this);
     m_ws = new Workspace(*m_view, *m_host, this);
     m_editing = new EditingCommands(*m_ws);

@@ -43,6 +43,7 @@ VersionsPanel::VersionsPanel(std::function<QString(qint64)> relative, QWidget *p
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("vsList"));
+    m_list->setAccessibleName(QStringLiteral("Versões guardadas"));
     m_list->setWordWrap(true);
     m_list->installEventFilter(this);
     column->addWidget(m_list, 1);

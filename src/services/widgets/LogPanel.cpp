@@ -52,6 +52,7 @@ LogPanel::LogPanel(EventLog &log, Settings &settings, Dialogs &dialogs, StatusMe
     m_close->setObjectName(QStringLiteral("lgClose"));
     m_close->setText(QStringLiteral("✕"));
     m_close->setToolTip(QStringLiteral("Fechar"));
+    m_close->setAccessibleName(QStringLiteral("Fechar o registo"));
     Tooltips::setKeyHint(m_close, QStringLiteral("Esc"));
     connect(m_close, &QToolButton::clicked, this, [this] { toggleLog(false); });
     top->addWidget(m_close);
