@@ -37,6 +37,7 @@ LogPanel::LogPanel(EventLog &log, Settings &settings, Dialogs &dialogs, StatusMe
     : QWidget(parent), m_log(log), m_settings(settings), m_dialogs(dialogs), m_status(status),
       m_header(std::move(header))
 {
+    setAccessibleName(QStringLiteral("Registo"));
     setObjectName(QStringLiteral("logside"));
     setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
