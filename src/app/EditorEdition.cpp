@@ -8,6 +8,10 @@
 #include "app/EditorPanes.h"
 #include "app/Presenting.h"
 #include "app/marks/MarksPane.h"
+#include "app/updates/UpdateCommands.h"
+#include "services/update/Updater.h"
+#include "shell/InstallKind.h"
+#include "shell/Shell.h"
 #include "app/marks/MarksShelf.h"
 #include "app/ProjectionScreens.h"
 #include "services/widgets/Dialogs.h"
@@ -183,6 +187,23 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 }
 
 EditorEdition::~EditorEdition() = default;
+
+void EditorEdition::setUpdates(const UpdateSource &source)
+{
+    m_updater = new Updater(source, this);
+    UpdateCommands::Parts parts{m_services, *m_updater, QStringLiteral("Ombrel Vadoduzi"), {}, shell::restartAfterQuit,
+                                shell::runningFromPackage()};
+    parts.blocked = [this]() -> QString {
+        if (m_presenting->presenting() || m_presenting->starting())
+            return QStringLiteral("Termine primeiro a apresentação e volte a carregar em Verificar atualizações…");
+        QStringList unsaved;
+        for (int i = 0; i < m_ws->count(); ++i)
+            if (const Tab &tab = m_ws->tab(i); !tab.welcome && tab.isDirty())
+                unsaved << tab.file.name;
+        return unsaved.isEmpty() ? QString() : UpdateCommands::unsavedMessage(unsaved);
+    };
+    m_updates = new UpdateCommands(std::move(parts), this);
+}
 
 void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
 {
@@ -489,6 +510,10 @@ void EditorEdition::defineServiceActions()
              [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
     a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
              [&theme] { theme.setAccent(accentKey(Accent::Carmen)); }, true);
+    a.define(QStringLiteral("checkUpdates"), QStringLiteral("Verificar atualizações…"), {}, [this] {
+        if (m_updates)
+            m_updates->check();
+    });
     a.define(QStringLiteral("log"), QStringLiteral("Registo (painel à direita)"), QStringLiteral("CmdOrCtrl+Alt+Shift+L"),
              [this] { m_services.logPanel.toggleLog(); }, true);
 }
@@ -577,7 +602,7 @@ void EditorEdition::buildMenus()
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("-"), QStringLiteral("projSwap"),
           QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
          {{QStringLiteral("Projetar em"), {}}}},
-        {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
+        {QStringLiteral("Ajuda"), {QStringLiteral("log"), QStringLiteral("-"), QStringLiteral("checkUpdates")}},
     };
     auto system = [this](const QString &id) -> QAction * {
         auto *action = new QAction(this);

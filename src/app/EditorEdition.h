@@ -39,6 +39,9 @@ class SettingsStore;
 class DialogHost;
 class EditorPanes;
 class MarksPane;
+class UpdateCommands;
+class Updater;
+struct UpdateSource;
 class MarksShelf;
 class Presenting;
 class ProjectionScreens;
@@ -68,6 +71,9 @@ public:
     EditorPanes &panes() { return *m_panes; }
     Presenting &presenting() { return *m_presenting; }
     MarksPane &marks() { return *m_marks; }
+    // Where "Verificar atualizações…" looks; without it the command does nothing.
+    void setUpdates(const UpdateSource &source);
+    UpdateCommands *updates() const { return m_updates; }
     MarksShelf &marksShelf() { return *m_marksShelf; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
@@ -108,6 +114,8 @@ private:
     Presenting *m_presenting = nullptr;
     MarksShelf *m_marksShelf = nullptr;
     MarksPane *m_marks = nullptr;
+    Updater *m_updater = nullptr;
+    UpdateCommands *m_updates = nullptr;
     ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;
