@@ -273,7 +273,8 @@ void startUi(shell::Native &native)
         return;
     auto *updater = new Updater(source, layer);
     LaunchScreen::Parts parts{layer->services(), *updater, native.config.productName, QStringLiteral("Linux"),
-                              shell::restartAfterQuit, shell::runningFromPackage()};
+                              QLatin1String(":/") + native.config.icons.value(1), shell::restartAfterQuit,
+                              shell::runningFromPackage()};
     auto *screen = new LaunchScreen(std::move(parts), layer);
     screen->start();
 }

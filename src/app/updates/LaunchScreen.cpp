@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPropertyAnimation>
@@ -66,7 +67,7 @@ void LaunchScreen::start()
     auto *column = new QVBoxLayout(m_content);
     auto *head = new QHBoxLayout;
     auto *logo = new QLabel(m_content);
-    logo->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    logo->setPixmap(QIcon(m_parts.logo).pixmap(48, 48));
     logo->setAccessibleName(QStringLiteral("Logótipo do ") + m_parts.productName);
     head->addWidget(logo);
     auto *names = new QVBoxLayout;

@@ -30,6 +30,7 @@ public:
         Updater &updater;
         QString productName;
         QString where;                      // "Linux"; empty when unknown
+        QString logo;                       // the edition's picture
         std::function<void()> restart;
         bool packaged = false;
     };
