@@ -35,6 +35,8 @@ run_once() {
   export OMBREL_UPDATER_PUBKEY=$(base64 -w0 key.pub)
   export OMBREL_DATA_DIR=$work/data XDG_RUNTIME_DIR=$work/rt
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # A real X server: the tests around may ask for the offscreen platform.
+  unset QT_QPA_PLATFORM
   xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     ./app/ombrel-vadoduzi & pid=$!
     for _ in $(seq 100); do win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1) && [ -n "$win" ] && break; sleep 0.1; done
