@@ -8,6 +8,9 @@
 #include "app/EditorPanes.h"
 #include "app/Presenting.h"
 #include "app/marks/MarksPane.h"
+#include "app/help/Changelog.h"
+#include "shell/AppConfig.h"
+#include "app/help/HelpDialogs.h"
 #include "app/updates/UpdateCommands.h"
 #include "services/update/Updater.h"
 #include "shell/InstallKind.h"
@@ -246,6 +249,9 @@ void EditorEdition::startWelcome(QWidget &workspace)
     connect(m_welcome, &files::WelcomeScreen::presentFile, m_session, &files::FileSession::presentFile);
     connect(m_welcome, &files::WelcomeScreen::openRecent, m_session, &files::FileSession::openRecent);
     connect(m_welcome, &files::WelcomeScreen::clearRecent, m_session, &files::FileSession::clearRecent);
+    connect(m_welcome, &files::WelcomeScreen::showNews, this, [this] {
+        showChangelog(m_services, carriedChangelog(), QStringLiteral("Histórico de versões"));
+    });
     connect(m_session, &files::FileSession::recentChanged, this, [this] {
         if (m_welcome->isVisible())
             m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
@@ -510,6 +516,16 @@ void EditorEdition::defineServiceActions()
              [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
     a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
              [&theme] { theme.setAccent(accentKey(Accent::Carmen)); }, true);
+    a.define(QStringLiteral("help"), QStringLiteral("Atalhos e formato do ficheiro"), {}, [this] {
+        showHelp(m_services, shell::vadoduziConfig().version, [this] { m_services.logPanel.toggleLog(true); });
+    });
+    auto history = [this] { showChangelog(m_services, carriedChangelog(), QStringLiteral("Histórico de versões")); };
+    a.define(QStringLiteral("changelog"), QStringLiteral("Histórico de versões…"), {}, history);
+    a.define(QStringLiteral("changelog2"), QStringLiteral("Histórico de versões…"), {}, history);
+    a.define(QStringLiteral("about"), QStringLiteral("Acerca do Ombrel Vadoduzi"), {}, [this] {
+        showAbout(m_services, QStringLiteral("Ombrel Vadoduzi"), shell::vadoduziConfig().version,
+                  QStringLiteral("Vadoduzi para ópera e teatro: editar e apresentar."));
+    });
     a.define(QStringLiteral("checkUpdates"), QStringLiteral("Verificar atualizações…"), {}, [this] {
         if (m_updates)
             m_updates->check();
@@ -602,7 +618,9 @@ void EditorEdition::buildMenus()
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("-"), QStringLiteral("projSwap"),
           QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
          {{QStringLiteral("Projetar em"), {}}}},
-        {QStringLiteral("Ajuda"), {QStringLiteral("log"), QStringLiteral("-"), QStringLiteral("checkUpdates")}},
+        {QStringLiteral("Ajuda"),
+         {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),
+          QStringLiteral("log"), QStringLiteral("-"), QStringLiteral("about")}},
     };
     auto system = [this](const QString &id) -> QAction * {
         auto *action = new QAction(this);

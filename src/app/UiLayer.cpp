@@ -1,5 +1,7 @@
 #include "app/UiLayer.h"
 
+#include "app/help/Changelog.h"
+#include "app/help/HelpDialogs.h"
 #include "app/updates/LaunchScreen.h"
 #include "services/update/Updater.h"
 #include "shell/InstallKind.h"
@@ -267,15 +269,29 @@ void startUi(shell::Native &native)
 {
     auto *layer = new UiLayer(native);
     layer->start();
+    // After an update, what is new since the version last seen here.
+    auto news = [layer, &native] {
+        if (!layer->editor())
+            return;
+        const Json seen = layer->store().get("news.seen", Json());
+        const QString running = native.config.version;
+        layer->store().set("news.seen", running.toStdString());
+        if (seen.is_string() && versionNewer(running, QString::fromStdString(seen.get<std::string>())))
+            showChangelog(layer->services(), newerThan(carriedChangelog(), QString::fromStdString(seen.get<std::string>())),
+                          QStringLiteral("Novidades do Ombrel Vadoduzi ") + running);
+    };
     // At every start, unless no update server is configured.
     const UpdateSource source = updateSourceOf(native.config);
-    if (source.endpoint.isEmpty())
+    if (source.endpoint.isEmpty()) {
+        news();
         return;
+    }
     auto *updater = new Updater(source, layer);
     LaunchScreen::Parts parts{layer->services(), *updater, native.config.productName, QStringLiteral("Linux"),
                               QLatin1String(":/") + native.config.icons.value(1), shell::restartAfterQuit,
                               shell::runningFromPackage()};
     auto *screen = new LaunchScreen(std::move(parts), layer);
+    QObject::connect(screen, &LaunchScreen::closed, layer, news);
     screen->start();
 }
 

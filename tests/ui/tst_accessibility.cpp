@@ -106,7 +106,7 @@ private Q_SLOTS:
     void everyControlHasAName_data()
     {
         QTest::addColumn<QString>("state");
-        for (const char *state : {"welcome", "script", "log", "warnings", "versions", "marks", "find", "dialog", "presenting"})
+        for (const char *state : {"welcome", "script", "log", "warnings", "versions", "marks", "find", "dialog", "help", "presenting"})
             QTest::newRow(state) << QString::fromLatin1(state);
     }
     void everyControlHasAName()
@@ -126,6 +126,8 @@ private Q_SLOTS:
             w.ed().actions().trigger(QStringLiteral("marks"));
         else if (state == QLatin1String("find"))
             w.ed().actions().trigger(QStringLiteral("find"));
+        else if (state == QLatin1String("help"))
+            w.ed().actions().trigger(QStringLiteral("help"));
         else if (state == QLatin1String("dialog"))
             w.ed().actions().trigger(QStringLiteral("markVersion"));
         else if (state == QLatin1String("presenting")) {
