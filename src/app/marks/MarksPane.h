@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "services/Json.h"
+
 class QLabel;
 
 namespace ombrel::editor {
@@ -60,6 +62,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Located {
+        editor::Tab *tab;
+        FileMarks *marks;
+        const Json *mark;
+        int block;
+    };
+    // The mark's surtitle in today's text, the cursor moved to it; none (with
+    // the status message when it is not found) otherwise.
+    std::optional<Located> locate(const QString &markId);
     FileMarks *marksOf(const editor::Tab &tab);
     FileMarks *activeMarks();
     void rebuild();
