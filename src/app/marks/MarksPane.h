@@ -3,11 +3,11 @@
 // preview, the "◆" before the numbers of marked surtitles, the status bar
 // count, and the panel's actions on the text, each undone with the editor's
 // undo.
+#include "services/Json.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
-
-#include "services/Json.h"
 
 class QLabel;
 
