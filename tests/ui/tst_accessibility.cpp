@@ -68,21 +68,8 @@ QStringList unnamed(QWidget *top)
 }
 
 struct Window : EditorWindow {
-    Window()
-    {
-        window->resize(1300, 850);
-        window->show();
-        window->activateWindow();
-    }
-    void open()
-    {
-        const QString path = data.filePath(QStringLiteral("Tosca.ombrel"));
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Tosca\n\nUm\n\nDois *sem fecho\n");
-        out.close();
-        layer->editor()->openPaths({path});
-    }
+    Window() { showActive(); }
+    void open() { openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Tosca\n\nUm\n\nDois *sem fecho\n"); }
     app::EditorEdition &ed() { return *layer->editor(); }
 };
 

@@ -73,13 +73,10 @@ QByteArray rehearsalMarks()
 struct Marked : EditorWindow {
     explicit Marked(const QByteArray &marks, const QByteArray &text = tosca)
     {
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        write(QStringLiteral("Tosca.ombrel"), text);
+        showActive();
         if (!marks.isNull())
             write(QStringLiteral("Tosca.marcas"), marks);
-        layer->editor()->openPaths({data.filePath(QStringLiteral("Tosca.ombrel"))});
+        openScript(text);
     }
     void write(const QString &name, const QByteArray &bytes)
     {

@@ -39,15 +39,8 @@ QList<QAction *> shortcutItems(QWidget &window)
 struct Opened : EditorWindow {
     Opened()
     {
-        window->resize(1200, 800);
-        window->show();
-        window->activateWindow();
-        const QString path = data.filePath(QStringLiteral("Tosca.ombrel"));
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write("#% Formato: 2\n\n#= Título: Tosca\n\nUm\n\nDois\n");
-        out.close();
-        layer->editor()->openPaths({path});
+        showActive();
+        openScript("#% Formato: 2\n\n#= Título: Tosca\n\nUm\n\nDois\n");
     }
 };
 
