@@ -42,6 +42,7 @@ ScriptStatus::ScriptStatus(Workspace &workspace, QWidget *parent) : QObject(pare
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     m_bar = new QProgressBar(m_prog);
+    m_bar->setAccessibleName(QStringLiteral("Progresso na versão final"));
     m_bar->setTextVisible(false);
     m_bar->setFixedSize(60, 6);
     m_progText = field("sProgText", m_prog);
