@@ -38,6 +38,8 @@ class SettingsStore;
 
 class DialogHost;
 class EditorPanes;
+class Exports;
+class PptxCompare;
 class Presenting;
 class ProjectionScreens;
 class ProfileFit;
@@ -64,6 +66,8 @@ public:
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
+    Exports &exports() { return *m_exports; }
+    PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
@@ -101,6 +105,8 @@ private:
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
+    Exports *m_exports = nullptr;
+    PptxCompare *m_compare = nullptr;
     Presenting *m_presenting = nullptr;
     ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
