@@ -284,6 +284,10 @@ private Q_SLOTS:
         w.layer->editor()->actions().trigger(QStringLiteral("exportPptx"));
         QTRY_VERIFY(visible<QWidget>(*w.window, QStringLiteral("dPptx")));
         QCOMPARE(visible<QLabel>(*w.window, QStringLiteral("pptxCover"))->text(), QStringLiteral("sem cabeçalho: capa vazia"));
+        // The long hint is shown whole, not squeezed by the card.
+        QLabel *hint = visible<QLabel>(*w.window, QStringLiteral("pptxHint"));
+        QTRY_VERIFY2(hint->height() >= hint->heightForWidth(hint->width()), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(hint->height()).arg(hint->heightForWidth(hint->width())).arg(hint->width()).arg(hint->parentWidget()->width())));
+        QVERIFY(hint->geometry().right() <= hint->parentWidget()->contentsRect().right());
         visible<QPushButton>(*w.window, QStringLiteral("pptxHeader"))->click();
         QTRY_VERIFY(!visible<QWidget>(*w.window, QStringLiteral("dPptx")));
         QVERIFY(ws.active()->doc->text().startsWith(QStringLiteral("#= ")));

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,8 @@
 namespace ombrel::editor {
 
 namespace {
+
+constexpr int contentWidth = 420;
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
@@ -34,6 +37,8 @@ QLabel *wrapped(const QString &text, QWidget *parent)
 PptxDialogView::PptxDialogView(const PptxDialogState &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("dPptx"));
+    // A known width lets the wrapped rows ask for the height they need.
+    setFixedWidth(contentWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -125,6 +130,7 @@ PptxDialogView::PptxDialogView(const PptxDialogState &state, QWidget *parent) : 
     m_hint->setProperty("muted", true);
     column->addWidget(m_hint);
 
+    m_hint->installEventFilter(this);
     connect(m_hidden, &QCheckBox::toggled, this, &PptxDialogView::sync);
     connect(m_seq, &QRadioButton::toggled, this, &PptxDialogView::sync);
     sync();
@@ -156,11 +162,28 @@ void PptxDialogView::setModel(const QString &info, bool chosen)
     m_builtIn->setVisible(chosen);
 }
 
+void PptxDialogView::fitHint()
+{
+    // The card does not grow a wrapped label by itself: its whole text must
+    // show, in the letter it has once the window's style reached it.
+    m_hint->setMinimumHeight(m_hint->heightForWidth(contentWidth));
+}
+
+bool PptxDialogView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_hint
+        && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::Polish || event->type() == QEvent::Show))
+        fitHint();
+    return QWidget::eventFilter(watched, event);
+}
+
 void PptxDialogView::sync()
 {
     m_notesRow->setVisible(m_state.hasFocon && numbering() == script::NumMode::Seq);
     if (m_state.hint)
         m_hint->setText(m_state.hint(withHidden(), numbering()));
+    fitHint();
 }
 
 } // namespace ombrel::editor

@@ -43,8 +43,12 @@ Q_SIGNALS:
     void otherModel();
     void builtInModel();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void sync();
+    void fitHint();
 
     PptxDialogState m_state;
     QLabel *m_model;
