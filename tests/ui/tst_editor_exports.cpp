@@ -273,6 +273,23 @@ private Q_SLOTS:
         QVERIFY(o.w.layer->services().settings.value("pptxModels").empty());
     }
 
+    // A model remembered for the script that is gone: the app's, with a word.
+    void rememberedModelGoneFallsBackToTheBuiltIn()
+    {
+        Opened o;
+        QTRY_VERIFY(o.ws->scriptOpen());
+        const QString gone = o.folder + QStringLiteral("/Apagado.pptx");
+        Json models = Json::object();
+        models[o.ws->active()->handle.toStdString()] = gone.toStdString();
+        o.w.layer->services().settings.set("pptxModels", models);
+        o.w.layer->editor()->actions().trigger(QStringLiteral("exportPptx"));
+        QTRY_VERIFY(visible<QWidget>(*o.w.window, QStringLiteral("dPptx")));
+        QCOMPARE(o.status(), QStringLiteral("O modelo do PowerPoint deixou de estar disponível (") + gone
+                                 + QStringLiteral("): usa-se o da app"));
+        QVERIFY(visible<QLabel>(*o.w.window, QStringLiteral("pptxModel"))->text().startsWith(QStringLiteral("o da app")));
+        QVERIFY(!visible<QPushButton>(*o.w.window, QStringLiteral("pptxBuiltIn")));
+    }
+
     void insertHeaderFromThePowerPointDialog()
     {
         EditorWindow w;
