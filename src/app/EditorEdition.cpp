@@ -9,6 +9,8 @@
 #include "app/Exports.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
+#include "app/marks/MarksPane.h"
+#include "app/marks/MarksShelf.h"
 #include "app/ProjectionScreens.h"
 #include "services/widgets/Dialogs.h"
 #include "services/log/EventLog.h"
@@ -126,11 +128,14 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     m_panes->defineActions(*m_actions);
+    m_marksShelf = new MarksShelf(services.log, &store, [&services](const QString &text) { services.status.show(text); }, this);
+    m_marks = new MarksPane({services, *m_ws, m_panes->right(), *m_marksShelf, *m_session}, this);
+    m_marks->defineActions(*m_actions);
     m_exports = new Exports({services, *m_ws, *m_editing, *m_fileDialogs, window}, this);
     m_exports->defineActions(*m_actions);
     m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
     m_compare->defineActions(*m_actions);
-    m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window, &store}, this);
+    m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window, m_marksShelf}, this);
     m_presenting->defineActions();
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) {
@@ -570,7 +575,7 @@ void EditorEdition::buildMenus()
          {QStringLiteral("paneLeft"), QStringLiteral("paneRight"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
           QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("versions"),
           QStringLiteral("withNotes"),
-          QStringLiteral("warnings"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
+          QStringLiteral("warnings"), QStringLiteral("marks"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
           QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
           {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},

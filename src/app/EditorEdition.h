@@ -40,6 +40,8 @@ class DialogHost;
 class EditorPanes;
 class Exports;
 class PptxCompare;
+class MarksPane;
+class MarksShelf;
 class Presenting;
 class ProjectionScreens;
 class ProfileFit;
@@ -69,6 +71,8 @@ public:
     Exports &exports() { return *m_exports; }
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
+    MarksPane &marks() { return *m_marks; }
+    MarksShelf &marksShelf() { return *m_marksShelf; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
 protected:
@@ -108,6 +112,8 @@ private:
     Exports *m_exports = nullptr;
     PptxCompare *m_compare = nullptr;
     Presenting *m_presenting = nullptr;
+    MarksShelf *m_marksShelf = nullptr;
+    MarksPane *m_marks = nullptr;
     ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;

@@ -139,6 +139,8 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     QApplication::setApplicationName(config.executableName);
     QApplication::setApplicationVersion(config.version);
     QApplication::setOrganizationName(QStringLiteral("ombrel"));
+    // Ties the windows to the installed launcher (icon, name, startup notice).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(config.identifier));
     QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the process
 
     Shell shell(config, QCoreApplication::arguments());

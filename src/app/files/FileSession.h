@@ -116,6 +116,11 @@ public:
 Q_SIGNALS:
     void tabsChanged();
     void recentChanged();
+    // A tab took a file's text (opened or reloaded).
+    void fileLoaded(const QString &tabId);
+    // A tab was written to its file; `previousHandle` is the file it had before.
+    void fileSaved(const QString &tabId, const QString &previousHandle);
+    void tabClosed(const QString &tabId);
 
 private:
     void openOne(const PickedFile &file);
