@@ -66,19 +66,6 @@ QString notesText(const QStringList &notes)
     return notes.isEmpty() ? QStringLiteral("(sem notas)") : notes.join(QStringLiteral(" / "));
 }
 
-void setNumber(Tab &tab, script::NumSort sort, int line, int value)
-{
-    const script::Block *block = nullptr;
-    for (const script::Block &b : tab.blocks)
-        if (b.start == line)
-            block = &b;
-    const auto anchors = tab.anchors->anchorsOn(sort, line, block ? block->end : line);
-    if (const auto chosen = script::chooseAnchor(anchors))
-        tab.anchors->setAnchorValue(sort, chosen->id, value);
-    else
-        tab.anchors->addAnchor(sort, line, value);
-}
-
 } // namespace
 
 PptxCompare::PptxCompare(Parts parts, QObject *parent)
@@ -547,8 +534,9 @@ void PptxCompare::revertEntry(int entry)
             c.setPosition(r.to, QTextCursor::KeepAnchor);
             c.insertText(r.text);
         }
+        // New anchors on the rewritten or inserted first line, as applying does.
         for (const Number &n : std::as_const(numbers))
-            setNumber(*tab, n.sort, numberLine, n.value);
+            tab->anchors->addAnchor(n.sort, numberLine, n.value);
     });
     if (!numbers.isEmpty())
         tab->file.numDirty = true;

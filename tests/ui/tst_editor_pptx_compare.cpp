@@ -279,6 +279,49 @@ private Q_SLOTS:
         QCOMPARE(o.labels(), (QStringList{"Alterada", "Nova no PowerPoint"}));
     }
 
+    // Applied one by one and reverted one by one, the script is as it was,
+    // numbers included.
+    void revertGivesBackTextAndNumbers_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("label");
+        const QString head = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-01-10\n\n"
+                                            "#= Título: Carmen\n\n");
+        QTest::newRow("number") << head + "#%5\nUm\n\n#%15\nDois\n\n#%20\nTrês\n" << "Número diferente";
+        QTest::newRow("missing surtitle") << head + "#%5\nUm\n\n#%20\nTrês\n" << "Não está no PowerPoint";
+        QTest::newRow("changed surtitle") << head + "#%5\nUm\n\n#%10\nDois e meio\n\n#%20\nTrês\n" << "Alterada";
+        QTest::newRow("notes") << head + "#%5\nUm\n\n#%10\n# à direita\nDois\n\n#%20\nTrês\n" << "Notas diferentes";
+        QTest::newRow("header") << QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-01-10\n\n"
+                                                  "#= Título: Carmen\n#= Local: Sala Grande\n\n#%5\nUm\n\n#%10\nDois\n\n#%20\nTrês\n")
+                                << "Cabeçalho";
+    }
+    void revertGivesBackTextAndNumbers()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QString, label);
+        const QString ours = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-01-10\n\n"
+                                            "#= Título: Carmen\n\n#%5\nUm\n\n#%10\nDois\n\n#%20\nTrês\n");
+        Opened o(ours);
+        QTRY_VERIFY(o.ws->scriptOpen());
+        const QString pptx = o.w.data.filePath(QStringLiteral("Carmen.pptx"));
+        const exchange::ExportSource s = exchange::exportSource(theirs, QStringLiteral("Carmen.ombrel"), QStringLiteral("\n"), false);
+        exchange::PptxOptions options;
+        options.stamp = QDateTime::currentDateTime();
+        writeFile(pptx, exchange::buildPptx(script::pptxItems(s.blocks, true, false), exchange::coverLinesOf(s.blocks), options)->bytes);
+        o.compare(pptx);
+        QTRY_COMPARE(o.labels(), QStringList{label});
+        const QString before = o.stored();
+        o.cmp->applyEntry(0);
+        QCOMPARE(o.labels(), QStringList());
+        QVERIFY(o.stored() != before);
+        QCOMPARE(appliedEntry(o.cmp->panel()), 0);
+        o.cmp->revertEntry(0);
+        QVERIFY2(o.w.layer->services().status.text().endsWith(QStringLiteral(": revertida (desfaz-se com CtrlZ)")),
+                 qPrintable(o.w.layer->services().status.text()));
+        QCOMPARE(o.stored(), before);
+        QCOMPARE(o.labels(), QStringList{label});
+    }
+
     void otherActsAskFirst()
     {
         EditorWindow w;
