@@ -83,12 +83,14 @@ int main()
     const double writer = median(7, [&] {
         (void)exchange::buildPptx(script::pptxItems(exported.blocks, true, false), cover, options);
     });
-    const double dialog = median(7, [&] {
+    // What the dialog adds before the writer runs: its rows and the slide
+    // count of its hint. Timed apart: the writer's own time on a shared
+    // machine varies by more than this.
+    const double rows = median(21, [&] {
         (void)coverRow(exported.blocks);
         (void)hiddenCount(exported.blocks);
         const SlideCount count = slideCount(exported.blocks, exported.tab, true, script::NumMode::Seq);
         (void)pptxHint(exported.tab, script::NumMode::Seq, count);
-        (void)exchange::buildPptx(script::pptxItems(exported.blocks, true, false), cover, options);
     });
 
     std::printf("workload: %d surtitles, %d slides, %lld PowerPoint items, %d difference(s)\n", n, built->slides,
@@ -97,6 +99,7 @@ int main()
     std::printf("comparison, first (items of both sides + differences): median %.2f ms\n", first);
     std::printf("comparison, at a refresh (script items + differences): median %.2f ms\n", refresh);
     std::printf("package writer alone: median %.1f ms\n", writer);
-    std::printf("export from the dialog (rows, slide count, writer): median %.1f ms (+%.1f ms)\n", dialog, dialog - writer);
+    std::printf("export dialog's own work (rows, slide count of the hint): median %.2f ms, so the export from the\n"
+                "  dialog takes the writer's time plus %.2f ms\n", rows, rows);
     return 0;
 }
