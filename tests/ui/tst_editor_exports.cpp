@@ -214,6 +214,28 @@ private Q_SLOTS:
         QVERIFY(dialogMessage(*o.w.window).isEmpty());
     }
 
+    // A file that cannot be written: the reason, and the script untouched.
+    void unwritableExportSaysWhy_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("final text") << int(editor::ExportKind::Final);
+        QTest::newRow("numbered Word") << int(editor::ExportKind::NumDocx);
+    }
+    void unwritableExportSaysWhy()
+    {
+        QFETCH(int, kind);
+        Opened o;
+        QTRY_VERIFY(o.ws->scriptOpen());
+        const QString before = o.ws->active()->doc->text();
+        o.dialogs.save = QStringLiteral("/nonexistent-folder/saida.txt");
+        o.w.layer->editor()->exports().run(editor::ExportKind(kind), true);
+        QTRY_VERIFY(dialogMessage(*o.w.window).startsWith(QStringLiteral("Não foi possível exportar: ")));
+        QVERIFY(dialogMessage(*o.w.window).size() > QStringLiteral("Não foi possível exportar: ").size());
+        QVERIFY(!QFile::exists(*o.dialogs.save));
+        QCOMPARE(o.ws->active()->doc->text(), before);
+        QVERIFY(!o.ws->active()->isDirty());
+    }
+
     // A model that cannot be used is refused and the model in use stays.
     void unusableModelKeepsThePreviousOne_data()
     {
