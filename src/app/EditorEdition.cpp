@@ -10,6 +10,13 @@
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
 #include "app/marks/MarksPane.h"
+#include "app/help/Changelog.h"
+#include "shell/AppConfig.h"
+#include "app/help/HelpDialogs.h"
+#include "app/updates/UpdateCommands.h"
+#include "services/update/Updater.h"
+#include "shell/InstallKind.h"
+#include "shell/Shell.h"
 #include "app/marks/MarksShelf.h"
 #include "app/ProjectionScreens.h"
 #include "services/widgets/Dialogs.h"
@@ -75,6 +82,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 {
     m_view = new EditorView(&workspace);
     m_view->setObjectName(QStringLiteral("editor"));
+    m_view->setAccessibleName(QStringLiteral("Guião"));
+    m_view->setAccessibleDescription(QStringLiteral("O texto das legendas; uma linha em branco separa as legendas"));
     m_host = new DialogHost(services.dialogs, services.status, this);
     m_ws = new Workspace(*m_view, *m_host, this);
     m_editing = new EditingCommands(*m_ws);
@@ -188,6 +197,23 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
 EditorEdition::~EditorEdition() = default;
 
+void EditorEdition::setUpdates(const UpdateSource &source)
+{
+    m_updater = new Updater(source, this);
+    UpdateCommands::Parts parts{m_services, *m_updater, QStringLiteral("Ombrel Vadoduzi"), {}, shell::restartAfterQuit,
+                                shell::runningFromPackage()};
+    parts.blocked = [this]() -> QString {
+        if (m_presenting->presenting() || m_presenting->starting())
+            return QStringLiteral("Termine primeiro a apresentação e volte a carregar em Verificar atualizações…");
+        QStringList unsaved;
+        for (int i = 0; i < m_ws->count(); ++i)
+            if (const Tab &tab = m_ws->tab(i); !tab.welcome && tab.isDirty())
+                unsaved << tab.file.name;
+        return unsaved.isEmpty() ? QString() : UpdateCommands::unsavedMessage(unsaved);
+    };
+    m_updates = new UpdateCommands(std::move(parts), this);
+}
+
 void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
 {
     m_fileDialogs = std::make_unique<files::NativeFileDialogs>(&m_window);
@@ -229,6 +255,9 @@ void EditorEdition::startWelcome(QWidget &workspace)
     connect(m_welcome, &files::WelcomeScreen::presentFile, m_session, &files::FileSession::presentFile);
     connect(m_welcome, &files::WelcomeScreen::openRecent, m_session, &files::FileSession::openRecent);
     connect(m_welcome, &files::WelcomeScreen::clearRecent, m_session, &files::FileSession::clearRecent);
+    connect(m_welcome, &files::WelcomeScreen::showNews, this, [this] {
+        showChangelog(m_services, carriedChangelog(), QStringLiteral("Histórico de versões"));
+    });
     connect(m_session, &files::FileSession::recentChanged, this, [this] {
         if (m_welcome->isVisible())
             m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
@@ -494,6 +523,20 @@ void EditorEdition::defineServiceActions()
              [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
     a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
              [&theme] { theme.setAccent(accentKey(Accent::Carmen)); }, true);
+    a.define(QStringLiteral("help"), QStringLiteral("Atalhos e formato do ficheiro"), {}, [this] {
+        showHelp(m_services, shell::vadoduziConfig().version, [this] { m_services.logPanel.toggleLog(true); });
+    });
+    auto history = [this] { showChangelog(m_services, carriedChangelog(), QStringLiteral("Histórico de versões")); };
+    a.define(QStringLiteral("changelog"), QStringLiteral("Histórico de versões…"), {}, history);
+    a.define(QStringLiteral("changelog2"), QStringLiteral("Histórico de versões…"), {}, history);
+    a.define(QStringLiteral("about"), QStringLiteral("Acerca do Ombrel Vadoduzi"), {}, [this] {
+        showAbout(m_services, QStringLiteral("Ombrel Vadoduzi"), shell::vadoduziConfig().version,
+                  QStringLiteral("Vadoduzi para ópera e teatro: editar e apresentar."));
+    });
+    a.define(QStringLiteral("checkUpdates"), QStringLiteral("Verificar atualizações…"), {}, [this] {
+        if (m_updates)
+            m_updates->check();
+    });
     a.define(QStringLiteral("log"), QStringLiteral("Registo (painel à direita)"), QStringLiteral("CmdOrCtrl+Alt+Shift+L"),
              [this] { m_services.logPanel.toggleLog(); }, true);
 }
@@ -584,7 +627,9 @@ void EditorEdition::buildMenus()
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("-"), QStringLiteral("projSwap"),
           QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
          {{QStringLiteral("Projetar em"), {}}}},
-        {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
+        {QStringLiteral("Ajuda"),
+         {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),
+          QStringLiteral("log"), QStringLiteral("-"), QStringLiteral("about")}},
     };
     auto system = [this](const QString &id) -> QAction * {
         auto *action = new QAction(this);

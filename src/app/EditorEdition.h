@@ -41,6 +41,9 @@ class EditorPanes;
 class Exports;
 class PptxCompare;
 class MarksPane;
+class UpdateCommands;
+class Updater;
+struct UpdateSource;
 class MarksShelf;
 class Presenting;
 class ProjectionScreens;
@@ -72,6 +75,9 @@ public:
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
     MarksPane &marks() { return *m_marks; }
+    // Where "Verificar atualizações…" looks; without it the command does nothing.
+    void setUpdates(const UpdateSource &source);
+    UpdateCommands *updates() const { return m_updates; }
     MarksShelf &marksShelf() { return *m_marksShelf; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
@@ -114,6 +120,8 @@ private:
     Presenting *m_presenting = nullptr;
     MarksShelf *m_marksShelf = nullptr;
     MarksPane *m_marks = nullptr;
+    Updater *m_updater = nullptr;
+    UpdateCommands *m_updates = nullptr;
     ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;

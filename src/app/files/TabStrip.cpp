@@ -29,6 +29,7 @@ void TabStrip::addCloseButton(int shown)
     close->setObjectName(QStringLiteral("tabClose"));
     close->setText(QStringLiteral("×"));
     close->setToolTip(QStringLiteral("Fechar"));
+    close->setAccessibleName(QStringLiteral("Fechar o separador"));
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     setTabButton(shown, QTabBar::RightSide, close);
