@@ -5,7 +5,7 @@
 #include "app/EditorEdition.h"
 #include "app/help/Changelog.h"
 #include "app/help/HelpDialogs.h"
-#include "app/help/Shortcuts.h"
+#include "editor/actions/KeyTable.h"
 #include "editor/actions/ActionTable.h"
 
 #include <QLabel>
@@ -60,7 +60,7 @@ private Q_SLOTS:
                                     "Apresentação"})
             QVERIFY2(html.contains(QString::fromUtf8(heading)), heading);
         int shown = 0;
-        for (const ShortcutRow &row : shortcutRows())
+        for (const editor::ShortcutRow &row : editor::shortcutRows())
             if (!row.description.isEmpty()) {
                 ++shown;
                 QVERIFY2(html.contains(row.description.toHtmlEscaped()), qPrintable(row.description));

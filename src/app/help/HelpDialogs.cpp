@@ -1,7 +1,7 @@
 #include "app/help/HelpDialogs.h"
 
 #include "app/help/Changelog.h"
-#include "app/help/Shortcuts.h"
+#include "editor/actions/KeyTable.h"
 #include "services/KeyNotation.h"
 #include "services/widgets/DialogLayer.h"
 #include "services/widgets/Dialogs.h"
@@ -97,7 +97,7 @@ QString shortcutCards(bool mac)
     };
     QList<Card> cards;
     QString current;
-    for (const ShortcutRow &row : shortcutRows()) {
+    for (const editor::ShortcutRow &row : editor::shortcutRows()) {
         if (row.description.isEmpty())
             continue;
         if (row.category != current) {

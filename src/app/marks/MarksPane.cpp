@@ -251,47 +251,43 @@ void MarksPane::setState(const QString &markId, const QString &state)
     m_parts.shelf.commit(*marks);
 }
 
-void MarksPane::goTo(const QString &markId, bool focusEditor)
+std::optional<MarksPane::Located> MarksPane::locate(const QString &markId)
 {
-    editor::Workspace &ws = m_parts.workspace;
-    Tab *tab = ws.active();
+    Tab *tab = m_parts.workspace.active();
     FileMarks *marks = activeMarks();
     if (!tab || !marks || !marks->record)
-        return;
+        return std::nullopt;
     const Json *mark = files::markById(*marks->record, markId);
     if (!mark)
-        return;
+        return std::nullopt;
     const auto found = files::MarkLocator(tab->blocks).find(files::soughtOf(*mark));
     if (!found) {
         m_parts.services.status.show(QString::fromUtf8(notFound));
-        return;
+        return std::nullopt;
     }
-    ws.goToBlock(tab->blocks[found->block]);
-    if (focusEditor)
-        ws.focusEditor();
+    // The cursor goes to the marked surtitle whatever follows.
+    m_parts.workspace.goToBlock(tab->blocks[found->block]);
+    return Located{tab, marks, mark, found->block};
+}
+
+void MarksPane::goTo(const QString &markId, bool focusEditor)
+{
+    if (locate(markId) && focusEditor)
+        m_parts.workspace.focusEditor();
 }
 
 void MarksPane::apply(const QString &markId)
 {
     editor::Workspace &ws = m_parts.workspace;
     ws.refresh(true);
-    Tab *tab = ws.active();
-    FileMarks *marks = activeMarks();
-    if (!tab || !marks || !marks->record)
+    const auto located = locate(markId);
+    if (!located)
         return;
-    const Json *mark = files::markById(*marks->record, markId);
-    if (!mark)
-        return;
+    const auto [tab, marks, mark, index] = *located;
     const QString type = files::textOf(*mark, "type");
     const script::Blocks &blocks = tab->blocks;
-    const auto found = files::MarkLocator(blocks).find(files::soughtOf(*mark));
-    if (!found) {
-        m_parts.services.status.show(QString::fromUtf8(notFound));
-        return;
-    }
-    const script::Block block = blocks[found->block];
-    ws.goToBlock(block);
-    if (editor::applyButton(type, blocks, found->block).isEmpty()) {
+    const script::Block block = blocks[index];
+    if (editor::applyButton(type, blocks, index).isEmpty()) {
         m_parts.services.status.show(QStringLiteral("Já não há nada a aplicar aqui"));
         return;
     }
@@ -301,7 +297,7 @@ void MarksPane::apply(const QString &markId)
     if (type == QLatin1String("tira+")) {
         plan = editor::insertTira(text, doc.position(block.end, INT_MAX));
     } else if (type == QLatin1String("joinPrev")) {
-        int previous = found->block - 1;
+        int previous = index - 1;
         while (previous >= 0 && (blocks[previous].kind == script::Kind::Note || blocks[previous].head))
             --previous;
         plan = editor::joinNext(text, doc.position(blocks[previous].start));

@@ -3,6 +3,8 @@
 // preview, the "◆" before the numbers of marked surtitles, the status bar
 // count, and the panel's actions on the text, each undone with the editor's
 // undo.
+#include "services/Json.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -60,6 +62,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Located {
+        editor::Tab *tab;
+        FileMarks *marks;
+        const Json *mark;
+        int block;
+    };
+    // The mark's surtitle in today's text, the cursor moved to it; none (with
+    // the status message when it is not found) otherwise.
+    std::optional<Located> locate(const QString &markId);
     FileMarks *marksOf(const editor::Tab &tab);
     FileMarks *activeMarks();
     void rebuild();

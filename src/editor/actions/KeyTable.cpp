@@ -1,6 +1,8 @@
-#include "app/help/Shortcuts.h"
+#include "editor/actions/KeyTable.h"
 
-namespace ombrel::app {
+#include <QKeySequence>
+
+namespace ombrel::editor {
 
 namespace {
 
@@ -31,43 +33,43 @@ QList<ShortcutRow> build()
         {s("Mod-Shift-O"), s("apresentar ficheiro…: só o modo apresentação, sem editar (ao sair, volta às boas-vindas)"), f},
         {s("Mod-S"), s("guardar (e criar uma versão na subpasta Versões)"), f},
         {s("Mod-Shift-S"), s("guardar como…"), f},
-        {s("Mod-Shift-E"), s("exportar: versão final, legendas numeradas, PowerPoint ou imprimir"), f},
+        {s("Mod-Shift-E"), s("exportar: versão final, legendas numeradas, PowerPoint ou imprimir"), f, s("export")},
         {s("Mod-P"), s("imprimir…"), f},
         {s("Mod-W"), s("fechar o painel ativo (no editor: fechar o separador)"), f},
         {s("Enter"), s("nova linha na mesma legenda"), w},
-        {s("Mod-Enter"), s("nova legenda (divide no cursor)"), w},
-        {s("Mod-B"), s("negrito (**texto**)"), w},
-        {s("Mod-I"), s("itálico (*texto*)"), w},
+        {s("Mod-Enter"), s("nova legenda (divide no cursor)"), w, s("split")},
+        {s("Mod-B"), s("negrito (**texto**)"), w, s("bold")},
+        {s("Mod-I"), s("itálico (*texto*)"), w, s("italic")},
         {s("Mod-Z"), s("desfazer (") + s(redoKeys) + s(" refazer)"), w},
-        {s("Mod-F"), s("procurar e substituir"), w},
+        {s("Mod-F"), s("procurar e substituir"), w, s("find")},
         {s("Tab"), s("no cabeçalho: campo seguinte (Shift+Tab anterior); do último, vai para a primeira legenda"), w},
-        {s("Mod-R"), s("inserir [TIRA] a seguir"), v},
-        {s("Mod-E"), s("esconder / mostrar legenda (e passa à seguinte)"), v},
-        {s("Mod-K"), s("adicionar nota à legenda"), v},
-        {s("Mod-U"), s("unir com a legenda seguinte"), v},
+        {s("Mod-R"), s("inserir [TIRA] a seguir"), v, s("tira")},
+        {s("Mod-E"), s("esconder / mostrar legenda (e passa à seguinte)"), v, s("hide")},
+        {s("Mod-K"), s("adicionar nota à legenda"), v, s("note")},
+        {s("Mod-U"), s("unir com a legenda seguinte"), v, s("join")},
         {s("Alt-Up"), s("mover legenda para cima (Alt-↓ para baixo): troca o texto com a vizinha e os números ficam no lugar "
                         "(com numeração gravada, avisa antes)"), v},
-        {s("Alt-Down"), {}, v},
-        {s("Mod-Backspace"), s("apagar a linha (numa TIRA, retira a TIRA)"), v},
-        {s("Mod-L"), s("ir para a legenda nº (na numeração em uso)…"), n},
+        {s("Alt-Down"), {}, v, s("moveDown")},
+        {s("Mod-Backspace"), s("apagar a linha (numa TIRA, retira a TIRA)"), v, s("deleteLine")},
+        {s("Mod-L"), s("ir para a legenda nº (na numeração em uso)…"), n, s("goto")},
         {s("Mod-1"), s("ir para o separador 1 a 8 (") + s(lastTab) + s(" = último)"), n},
 #ifdef Q_OS_MACOS
         {s("Ctrl-Tab"), s("separador seguinte (Ctrl+Shift+Tab anterior; também ⌘⇧] / ⌘⇧[)"), n},
 #else
         {s("Ctrl-Tab"), s("separador seguinte (Ctrl+Shift+Tab anterior)"), n},
 #endif
-        {s("Mod-Up"), s("ir para a primeira legenda (") + s(lastSurtitle) + s(" última)"), n},
-        {s("Mod-Down"), {}, n},
-        {s("F8"), s("próximo aviso (Shift-F8 anterior)"), n},
-        {s("Shift-F8"), {}, n},
+        {s("Mod-Up"), s("ir para a primeira legenda (") + s(lastSurtitle) + s(" última)"), n, s("firstSurtitle")},
+        {s("Mod-Down"), {}, n, s("lastSurtitle")},
+        {s("F8"), s("próximo aviso (Shift-F8 anterior)"), n, s("nextWarn")},
+        {s("Shift-F8"), {}, n, s("prevWarn")},
         {s("↑ ↓ Enter"), s("no preview: legenda anterior / seguinte"), n},
         {s("N"), s("no preview: mudar o número da legenda"), n},
         {s("F2"), s("no preview: editar a legenda no editor (Esc volta ao editor)"), n},
         {s("Mod-C"), s("no preview: copiar a legenda ativa"), n},
-        {s("Mod-Alt-Left"), s("painel à esquerda (") + s(paneRightKeys) + s(" à direita)"), p},
-        {s("Mod-Alt-Right"), {}, p},
-        {s("Mod-Alt-P"), s("mostrar / esconder o preview"), p},
-        {s("Mod-Alt-R"), s("repor os painéis (editor e preview com a mesma largura)"), p},
+        {s("Mod-Alt-Left"), s("painel à esquerda (") + s(paneRightKeys) + s(" à direita)"), p, s("paneLeft")},
+        {s("Mod-Alt-Right"), {}, p, s("paneRight")},
+        {s("Mod-Alt-P"), s("mostrar / esconder o preview"), p, s("preview")},
+        {s("Mod-Alt-R"), s("repor os painéis (editor e preview com a mesma largura)"), p, s("resetPanes")},
         {s("Mod-Alt-V"), s("painel de versões"), p},
         {s("Mod-Alt-A"), s("lista de avisos"), p},
         {s("Mod-Shift-Alt-M"), s("marcas do ensaio: as que se fizeram no modo apresentação (T D J R A), para as rever e "
@@ -79,8 +81,8 @@ QList<ShortcutRow> build()
                                  "tipo tem a sua cor"), p},
         {s("Mod-Shift-Alt-G"), s("guia de estilo: cores, letras, medidas e componentes da app, com o tema claro e o "
                                  "escuro lado a lado"), p},
-        {s("Mod-Shift-Enter"), s("modo apresentação: começa em blackout, na primeira legenda"), enter},
-        {s("Mod-Alt-Enter"), s("apresentar nesta legenda: mostra já a legenda do cursor"), enter},
+        {s("Mod-Shift-Enter"), s("modo apresentação: começa em blackout, na primeira legenda"), enter, s("present")},
+        {s("Mod-Alt-Enter"), s("apresentar nesta legenda: mostra já a legenda do cursor"), enter, s("presentHere")},
         {s("Esc"), s("sair da apresentação"), enter},
         {s("Enter →"), s("mostrar a legenda seguinte"), keys},
         {s("↑ ↓"), s("escolher a próxima legenda (a deixa), sem mexer na projeção"), keys},
@@ -106,4 +108,17 @@ const QList<ShortcutRow> &shortcutRows()
     return rows;
 }
 
-} // namespace ombrel::app
+std::optional<QKeyCombination> keyCombinationOf(const QString &keys)
+{
+    if (keys.contains(QLatin1Char(' ')))
+        return std::nullopt;
+    QString portable = keys;
+    portable.replace(QLatin1String("Mod-"), QLatin1String("Ctrl-")).replace(QLatin1Char('-'), QLatin1Char('+'));
+    portable.replace(QLatin1String("Enter"), QLatin1String("Return"));
+    const QKeySequence sequence(portable, QKeySequence::PortableText);
+    if (sequence.count() != 1)
+        return std::nullopt;
+    return sequence[0];
+}
+
+} // namespace ombrel::editor
