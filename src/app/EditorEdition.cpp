@@ -6,6 +6,8 @@
 #include "services/theme/Palette.h"
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
+#include "app/Exports.h"
+#include "app/PptxCompare.h"
 #include "app/Presenting.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
@@ -138,6 +140,10 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_marksShelf = new MarksShelf(services.log, &store, [&services](const QString &text) { services.status.show(text); }, this);
     m_marks = new MarksPane({services, *m_ws, m_panes->right(), *m_marksShelf, *m_session}, this);
     m_marks->defineActions(*m_actions);
+    m_exports = new Exports({services, *m_ws, *m_editing, *m_fileDialogs, window}, this);
+    m_exports->defineActions(*m_actions);
+    m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
+    m_compare->defineActions(*m_actions);
     m_presenting = new Presenting({services, m_profiles, *m_ws, *m_actions, window, m_marksShelf}, this);
     m_presenting->defineActions();
     VersionsPane &versions = m_panes->versions();
@@ -421,6 +427,7 @@ void EditorEdition::defineActions()
     a.define(QStringLiteral("newTab"), QStringLiteral("Novo separador"), QStringLiteral("CmdOrCtrl+T"),
              [this] { m_session->newTab(); });
     a.define(QStringLiteral("open"), QStringLiteral("Abrir…"), QStringLiteral("CmdOrCtrl+O"), [this] { m_session->open(); });
+    a.define(QStringLiteral("importPptx"), QStringLiteral("Importar PowerPoint…"), {}, [this] { m_session->importPptx(); });
     a.define(QStringLiteral("presentFile"), QStringLiteral("Apresentar ficheiro…"), QStringLiteral("CmdOrCtrl+Shift+O"),
              [this] { m_session->presentFile(); });
     // Cycling wraps around; a single tab stays.
@@ -591,8 +598,10 @@ void EditorEdition::buildMenus()
     const QList<MenuSpec> menus = {
         {QStringLiteral("Ficheiro"),
          {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
+          QStringLiteral("importPptx"), QStringLiteral("comparePptx"),
           QStringLiteral("-"), QStringLiteral("save"),
-          QStringLiteral("saveAs"), QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
+          QStringLiteral("saveAs"), QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("export"),
+          QStringLiteral("print"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
           QStringLiteral("settings"), QStringLiteral("-"), QStringLiteral("header"), QStringLiteral("-"),
           QStringLiteral("quit")}},
         {QStringLiteral("Editar"),

@@ -38,6 +38,8 @@ class SettingsStore;
 
 class DialogHost;
 class EditorPanes;
+class Exports;
+class PptxCompare;
 class MarksPane;
 class UpdateCommands;
 class Updater;
@@ -69,6 +71,8 @@ public:
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
+    Exports &exports() { return *m_exports; }
+    PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
     MarksPane &marks() { return *m_marks; }
     // Where "Verificar atualizações…" looks; without it the command does nothing.
@@ -111,6 +115,8 @@ private:
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
+    Exports *m_exports = nullptr;
+    PptxCompare *m_compare = nullptr;
     Presenting *m_presenting = nullptr;
     MarksShelf *m_marksShelf = nullptr;
     MarksPane *m_marks = nullptr;

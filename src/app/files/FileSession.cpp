@@ -151,7 +151,7 @@ void FileSession::openOne(const PickedFile &file)
 {
     auto &ws = m_s.workspace;
     if (file.name.endsWith(QLatin1String(".pptx"), Qt::CaseInsensitive)) {
-        m_s.status(QStringLiteral("A importação de PowerPoint ainda não está disponível: ") + file.name);
+        importPptx(file);
         return;
     }
     if (!fitsAScript(file))

@@ -76,6 +76,11 @@ public:
     void flushPendingPaths();
     QStringList pendingPaths() const { return m_pending; }
 
+    // A PowerPoint into a new unsaved script tab: through a single-file open
+    // dialog, or a file already read.
+    void importPptx();
+    void importPptx(const PickedFile &file);
+
     // Open for presenting: through the open dialog, or a known path.
     void presentFile();
     void presentPath(const QString &path);
