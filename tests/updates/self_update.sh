@@ -14,7 +14,7 @@ minisign -G -W -p key.pub -s key.sec >/dev/null
 printf '#!/bin/sh\necho "nova versão $*" > "$OMBREL_DATA_DIR/reiniciou"\n' > serve/nova
 minisign -S -s key.sec -m serve/nova -t "ombrel 99.0.0" >/dev/null
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-(cd serve && exec python3 -m http.server "$port" --bind 127.0.0.1 >/dev/null 2>&1) &
+(cd serve && exec python3 -u -m http.server "$port" --bind 127.0.0.1 >"$work/http.log" 2>&1) &
 for _ in $(seq 50); do curl -s "http://127.0.0.1:$port/" >/dev/null 2>&1 && break; sleep 0.1; done
 
 manifest() {  # $1 file served, $2 signature file
@@ -27,30 +27,38 @@ print(json.dumps({"version": "99.0.0", "notes": "### Novidades\nTudo novo", "pub
 PY
 }
 
-# Starts the installed copy, waits for the offer, presses Enter; $1: seconds to wait after.
+# Starts the installed copy, waits until the launch screen has its answer,
+# presses Enter, then waits up to $1 seconds for $2 to appear (a file, or a
+# request in the server's log).
 run_once() {
   rm -rf data && mkdir data
+  : > "$work/http.log"
   cp "$editor" app/ombrel-vadoduzi
   export OMBREL_UPDATER_URL="http://127.0.0.1:$port/latest.json"
   export OMBREL_UPDATER_PUBKEY=$(base64 -w0 key.pub)
-  export OMBREL_DATA_DIR=$work/data XDG_RUNTIME_DIR=$work/rt
+  export OMBREL_DATA_DIR=$work/data XDG_RUNTIME_DIR=$work/rt WORK=$work
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   # A real X server: the tests around may ask for the offscreen platform.
   unset QT_QPA_PLATFORM
   xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     ./app/ombrel-vadoduzi & pid=$!
-    for _ in $(seq 100); do win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1) && [ -n "$win" ] && break; sleep 0.1; done
-    sleep 2.5
+    for _ in $(seq 150); do win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1) && [ -n "$win" ] && break; sleep 0.1; done
+    for _ in $(seq 150); do grep -q "GET /latest.json" "$WORK/http.log" && break; sleep 0.1; done
+    sleep 1
     xdotool windowfocus "$win" 2>/dev/null || true
     xdotool key Return
-    sleep '"$1"'
+    for _ in $(seq $(('"$1"' * 10))); do
+      case "'"$2"'" in /*) [ -e "'"$2"'" ] && break ;; *) grep -q "'"$2"'" "$WORK/http.log" && sleep 1 && break ;; esac
+      sleep 0.1
+    done
+    sleep 0.5
     kill $pid 2>/dev/null || true
     pkill -f "$PWD/app/ombrel-vadoduzi" 2>/dev/null || true' >/dev/null 2>&1 || true
 }
 
 # 1. Signed and whole: replaced, the old kept as .old, restarted into the new one.
 manifest nova serve/nova.minisig
-run_once 4
+run_once 20 "$work/data/reiniciou"
 cmp -s serve/nova app/ombrel-vadoduzi || { echo "não foi substituído"; exit 1; }
 cmp -s "$editor" app/ombrel-vadoduzi.old || { echo "falta o .old"; exit 1; }
 grep -q "nova versão" data/reiniciou || { echo "não reiniciou na versão nova"; exit 1; }
@@ -60,7 +68,7 @@ cp serve/nova serve/alterada && echo 'rm -rf "$HOME"' >> serve/alterada
 for case in alterada falta; do
   rm -f app/*
   manifest "$case" serve/nova.minisig
-  run_once 3
+  run_once 20 "GET /$case"
   cmp -s "$editor" app/ombrel-vadoduzi || { echo "$case: o programa mudou"; exit 1; }
   [ "$(ls app)" = "ombrel-vadoduzi" ] || { echo "$case: ficou lixo: $(ls app)"; exit 1; }
   [ ! -e data/reiniciou ] || { echo "$case: reiniciou"; exit 1; }
