@@ -11,6 +11,7 @@
 #include "app/marks/MarksPane.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/find/FindBar.h"
+#include "services/widgets/Dialogs.h"
 #include "services/widgets/LogPanel.h"
 #include "services/StatusMessage.h"
 #include "services/widgets/Services.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
     void everyControlHasAName_data()
     {
         QTest::addColumn<QString>("state");
-        for (const char *state : {"welcome", "script", "log", "warnings", "versions", "marks", "find", "dialog", "help", "presenting"})
+        for (const char *state : {"welcome", "script", "log", "warnings", "versions", "marks", "find", "dialog", "help", "export", "exportPptx", "presenting"})
             QTest::newRow(state) << QString::fromLatin1(state);
     }
     void everyControlHasAName()
@@ -113,14 +114,16 @@ private Q_SLOTS:
             w.ed().actions().trigger(QStringLiteral("marks"));
         else if (state == QLatin1String("find"))
             w.ed().actions().trigger(QStringLiteral("find"));
-        else if (state == QLatin1String("help"))
-            w.ed().actions().trigger(QStringLiteral("help"));
+        else if (state == QLatin1String("help") || state == QLatin1String("export") || state == QLatin1String("exportPptx"))
+            w.ed().actions().trigger(state);
         else if (state == QLatin1String("dialog"))
             w.ed().actions().trigger(QStringLiteral("markVersion"));
         else if (state == QLatin1String("presenting")) {
             w.ed().actions().trigger(QStringLiteral("present"));
             QTRY_VERIFY(w.ed().presenting().console());
         }
+        if (QStringList{"dialog", "help", "export", "exportPptx"}.contains(state))
+            QTRY_VERIFY(w.layer->services().dialogs.anyOpen());
         QTest::qWait(50);
         const QStringList missing = unnamed(w.window.get());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
