@@ -4,6 +4,7 @@
 #   ./ombrel.sh run [edition] [-- args]   install, build, start (vadoduzi | duvarivozeza)
 #   ./ombrel.sh test                       install, build, run the whole test suite
 #   ./ombrel.sh build                      install and build only
+#   ./ombrel.sh package                    install, build, make the Debian package (build/ombrel_*.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -19,7 +20,8 @@ APT_PACKAGES=(
   fonts-liberation2 fontconfig minisign
   xvfb xauth xdotool imagemagick x11-xserver-utils libxdamage-dev
 )
-TEST_PACKAGES=(poppler-utils unzip python3-docx libreoffice-impress libreoffice-writer dbus-daemon)
+TEST_PACKAGES=(poppler-utils unzip python3-docx libreoffice-impress libreoffice-writer dbus-daemon
+  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin curl)
 
 need_root() { if [ "$(id -u)" -ne 0 ]; then echo sudo; fi; }
 
@@ -82,5 +84,9 @@ case "$cmd" in
     export QT_QPA_PLATFORM=offscreen
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}; chmod 700 "$XDG_RUNTIME_DIR"
     cd "$BUILD" && ctest --output-on-failure -j"$(nproc)" ;;
-  *) echo "uso: $0 run [vadoduzi|duvarivozeza] | test | build" >&2; exit 2 ;;
+  package)
+    install_apt "${APT_PACKAGES[@]}" dpkg-dev; install_fonts; configure_and_build
+    (cd "$BUILD" && cpack -G DEB >/dev/null)
+    ls "$BUILD"/ombrel_*.deb ;;
+  *) echo "uso: $0 run [vadoduzi|duvarivozeza] | test | build | package" >&2; exit 2 ;;
 esac

@@ -14,7 +14,8 @@ for _ in $(seq 1 50); do
   sleep 0.2
   win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1) && [ -n "$win" ] && break
 done
-sleep 1
+# The launch screen looks for updates first; it goes by itself within two seconds offline.
+sleep 2.5
 import -window "${win:-root}" "$shot" && echo "captura da janela: $shot"
 if [ "${OMBREL_SCREENSHOT_ONLY:-0}" = 1 ]; then kill "$pid"; wait "$pid" || true; exit 0; fi
 wait "$pid"

@@ -6,7 +6,18 @@
 #include "services/theme/Palette.h"
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
+#include "app/Exports.h"
+#include "app/PptxCompare.h"
 #include "app/Presenting.h"
+#include "app/marks/MarksPane.h"
+#include "app/help/Changelog.h"
+#include "shell/AppConfig.h"
+#include "app/help/HelpDialogs.h"
+#include "app/updates/UpdateCommands.h"
+#include "services/update/Updater.h"
+#include "shell/InstallKind.h"
+#include "shell/Shell.h"
+#include "app/marks/MarksShelf.h"
 #include "app/ProjectionScreens.h"
 #include "services/widgets/Dialogs.h"
 #include "services/log/EventLog.h"
@@ -72,6 +83,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 {
     m_view = new EditorView(&workspace);
     m_view->setObjectName(QStringLiteral("editor"));
+    m_view->setAccessibleName(QStringLiteral("Guião"));
+    m_view->setAccessibleDescription(QStringLiteral("O texto das legendas; uma linha em branco separa as legendas"));
     m_host = new DialogHost(services.dialogs, services.status, this);
     m_ws = new Workspace(*m_view, *m_host, this);
     m_editing = new EditingCommands(*m_ws);
@@ -125,7 +138,14 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     m_panes->defineActions(*m_actions);
-    m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, &store}, this);
+    m_marksShelf = new MarksShelf(services.log, &store, [&services](const QString &text) { services.status.show(text); }, this);
+    m_marks = new MarksPane({services, *m_ws, m_panes->right(), *m_marksShelf, *m_session}, this);
+    m_marks->defineActions(*m_actions);
+    m_exports = new Exports({services, *m_ws, *m_editing, *m_fileDialogs, window}, this);
+    m_exports->defineActions(*m_actions);
+    m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
+    m_compare->defineActions(*m_actions);
+    m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf}, this);
     m_presenting->defineActions();
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
@@ -179,6 +199,23 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
 EditorEdition::~EditorEdition() = default;
 
+void EditorEdition::setUpdates(const UpdateSource &source)
+{
+    m_updater = new Updater(source, this);
+    UpdateCommands::Parts parts{m_services, *m_updater, QStringLiteral("Ombrel Vadoduzi"), {}, shell::restartAfterQuit,
+                                shell::runningFromPackage()};
+    parts.blocked = [this]() -> QString {
+        if (m_presenting->presenting() || m_presenting->starting())
+            return QStringLiteral("Termine primeiro a apresentação e volte a carregar em Verificar atualizações…");
+        QStringList unsaved;
+        for (int i = 0; i < m_ws->count(); ++i)
+            if (const Tab &tab = m_ws->tab(i); !tab.welcome && tab.isDirty())
+                unsaved << tab.file.name;
+        return unsaved.isEmpty() ? QString() : UpdateCommands::unsavedMessage(unsaved);
+    };
+    m_updates = new UpdateCommands(std::move(parts), this);
+}
+
 void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
 {
     m_fileDialogs = std::make_unique<files::NativeFileDialogs>(&m_window);
@@ -220,6 +257,9 @@ void EditorEdition::startWelcome(QWidget &workspace)
     connect(m_welcome, &files::WelcomeScreen::presentFile, m_session, &files::FileSession::presentFile);
     connect(m_welcome, &files::WelcomeScreen::openRecent, m_session, &files::FileSession::openRecent);
     connect(m_welcome, &files::WelcomeScreen::clearRecent, m_session, &files::FileSession::clearRecent);
+    connect(m_welcome, &files::WelcomeScreen::showNews, this, [this] {
+        showChangelog(m_services, carriedChangelog(), QStringLiteral("Histórico de versões"));
+    });
     connect(m_session, &files::FileSession::recentChanged, this, [this] {
         if (m_welcome->isVisible())
             m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
@@ -389,6 +429,7 @@ void EditorEdition::defineActions()
     a.define(QStringLiteral("newTab"), QStringLiteral("Novo separador"), QStringLiteral("CmdOrCtrl+T"),
              [this] { m_session->newTab(); });
     a.define(QStringLiteral("open"), QStringLiteral("Abrir…"), QStringLiteral("CmdOrCtrl+O"), [this] { m_session->open(); });
+    a.define(QStringLiteral("importPptx"), QStringLiteral("Importar PowerPoint…"), {}, [this] { m_session->importPptx(); });
     a.define(QStringLiteral("presentFile"), QStringLiteral("Apresentar ficheiro…"), QStringLiteral("CmdOrCtrl+Shift+O"),
              [this] { m_session->presentFile(); });
     // Cycling wraps around; a single tab stays.
@@ -484,6 +525,20 @@ void EditorEdition::defineServiceActions()
              [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
     a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
              [&theme] { theme.setAccent(accentKey(Accent::Carmen)); }, true);
+    a.define(QStringLiteral("help"), QStringLiteral("Atalhos e formato do ficheiro"), {}, [this] {
+        showHelp(m_services, shell::vadoduziConfig().version, [this] { m_services.logPanel.toggleLog(true); });
+    });
+    auto history = [this] { showChangelog(m_services, carriedChangelog(), QStringLiteral("Histórico de versões")); };
+    a.define(QStringLiteral("changelog"), QStringLiteral("Histórico de versões…"), {}, history);
+    a.define(QStringLiteral("changelog2"), QStringLiteral("Histórico de versões…"), {}, history);
+    a.define(QStringLiteral("about"), QStringLiteral("Acerca do Ombrel Vadoduzi"), {}, [this] {
+        showAbout(m_services, QStringLiteral("Ombrel Vadoduzi"), shell::vadoduziConfig().version,
+                  QStringLiteral("Vadoduzi para ópera e teatro: editar e apresentar."));
+    });
+    a.define(QStringLiteral("checkUpdates"), QStringLiteral("Verificar atualizações…"), {}, [this] {
+        if (m_updates)
+            m_updates->check();
+    });
     a.define(QStringLiteral("log"), QStringLiteral("Registo (painel à direita)"), QStringLiteral("CmdOrCtrl+Alt+Shift+L"),
              [this] { m_services.logPanel.toggleLog(); }, true);
 }
@@ -545,8 +600,10 @@ void EditorEdition::buildMenus()
     const QList<MenuSpec> menus = {
         {QStringLiteral("Ficheiro"),
          {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
+          QStringLiteral("importPptx"), QStringLiteral("comparePptx"),
           QStringLiteral("-"), QStringLiteral("save"),
-          QStringLiteral("saveAs"), QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
+          QStringLiteral("saveAs"), QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("export"),
+          QStringLiteral("print"), QStringLiteral("-"), QStringLiteral("closeTab"), QStringLiteral("-"),
           QStringLiteral("settings"), QStringLiteral("-"), QStringLiteral("header"), QStringLiteral("-"),
           QStringLiteral("quit")}},
         {QStringLiteral("Editar"),
@@ -563,7 +620,7 @@ void EditorEdition::buildMenus()
          {QStringLiteral("paneLeft"), QStringLiteral("paneRight"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
           QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("versions"),
           QStringLiteral("withNotes"),
-          QStringLiteral("warnings"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
+          QStringLiteral("warnings"), QStringLiteral("marks"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
           QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
           {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
@@ -573,7 +630,9 @@ void EditorEdition::buildMenus()
           QStringLiteral(">Perfil da projeção"), QStringLiteral("-"), QStringLiteral("projSwap"),
           QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
          {{QStringLiteral("Projetar em"), {}}, {QStringLiteral("Perfil da projeção"), {}}}},
-        {QStringLiteral("Ajuda"), {QStringLiteral("log")}},
+        {QStringLiteral("Ajuda"),
+         {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),
+          QStringLiteral("log"), QStringLiteral("-"), QStringLiteral("about")}},
     };
     auto system = [this](const QString &id) -> QAction * {
         auto *action = new QAction(this);

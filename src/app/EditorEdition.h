@@ -38,6 +38,13 @@ class SettingsStore;
 
 class DialogHost;
 class EditorPanes;
+class Exports;
+class PptxCompare;
+class MarksPane;
+class UpdateCommands;
+class Updater;
+struct UpdateSource;
+class MarksShelf;
 class Presenting;
 class ProjectionScreens;
 class ProfileFit;
@@ -64,7 +71,14 @@ public:
     void offerDrafts();
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
+    Exports &exports() { return *m_exports; }
+    PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
+    MarksPane &marks() { return *m_marks; }
+    // Where "Verificar atualizações…" looks; without it the command does nothing.
+    void setUpdates(const UpdateSource &source);
+    UpdateCommands *updates() const { return m_updates; }
+    MarksShelf &marksShelf() { return *m_marksShelf; }
     files::WelcomeScreen &welcome() { return *m_welcome; }
 
 protected:
@@ -101,8 +115,14 @@ private:
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
+    Exports *m_exports = nullptr;
+    PptxCompare *m_compare = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;
+    MarksShelf *m_marksShelf = nullptr;
+    MarksPane *m_marks = nullptr;
+    Updater *m_updater = nullptr;
+    UpdateCommands *m_updates = nullptr;
     ProjectionScreens *m_screens = nullptr;
     editor::ActionTable *m_actions = nullptr;
     std::unique_ptr<files::NativeFileDialogs> m_fileDialogs;

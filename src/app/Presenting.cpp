@@ -39,6 +39,8 @@ struct Presenting::Source {
     script::FileState file;
     QString name;
     QString ref;                 // the script's file, empty without one
+    QString tabId;               // the presented tab, empty for a file only presented
+    std::function<QString()> text;   // the text presented, as a save would write it
     bool fileOnly = false;
     int cursorLine = 0;
     bool configOnly = false;      // the sample surtitles, to configure the projection
@@ -193,6 +195,13 @@ void Presenting::present(bool fromCursor)
     source->file = tab.file;
     source->name = tab.file.name;
     source->ref = tab.handle;
+    source->tabId = tab.id;
+    source->text = [&ws, id = tab.id]() -> QString {
+        for (int i = 0; i < ws.count(); ++i)
+            if (ws.tab(i).id == id)
+                return files::FileSession::storedText(ws.tab(i));
+        return {};
+    };
     source->cursorLine = ws.view().textCursor().blockNumber();
     start(std::move(source), fromCursor);
 }
@@ -211,6 +220,7 @@ void Presenting::presentFile(const files::PresentRequest &request)
     source->file = read.tab;
     source->name = request.name;
     source->ref = request.ref;
+    source->text = [raw = request.rawText] { return raw; };
     source->fileOnly = true;
     start(std::move(source), false);
 }
@@ -386,12 +396,18 @@ void Presenting::recordMark(const ConsoleModel::MarkChange &change)
     if (step.block < 0 || step.block >= m_source->blocks.size())
         return;
     const script::Block &block = m_source->blocks[step.block];
+    if (!m_parts.marks)
+        return;
     if (!m_marks) {
         const Json &record = m_parts.services.settings.record();
         std::optional<QString> mode;
         if (record.contains("presMode") && record["presMode"].is_string())
             mode = QString::fromStdString(record["presMode"].get<std::string>());
-        m_marks = std::make_unique<RehearsalMarks>(m_parts.services.log, m_parts.store, m_source->ref, m_source->name,
+        // A file only presented that is also open for editing: its marks
+        // belong to that tab, which shares them by the file.
+        RehearsalMarks::Script presented{m_source->ref, m_source->name, m_source->fileOnly ? QString() : m_source->tabId,
+                                         m_source->text};
+        m_marks = std::make_unique<RehearsalMarks>(m_parts.services.log, *m_parts.marks, std::move(presented),
                                                    m_started.toMSecsSinceEpoch(), mode);
     }
     files::MarkPut put;
@@ -492,7 +508,12 @@ void Presenting::end()
     if (m.markCount() > 0)
         summary += QStringLiteral(" · ") + plural(m.markCount(), "marca do ensaio", "marcas do ensaio");
     s.log.logger(LogChannel::Pres).summary(summary);
-    const QString marksMessage = m_marks ? m_marks->close(now.toMSecsSinceEpoch()) : QString();
+    bool openInTab = m_source && !m_source->fileOnly;
+    for (int i = 0; m_parts.workspace && m_source && !openInTab && !m_source->ref.isEmpty()
+                    && i < m_parts.workspace->count();
+         ++i)
+        openInTab = m_parts.workspace->tab(i).handle == m_source->ref;
+    const QString marksMessage = m_marks ? m_marks->close(now.toMSecsSinceEpoch(), openInTab) : QString();
     m_marks.reset();
 
     // Where to go back to in the editor: the block of the last step at or

@@ -41,8 +41,8 @@ namespace ombrel::app {
 
 struct Services;
 class ConfigMode;
+class MarksShelf;
 class RehearsalMarks;
-class SettingsStore;
 class ScreenInhibitor;
 
 class Presenting : public QObject {
@@ -54,7 +54,7 @@ public:
         editor::Workspace *workspace;     // none in the Duvarivozeza
         editor::ActionTable &actions;
         QWidget &window;
-        SettingsStore *store = nullptr;   // where marks wait when their file cannot be written
+        MarksShelf *marks = nullptr;   // the rehearsal marks of the scripts; none: marks are not kept
     };
     // Opens the projection window on another display, or gives none (one
     // display, or it failed: the failure is already reported).

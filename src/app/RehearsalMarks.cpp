@@ -1,108 +1,105 @@
 #include "app/RehearsalMarks.h"
 
+#include "app/marks/MarksShelf.h"
 #include "files/FS.h"
-#include "services/SettingsStore.h"
+#include "files/Versions.h"
 #include "services/log/EventLog.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <nlohmann/json.hpp>
 
 namespace ombrel::app {
 
-RehearsalMarks::RehearsalMarks(EventLog &log, SettingsStore *store, QString scriptRef, QString scriptName,
-                               qint64 started, std::optional<QString> mode)
-    : m_log(log), m_store(store), m_ref(std::move(scriptRef)), m_name(std::move(scriptName)), m_started(started), m_mode(std::move(mode))
+RehearsalMarks::RehearsalMarks(EventLog &log, MarksShelf &shelf, Script script, qint64 started,
+                               std::optional<QString> mode, QObject *parent)
+    : QObject(parent), m_log(log), m_shelf(shelf), m_script(std::move(script)), m_started(started), m_mode(std::move(mode))
 {
-    m_fileName = files::marksFileName(m_name);
-    if (!m_ref.isEmpty())
-        m_path = files::FS::sibling(m_ref, m_fileName).value_or(QString());
-}
-
-void RehearsalMarks::keepPending(bool keep)
-{
-    if (!m_store)
-        return;
-    Json pending = m_store->get(pendingKey, Json::object());
-    if (!pending.is_object())
-        pending = Json::object();
-    const std::string key = storeKey().toStdString();
-    if (keep)
-        pending[key] = *m_record;
-    else if (pending.contains(key))
-        pending.erase(key);
-    else
-        return;
-    if (pending.empty())
-        m_store->remove(pendingKey);
-    else
-        m_store->set(pendingKey, pending);
-}
-
-void RehearsalMarks::load()
-{
-    if (m_record)
-        return;
-    m_record = files::emptyMarks(m_name);
-    // Marks of an earlier run that never reached the file come back first.
-    if (m_store) {
-        const Json pending = m_store->get(pendingKey, Json::object());
-        const std::string key = storeKey().toStdString();
-        if (pending.is_object() && pending.contains(key))
-            files::mergeMarks(*m_record, pending[key]);
-    }
-    if (m_path.isEmpty() || !QFileInfo::exists(m_path))
-        return;
-    const auto bytes = files::FS::read(m_path);
-    const auto record = bytes ? files::parseMarks(m_fileName, bytes.value().bytes)
-                              : Result<Json>(fail(QLatin1Char('"') + m_fileName + QStringLiteral("\" não se consegue ler (")
-                                                  + bytes.error() + QLatin1Char(')')));
-    if (record) {
-        const Json waiting = *m_record;
-        m_record = record.value();
-        files::mergeMarks(*m_record, waiting);
-        return;
-    }
-    // A file that could not be read is never written over.
-    m_broken = true;
-    m_log.logger(LogChannel::File).error(QStringLiteral("Não foi possível ler as marcas do ensaio"), record.error());
-}
-
-void RehearsalMarks::write()
-{
-    QString error;
-    if (m_path.isEmpty())
-        error = QStringLiteral("o ficheiro das legendas ainda não foi guardado");
-    else if (m_broken)
-        error = QLatin1Char('"') + m_fileName + QStringLiteral("\" não se consegue ler: não se escreve por cima");
-    else if (const Status done = files::FS::writeBytes(m_path, files::marksBytes(*m_record)); !done)
-        error = done.error();
-    m_written = error.isEmpty();
-    keepPending(!m_written);
-    if (!m_written && !m_warned) {
-        m_warned = true;
-        m_log.logger(LogChannel::Pres)
-            .warn(QStringLiteral("Marcas do ensaio guardadas só na app, ainda não em %1: %2").arg(m_fileName, error));
-    }
 }
 
 void RehearsalMarks::put(const files::MarkPut &mark)
 {
-    load();
-    files::putMark(*m_record, m_started, m_mode, mark);
-    write();
+    FileMarks &marks = m_shelf.of(m_script.ref, m_script.name, m_script.tabId);
+    if (!marks.record)
+        marks.record = files::emptyMarks(m_script.name);
+    files::putMark(*marks.record, m_started, m_mode, mark);
+    m_shelf.commit(marks);
+    if (!m_opened && mark.on) {
+        m_opened = true;
+        recordVersion();
+    }
 }
 
-QString RehearsalMarks::close(qint64 now)
+namespace {
+
+// The newest version when it holds `text`, else a new one labelled
+// "apresentado". The file name, or the reason it failed.
+Result<QString> presentedVersion(const QString &ref, const QString &name, const QString &text)
 {
-    if (!m_record)
+    const QList<files::VersionEntry> versions = files::listVersions(ref, name);
+    if (!versions.isEmpty()) {
+        const auto newest = files::FS::readText(versions.first().ref);
+        if (newest && files::sameVersionText(newest.value(), text))
+            return versions.first().name;
+    }
+    const auto stored = files::snapshot(ref, name, text, QStringLiteral("apresentado"));
+    if (!stored)
+        return fail(stored.error());
+    if (!stored.value())
+        return fail(QStringLiteral("não se gravou"));
+    return *stored.value();
+}
+
+} // namespace
+
+void RehearsalMarks::recordVersion()
+{
+    if (m_script.ref.isEmpty() || !m_script.text)
+        return;
+    QPointer<MarksShelf> shelf(&m_shelf);
+    EventLog *log = &m_log;
+    const QString ref = m_script.ref, name = m_script.name, tabId = m_script.tabId, text = m_script.text();
+    const qint64 from = m_started;
+    QThreadPool::globalInstance()->start([=] {
+        const Result<QString> version = presentedVersion(ref, name, text);
+        // Back on the main thread, where the marks live.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [=] {
+            if (!shelf)
+                return;
+            if (!version) {
+                log->logger(LogChannel::Pres).warn(QStringLiteral("Versão apresentada não guardada: ") + version.error());
+                return;
+            }
+            if (FileMarks *marks = shelf->find(MarksShelf::keyOf(ref, tabId)); marks && marks->record) {
+                files::setSessionVersion(*marks->record, from, version.value());
+                shelf->commit(*marks);
+            }
+        });
+    });
+}
+
+QString RehearsalMarks::close(qint64 now, bool openInTab)
+{
+    FileMarks *marks = m_shelf.find(MarksShelf::keyOf(m_script.ref, m_script.tabId));
+    if (!marks || !marks->record)
         return {};
-    const int count = files::closeSession(*m_record, m_started, now);
-    write();
+    const int count = files::closeSession(*marks->record, m_started, now);
+    const bool written = m_shelf.commit(*marks);
     if (count == 0)
         return {};
-    return QStringLiteral("%1 %2 ").arg(count).arg(count == 1 ? QStringLiteral("marca do ensaio")
-                                                                : QStringLiteral("marcas do ensaio"))
-           + (m_written ? QStringLiteral("em ") + m_fileName : QStringLiteral("guardadas só na app (ver o Registo)"));
+    QString message = QStringLiteral("%1 %2 ").arg(count).arg(count == 1 ? QStringLiteral("marca do ensaio")
+                                                                          : QStringLiteral("marcas do ensaio"))
+                      + (written ? QStringLiteral("em ") + marks->marksName()
+                                 : QStringLiteral("guardadas só na app (ver o Registo)"));
+    if (openInTab) {
+#ifdef Q_OS_MACOS
+        message += QStringLiteral(" · ⌘⌥⇧M para as rever");
+#else
+        message += QStringLiteral(" · Ctrl⌥⇧M para as rever");
+#endif
+    }
+    return message;
 }
 
 } // namespace ombrel::app

@@ -1,55 +1,50 @@
 #pragma once
-// The rehearsal marks of one presentation, written to the marks file beside
-// the script after every mark, so nothing marked in a rehearsal waits for
-// the end of the show to reach the disk.
+// The rehearsal marks of one presentation: the session opened at its first
+// mark, every mark written at once to the script's marks (shared with the
+// tabs of the same file), the presented text kept as a version, and the
+// session closed at the end of the show.
 #include "files/MarksFile.h"
 
-#include <nlohmann/json.hpp>
-
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
-#include <string_view>
 
 namespace ombrel::app {
 
 class EventLog;
-class SettingsStore;
+class MarksShelf;
 
-class RehearsalMarks {
+class RehearsalMarks : public QObject {
+    Q_OBJECT
 public:
-    // `scriptRef`: the presented script's file, empty when it has none.
-    // Marks that cannot reach their file wait in `store` (may be null) under
-    // "marks.pending", keyed by the script's file, until a later write succeeds.
-    RehearsalMarks(EventLog &log, SettingsStore *store, QString scriptRef, QString scriptName, qint64 started,
-                   std::optional<QString> mode);
-
-    static constexpr std::string_view pendingKey = "marks.pending";
+    struct Script {
+        QString ref;       // the presented script's file, empty without one
+        QString name;
+        QString tabId;     // the presented tab, empty for a file only presented
+        // The text presented, as a save would write it; asked at the first mark.
+        std::function<QString()> text;
+    };
+    RehearsalMarks(EventLog &log, MarksShelf &shelf, Script script, qint64 started, std::optional<QString> mode,
+                   QObject *parent = nullptr);
 
     // A mark toggled in the console; written at once.
     void put(const files::MarkPut &mark);
     // The presentation ends: the session closed and written. The status
-    // message for its marks, empty when it has none.
-    QString close(qint64 now);
-
-    bool written() const { return m_written; }
-    QString marksPath() const { return m_path; }
+    // message for its marks, empty when it has none; `openInTab` adds the
+    // way to review them.
+    QString close(qint64 now, bool openInTab);
 
 private:
-    void load();
-    void write();
-
-    QString storeKey() const { return m_ref.isEmpty() ? m_name : m_ref; }
-    void keepPending(bool keep);
+    // Finds or stores the version holding the presented text, off the main thread.
+    void recordVersion();
 
     EventLog &m_log;
-    SettingsStore *m_store;
-    QString m_ref, m_name, m_path, m_fileName;
+    MarksShelf &m_shelf;
+    Script m_script;
     qint64 m_started;
     std::optional<QString> m_mode;
-    std::optional<Json> m_record;
-    bool m_broken = false;
-    bool m_written = false;
-    bool m_warned = false;
+    bool m_opened = false;
 };
 
 } // namespace ombrel::app

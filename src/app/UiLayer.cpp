@@ -1,5 +1,12 @@
 #include "app/UiLayer.h"
 
+#include "app/help/Changelog.h"
+#include "app/help/HelpDialogs.h"
+#include "app/updates/LaunchScreen.h"
+#include "services/update/Updater.h"
+#include "shell/InstallKind.h"
+#include "shell/Shell.h"
+
 #include "services/SettingsStore.h"
 #include "services/StatusMessage.h"
 #include "services/ValueStore.h"
@@ -36,6 +43,22 @@
 #include <nlohmann/json.hpp>
 
 namespace ombrel::app {
+
+namespace {
+
+// The configured update server and key; a test server or a company's own
+// mirror may stand in through the environment.
+UpdateSource updateSourceOf(const shell::AppConfig &config)
+{
+    UpdateSource source;
+    source.endpoint = QUrl(qEnvironmentVariable("OMBREL_UPDATER_URL", config.updaterEndpoint));
+    source.publicKey = qEnvironmentVariable("OMBREL_UPDATER_PUBKEY", config.updaterPublicKey);
+    source.version = config.version;
+    source.executable = QCoreApplication::applicationFilePath();
+    return source;
+}
+
+} // namespace
 
 UiLayer::UiLayer(shell::Native &native)
     : QObject(&native.mainWindow), m_native(native), m_store(std::make_unique<SettingsStore>(native.dataDir))
@@ -90,6 +113,7 @@ void UiLayer::start()
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
         m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow);
+        m_editor->setUpdates(updateSourceOf(m_native.config));
         m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
         m_editor->presenting().setPowerReader([commands = &m_native.commands] {
             Reply<std::optional<Power>> power;
@@ -252,6 +276,30 @@ void startUi(shell::Native &native)
 {
     auto *layer = new UiLayer(native);
     layer->start();
+    // After an update, what is new since the version last seen here.
+    auto news = [layer, &native] {
+        if (!layer->editor())
+            return;
+        const Json seen = layer->store().get("news.seen", Json());
+        const QString running = native.config.version;
+        layer->store().set("news.seen", running.toStdString());
+        if (seen.is_string() && versionNewer(running, QString::fromStdString(seen.get<std::string>())))
+            showChangelog(layer->services(), newerThan(carriedChangelog(), QString::fromStdString(seen.get<std::string>())),
+                          QStringLiteral("Novidades do Ombrel Vadoduzi ") + running);
+    };
+    // At every start, unless no update server is configured.
+    const UpdateSource source = updateSourceOf(native.config);
+    if (source.endpoint.isEmpty()) {
+        news();
+        return;
+    }
+    auto *updater = new Updater(source, layer);
+    LaunchScreen::Parts parts{layer->services(), *updater, native.config.productName, QStringLiteral("Linux"),
+                              QLatin1String(":/") + native.config.icons.value(1), shell::restartAfterQuit,
+                              shell::runningFromPackage()};
+    auto *screen = new LaunchScreen(std::move(parts), layer);
+    QObject::connect(screen, &LaunchScreen::closed, layer, news);
+    screen->start();
 }
 
 } // namespace ombrel::app

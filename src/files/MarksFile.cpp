@@ -54,9 +54,9 @@ namespace {
 
 Json *sessionOf(Json &record, qint64 from)
 {
-    const std::string id = sessionId(from).toStdString();
+    const QString id = sessionId(from);
     for (Json &s : record["sessions"])
-        if (s.is_object() && s.value("id", std::string()) == id)
+        if (textOf(s, "id") == id)
             return &s;
     return nullptr;
 }
@@ -102,7 +102,7 @@ void putMark(Json &record, qint64 from, const std::optional<QString> &mode, cons
         marks.push_back(m);
     } else {
         for (auto it = marks.begin(); it != marks.end(); ++it)
-            if (it->value("step", -1) == mark.step && it->value("type", std::string()) == mark.type.toStdString()) {
+            if (numberOf(*it, "step", -1) == mark.step && textOf(*it, "type") == mark.type) {
                 marks.erase(it);
                 break;
             }
@@ -119,30 +119,114 @@ int closeSession(Json &record, qint64 from, qint64 to)
     const int count = int((*session)["marks"].size());
     if (count == 0) {
         Json &sessions = record["sessions"];
-        const std::string id = sessionId(from).toStdString();
-        sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
-                                      [&](const Json &s) { return s.value("id", std::string()) == id; }),
-                       sessions.end());
+        removeSession(record, sessionId(from));
     }
     return count;
 }
 
 void mergeMarks(Json &record, const Json &pending)
 {
-    if (!pending.is_object() || !pending.contains("sessions"))
+    if (!pending.is_object() || !pending.contains("sessions") || !pending["sessions"].is_array())
         return;
     Json &sessions = record["sessions"];
     for (const Json &p : pending["sessions"]) {
-        const std::string id = p.value("id", std::string());
-        auto same = std::find_if(sessions.begin(), sessions.end(),
-                                 [&](const Json &s) { return s.value("id", std::string()) == id; });
+        const QString id = textOf(p, "id");
+        auto same = std::find_if(sessions.begin(), sessions.end(), [&](const Json &s) { return textOf(s, "id") == id; });
         if (same != sessions.end())
             *same = p;
         else
             sessions.push_back(p);
     }
     std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const Json &a, const Json &b) { return a.value("from", 0LL) < b.value("from", 0LL); });
+                     [](const Json &a, const Json &b) { return numberOf(a, "from") < numberOf(b, "from"); });
+}
+
+QString textOf(const Json &object, const char *key)
+{
+    if (!object.is_object() || !object.contains(key) || !object[key].is_string())
+        return {};
+    return QString::fromStdString(object[key].get<std::string>());
+}
+
+qint64 numberOf(const Json &object, const char *key, qint64 fallback)
+{
+    if (!object.is_object() || !object.contains(key) || !object[key].is_number())
+        return fallback;
+    return object[key].get<qint64>();
+}
+
+namespace {
+
+// The marks of every session, skipping what is not an object.
+template <typename Fn>
+void eachMark(Json &record, Fn fn)
+{
+    if (!record.is_object() || !record.contains("sessions") || !record["sessions"].is_array())
+        return;
+    for (Json &s : record["sessions"]) {
+        if (!s.is_object() || !s.contains("marks") || !s["marks"].is_array())
+            continue;
+        for (Json &m : s["marks"])
+            if (m.is_object() && fn(m))
+                return;
+    }
+}
+
+} // namespace
+
+bool setMarkState(Json &record, const QString &markId, const QString &state, qint64 when)
+{
+    bool found = false;
+    eachMark(record, [&](Json &m) {
+        if (textOf(m, "id") != markId)
+            return false;
+        m["state"] = state.toStdString();
+        m["when"] = state == QLatin1String("open") ? Json(nullptr) : Json(when);
+        found = true;
+        return true;
+    });
+    return found;
+}
+
+bool removeSession(Json &record, const QString &id)
+{
+    if (!record.is_object() || !record.contains("sessions") || !record["sessions"].is_array())
+        return false;
+    Json &sessions = record["sessions"];
+    const auto before = sessions.size();
+    sessions.erase(std::remove_if(sessions.begin(), sessions.end(), [&](const Json &s) { return textOf(s, "id") == id; }),
+                   sessions.end());
+    return sessions.size() != before;
+}
+
+void setSessionVersion(Json &record, qint64 from, const QString &version)
+{
+    if (Json *session = sessionOf(record, from))
+        (*session)["version"] = version.toStdString();
+}
+
+const Json *markById(const Json &record, const QString &markId)
+{
+    const Json *found = nullptr;
+    eachMark(const_cast<Json &>(record), [&](Json &m) {
+        if (textOf(m, "id") != markId)
+            return false;
+        found = &m;
+        return true;
+    });
+    return found;
+}
+
+MarkCounts countMarks(const Json &record)
+{
+    MarkCounts counts;
+    eachMark(const_cast<Json &>(record), [&](Json &m) {
+        ++counts.total;
+        if (textOf(m, "state") != QLatin1String("done") && textOf(m, "state") != QLatin1String("same"))
+            ++counts.open;
+        return false;
+    });
+    return counts;
 }
 
 } // namespace ombrel::files

@@ -47,4 +47,26 @@ QString sessionId(qint64 from);
 // Merges the sessions of `pending` into `record` (same id: the pending one wins), sorted by `from`.
 void mergeMarks(Json &record, const Json &pending);
 
+// "open", "done" or "same"; `when` is kept for a closed state, null for
+// "open". False when no mark has the id.
+bool setMarkState(Json &record, const QString &markId, const QString &state, qint64 when);
+// Drops the session with the id; false when there is none.
+bool removeSession(Json &record, const QString &id);
+// The session's `version` once the presented text is stored.
+void setSessionVersion(Json &record, qint64 from, const QString &version);
+
+// The mark with the id, null when none has it.
+const Json *markById(const Json &record, const QString &markId);
+
+struct MarkCounts {
+    int open = 0;
+    int total = 0;
+};
+MarkCounts countMarks(const Json &record);
+
+// A text member of a mark or session, empty when absent or of another type.
+QString textOf(const Json &object, const char *key);
+// A number member, `fallback` when absent or of another type.
+qint64 numberOf(const Json &object, const char *key, qint64 fallback = 0);
+
 } // namespace ombrel::files

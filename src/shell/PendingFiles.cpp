@@ -1,6 +1,9 @@
 #include "shell/PendingFiles.h"
 
+#include "shell/FileHandover.h"
+
 #include <QFileInfo>
+#include <QUrl>
 #include <QMutexLocker>
 
 namespace ombrel::shell {
@@ -21,9 +24,12 @@ QStringList fileArgs(const QStringList &arguments)
 {
     QStringList files;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &arg = arguments[i];
+        QString arg = arguments[i];
         if (arg.isEmpty() || arg.startsWith(QLatin1Char('-')))
             continue;
+        // Launchers may hand over a URL (%U) where a path was expected.
+        if (arg.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            arg = localPathOf(QUrl(arg, QUrl::StrictMode));
         const QFileInfo info(arg); // QFileInfo follows links for isFile()
         if (info.isFile())
             files << arg;

@@ -10,6 +10,7 @@
 #include "shell/Watchdog.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,22 +134,37 @@ Status Shell::start(const UiStart &startUi)
     return Done{};
 }
 
+namespace {
+bool restartWanted = false;
+}
+
+void restartAfterQuit()
+{
+    restartWanted = true;
+    QCoreApplication::exit(0);
+}
+
 int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi)
 {
     QApplication app(argc, argv);
+    // Asked now: once an update has renamed the running file, the system
+    // would name the ".old" one.
+    const QString exe = QCoreApplication::applicationFilePath();
     QApplication::setApplicationName(config.executableName);
     QApplication::setApplicationVersion(config.version);
     QApplication::setOrganizationName(QStringLiteral("ombrel"));
+    // Ties the windows to the installed launcher (icon, name, startup notice).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(config.identifier));
     QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the process
 
-    Shell shell(config, QCoreApplication::arguments());
-    if (shell.handOverToRunningInstance())
+    auto shell = std::make_unique<Shell>(config, QCoreApplication::arguments());
+    if (shell->handOverToRunningInstance())
         return 0;
     QuitSignals quitSignals;
 
     int failed = 0;
     QTimer::singleShot(0, [&] {
-        const Status started = shell.start(startUi);
+        const Status started = shell->start(startUi);
         if (!started) {
             std::fprintf(stderr, "%s\n", qUtf8Printable(started.error()));
             failed = 1;
@@ -156,6 +172,11 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
         }
     });
     const int code = app.exec();
+    if (restartWanted && !failed) {
+        const QStringList args = QCoreApplication::arguments().mid(1);
+        shell.reset();   // the single-instance place is free for the new process
+        QProcess::startDetached(exe, args);
+    }
     return failed ? 1 : code;
 }
 

@@ -73,4 +73,9 @@ private:
 // The whole native start of an edition executable: returns the exit code.
 int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi);
 
+// Ends the program and starts the executable again (after an update has
+// replaced it), with the same arguments, once this one has let go of its
+// single-instance place.
+void restartAfterQuit();
+
 } // namespace ombrel::shell

@@ -116,6 +116,43 @@ private Q_SLOTS:
         QCOMPARE(onDisk["sessions"][0]["marks"][0]["type"].get<std::string>(), std::string("split"));
     }
 
+    void statesAndTheirTimes()
+    {
+        Json record = emptyMarks(QStringLiteral("Tosca.ombrel"));
+        putMark(record, start, {}, mark("split", start + 10, 1));
+        putMark(record, start, {}, mark("text", start + 20, 2));
+        const QString first = QStringLiteral("%1-split").arg(start + 10);
+        QCOMPARE(countMarks(record).open, 2);
+
+        QVERIFY(setMarkState(record, first, QStringLiteral("done"), start + 500));
+        const Json *m = markById(record, first);
+        QVERIFY(m);
+        QCOMPARE((*m)["state"].get<std::string>(), std::string("done"));
+        QCOMPARE((*m)["when"].get<qint64>(), start + 500);
+        QCOMPARE(countMarks(record).open, 1);
+        QCOMPARE(countMarks(record).total, 2);
+
+        QVERIFY(setMarkState(record, first, QStringLiteral("open"), start + 600));
+        QVERIFY((*markById(record, first))["when"].is_null());
+        QVERIFY(!setMarkState(record, QStringLiteral("nenhuma"), QStringLiteral("done"), 0));
+
+        QVERIFY(removeSession(record, sessionId(start)));
+        QCOMPARE(countMarks(record).total, 0);
+        QVERIFY(!removeSession(record, sessionId(start)));
+    }
+
+    void oddRecordsAreWalkedSafely()
+    {
+        // Written by hand or by a later version: nothing here may throw.
+        Json record = Json::parse(R"({"sessions": [1, {"id": 5, "marks": "x"}, {"marks": [null, {"id": "a", "state": 3}]}]})");
+        QCOMPARE(countMarks(record).total, 1);
+        QCOMPARE(countMarks(record).open, 1);
+        QVERIFY(setMarkState(record, QStringLiteral("a"), QStringLiteral("same"), 7));
+        Json pending = Json::parse(R"({"sessions": {"id": "x"}})");
+        mergeMarks(record, pending);
+        QCOMPARE(record["sessions"].size(), std::size_t(3));
+    }
+
     void writtenForm()
     {
         const QByteArray bytes = marksBytes(emptyMarks(QStringLiteral("Tosca.ombrel")));

@@ -35,6 +35,20 @@ private Q_SLOTS:
         QCOMPARE(fileArgs(args), (QStringList{script, dir.filePath(QStringLiteral("ligacao.ombrel"))}));
     }
 
+    void fileArgsTakesFileUrls()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("A Traviata ção.ombrel"));
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString url = QString::fromLatin1(QUrl::fromLocalFile(script).toEncoded());
+        QVERIFY(url.contains(QLatin1String("%20")));
+        QCOMPARE(fileArgs({QStringLiteral("ombrel-vadoduzi"), url, QStringLiteral("file://outro/x.ombrel"),
+                           QStringLiteral("file:///nao/existe.ombrel")}),
+                 QStringList{script});
+    }
+
     void fileArgsSkipsProgramPathAndKeepsRelativePaths()
     {
         QTemporaryDir dir;

@@ -33,6 +33,16 @@ public:
         window.reset();
     }
 
+    // Shown at a usual size and active, as a user has it.
+    void showActive()
+    {
+        window->resize(1200, 800);
+        window->show();
+        window->activateWindow();
+    }
+    // Writes `bytes` as `name` in the data folder and opens it in a tab.
+    QString openScript(const QByteArray &bytes, const QString &name = QStringLiteral("Tosca.ombrel"));
+
     QTemporaryDir data;
     ombrel::shell::AppConfig config = ombrel::shell::vadoduziConfig();
     ombrel::shell::CommandTable commands;
@@ -41,3 +51,18 @@ public:
     std::unique_ptr<ombrel::shell::Native> native;
     ombrel::app::UiLayer *layer = nullptr; // a child of the window
 };
+
+#include "app/EditorEdition.h"
+
+#include <QFile>
+
+inline QString EditorWindow::openScript(const QByteArray &bytes, const QString &name)
+{
+    const QString path = data.filePath(name);
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+    out.close();
+    layer->editor()->openPaths({path});
+    return path;
+}

@@ -5,7 +5,7 @@
 
 #include "app/EditorEdition.h"
 #include "app/Presenting.h"
-#include "app/RehearsalMarks.h"
+#include "app/marks/MarksShelf.h"
 #include "services/SettingsStore.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/text/EditorView.h"
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(marks()["sessions"][0]["marks"].size(), std::size_t(0));
         QTest::keyClick(w.window.get(), Qt::Key_A);
         w.presenting().end();
-        QCOMPARE(w.layer->services().status.text(), QStringLiteral("1 marca do ensaio em Tosca.marcas"));
+        QCOMPARE(w.layer->services().status.text(), QStringLiteral("1 marca do ensaio em Tosca.marcas · Ctrl⌥⇧M para as rever"));
         QCOMPARE(marks()["sessions"].size(), std::size_t(1));
     }
 
@@ -269,8 +269,8 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), QByteArray("[]"));
         QCOMPARE(w.layer->services().status.text(),
-                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo)"));
-        const Json pending = app::SettingsStore(w.data.path()).get(app::RehearsalMarks::pendingKey, Json());
+                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo) · Ctrl⌥⇧M para as rever"));
+        const Json pending = app::SettingsStore(w.data.path()).get(app::MarksShelf::pendingKey, Json());
         QVERIFY(pending.is_object() && pending.size() == 1);
     }
 

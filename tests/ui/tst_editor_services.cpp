@@ -188,7 +188,8 @@ private Q_SLOTS:
         QVERIFY(itemsOf(menuNamed(bar, "Ver")).contains(">Cor de destaque"));
         QCOMPARE(itemsOf(menuNamed(bar, "Tema")), (QStringList{"themeAuto", "themeLight", "themeDark"}));
         QCOMPARE(itemsOf(menuNamed(bar, "Cor de destaque")), (QStringList{"accentOmbrel", "accentCarmen"}));
-        QCOMPARE(itemsOf(menuNamed(bar, "Ajuda")), QStringList{"log"});
+        QCOMPARE(itemsOf(menuNamed(bar, "Ajuda")),
+                 (QStringList{"help", "changelog2", "checkUpdates", "log", "about"}));
         QCOMPARE(w.actions().action("settings")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
         QCOMPARE(w.actions().action("log")->shortcut(),
                  QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::Key_L));

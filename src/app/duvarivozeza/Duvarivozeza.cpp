@@ -44,7 +44,7 @@ Duvarivozeza::Duvarivozeza(Services &services, Profiles &profiles, SettingsStore
     m_fileDialogs = std::make_unique<files::NativeFileDialogs>(&window);
     m_fs = std::make_unique<files::FS>(m_fileDialogs.get());
     m_actions = new editor::ActionTable(this);
-    m_presenting = new Presenting({services, profiles, nullptr, *m_actions, window, &store}, this);
+    m_presenting = new Presenting({services, profiles, nullptr, *m_actions, window, nullptr}, this);
     m_presenting->defineActions();
     m_screens = new ProjectionScreens(services, *m_presenting, *m_actions, window);
     m_screens->defineActions();

@@ -151,7 +151,7 @@ void FileSession::openOne(const PickedFile &file)
 {
     auto &ws = m_s.workspace;
     if (file.name.endsWith(QLatin1String(".pptx"), Qt::CaseInsensitive)) {
-        m_s.status(QStringLiteral("A importação de PowerPoint ainda não está disponível: ") + file.name);
+        importPptx(file);
         return;
     }
     if (!fitsAScript(file))
@@ -203,6 +203,7 @@ void FileSession::openOne(const PickedFile &file)
     if (!file.ref.isEmpty())
         touchRecent(file.ref, file.name);
     m_s.logInfo(QStringLiteral("Aberto: ") + file.name);
+    Q_EMIT fileLoaded(tab.id);
 }
 
 bool FileSession::reload(int index, const PickedFile &file)
@@ -221,6 +222,7 @@ bool FileSession::reload(int index, const PickedFile &file)
     ws.reloadTab(index, linkedTab(tab.file.name, file.ref, decoded.value()));
     tab.mtime = file.mtime;
     removeDraft(tab.id);
+    Q_EMIT fileLoaded(tab.id);
     Q_EMIT tabsChanged();
     return true;
 }
@@ -416,6 +418,7 @@ void FileSession::writeTo(editor::Tab &tab, const QString &path, bool linkNow)
         m_s.alert(QStringLiteral("Não foi possível guardar: ") + written.error());
         return; // the tab stays dirty
     }
+    const QString previousHandle = tab.handle;
     if (linkNow) {
         tab.handle = path;
         tab.file.name = displayName(path);
@@ -435,6 +438,7 @@ void FileSession::writeTo(editor::Tab &tab, const QString &path, bool linkNow)
         m_s.logFail(QStringLiteral("Versão não guardada"), version.error());
         m_s.status(QStringLiteral("Versão não guardada: ") + version.error());
     }
+    Q_EMIT fileSaved(tab.id, previousHandle);
     m_s.workspace.refresh(true);
     Q_EMIT tabsChanged();
 }
@@ -455,6 +459,7 @@ void FileSession::closeTab(int index)
             }
         }
         removeDraft(id);
+        Q_EMIT tabClosed(id);
         showWelcomeWhenEmpty();
         Q_EMIT tabsChanged();
     };

@@ -76,6 +76,11 @@ public:
     void flushPendingPaths();
     QStringList pendingPaths() const { return m_pending; }
 
+    // A PowerPoint into a new unsaved script tab: through a single-file open
+    // dialog, or a file already read.
+    void importPptx();
+    void importPptx(const PickedFile &file);
+
     // Open for presenting: through the open dialog, or a known path.
     void presentFile();
     void presentPath(const QString &path);
@@ -111,6 +116,11 @@ public:
 Q_SIGNALS:
     void tabsChanged();
     void recentChanged();
+    // A tab took a file's text (opened or reloaded).
+    void fileLoaded(const QString &tabId);
+    // A tab was written to its file; `previousHandle` is the file it had before.
+    void fileSaved(const QString &tabId, const QString &previousHandle);
+    void tabClosed(const QString &tabId);
 
 private:
     void openOne(const PickedFile &file);

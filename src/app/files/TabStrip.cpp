@@ -15,6 +15,13 @@ TabStrip::TabStrip(editor::Workspace &workspace, FileSession &session, QWidget *
     setExpanding(false);
     setDocumentMode(true);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Separadores"));
+    // The arrows Qt adds when the tabs do not fit speak English by default.
+    const QList<QToolButton *> arrows = findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (arrows.size() == 2) {
+        arrows[0]->setAccessibleName(QStringLiteral("Separadores à esquerda"));
+        arrows[1]->setAccessibleName(QStringLiteral("Separadores à direita"));
+    }
     connect(this, &QTabBar::currentChanged, this, [this](int shown) {
         if (!m_syncing && shown >= 0 && shown < m_indexes.size() && m_indexes[shown] != m_ws.activeIndex())
             m_ws.switchTo(m_indexes[shown]);
@@ -29,6 +36,7 @@ void TabStrip::addCloseButton(int shown)
     close->setObjectName(QStringLiteral("tabClose"));
     close->setText(QStringLiteral("×"));
     close->setToolTip(QStringLiteral("Fechar"));
+    close->setAccessibleName(QStringLiteral("Fechar o separador"));
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     setTabButton(shown, QTabBar::RightSide, close);

@@ -101,7 +101,10 @@ bool ActionTable::trigger(const QString &id)
         return false;
     if (!m_guard.mayRun(id))
         return false;
-    it->run();
+    if (m_runner)
+        m_runner(id, it->run);
+    else
+        it->run();
     return true;
 }
 

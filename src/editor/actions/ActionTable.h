@@ -57,6 +57,10 @@ public:
 
     // Runs the action through the guard.
     bool trigger(const QString &id);
+    // What runs an action that passed the guard: by default the action
+    // itself; a test may stand in to see which action a key reached.
+    using Runner = std::function<void(const QString &id, const std::function<void()> &run)>;
+    void setRunner(Runner runner) { m_runner = std::move(runner); }
 
     void setDocOpen(bool open);
     void setPresenting(bool on);
@@ -92,6 +96,7 @@ private:
     void fillMenu(QMenu &menu, const MenuSpec &spec, const std::function<QAction *(const QString &)> &systemItem);
 
     QHash<QString, Entry> m_entries;
+    Runner m_runner;
     MenuState m_state;
     ActionGuard m_guard;
     quint64 m_lastKeyStamp = 0;

@@ -21,6 +21,7 @@ FindBar::FindBar(Workspace &workspace, std::function<void(const QString &)> stat
     : QWidget(parent), m_ws(workspace), m_status(std::move(status))
 {
     setObjectName(QStringLiteral("find"));
+    setAccessibleName(QStringLiteral("Procurar e substituir"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);

@@ -14,6 +14,8 @@ namespace ombrel::editor {
 PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("previewPanel"));
+    setAccessibleName(QStringLiteral("Preview"));
+    setAccessibleDescription(QStringLiteral("As legendas como sairão na projeção"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

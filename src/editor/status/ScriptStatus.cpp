@@ -1,5 +1,7 @@
 #include "editor/status/ScriptStatus.h"
 
+#include "services/widgets/Announce.h"
+
 #include "editor/status/StatusFields.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/Workspace.h"
@@ -40,6 +42,7 @@ ScriptStatus::ScriptStatus(Workspace &workspace, QWidget *parent) : QObject(pare
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     m_bar = new QProgressBar(m_prog);
+    m_bar->setAccessibleName(QStringLiteral("Progresso na versão final"));
     m_bar->setTextVisible(false);
     m_bar->setFixedSize(60, 6);
     m_progText = field("sProgText", m_prog);
@@ -81,7 +84,7 @@ void ScriptStatus::updateCursor()
         return;
     const QTextCursor cursor = m_ws.view().textCursor();
     const int line = cursor.blockNumber();
-    m_pos->setText(positionText(tab->blocks, tab->file, line, cursor.positionInBlock()));
+    app::announce(*m_pos, positionText(tab->blocks, tab->file, line, cursor.positionInBlock()));
     const Progress p = progressAt(tab->blocks, line);
     m_prog->setVisible(p.total > 0);
     if (p.total == 0)

@@ -125,6 +125,13 @@ QRectF EditorView::lineRect(const QTextBlock &block) const
 
 void EditorView::undoEdit()
 {
+    if (m_undoFirst && m_undoFirst())
+        return;
+    undoDocument();
+}
+
+void EditorView::undoDocument()
+{
     if (!m_doc || isReadOnly())
         return;
     QTextCursor cursor = textCursor();

@@ -93,6 +93,11 @@ public:
     QTextBlock firstVisible() const { return firstVisibleBlock(); }
     QRectF lineRect(const QTextBlock &block) const;
 
+    // Asked first by every undo (key or menu); true when it did the undo
+    // itself. The document's own undo is `undoDocument`.
+    void setUndoFirst(std::function<bool()> hook) { m_undoFirst = std::move(hook); }
+    void undoDocument();
+
 public Q_SLOTS:
     void undoEdit();
     void redoEdit();
@@ -131,6 +136,7 @@ private:
     BeforeChange m_beforeChange;
     qsizetype m_pasteLimit = -1;
     std::function<void(qsizetype)> m_pasteRefused;
+    std::function<bool()> m_undoFirst;
     TipAt m_tipAt;
     EditorColors m_colors;
     bool m_composing = false;

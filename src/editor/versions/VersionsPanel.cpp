@@ -15,6 +15,7 @@ VersionsPanel::VersionsPanel(std::function<QString(qint64)> relative, QWidget *p
     : QWidget(parent), m_relative(std::move(relative))
 {
     setObjectName(QStringLiteral("vside"));
+    setAccessibleName(QStringLiteral("Painel de versões"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(6, 4, 6, 6);
     column->setSpacing(4);
@@ -43,6 +44,7 @@ VersionsPanel::VersionsPanel(std::function<QString(qint64)> relative, QWidget *p
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("vsList"));
+    m_list->setAccessibleName(QStringLiteral("Versões guardadas"));
     m_list->setWordWrap(true);
     m_list->installEventFilter(this);
     column->addWidget(m_list, 1);

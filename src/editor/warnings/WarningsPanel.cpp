@@ -106,6 +106,7 @@ QString accessibleText(const WarningEntry &e)
 WarningsPanel::WarningsPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("warnPane"));
+    setAccessibleName(QStringLiteral("Lista de avisos"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "editor/workspace/EditingCommands.h"
 
+#include "editor/actions/KeyTable.h"
 #include "editor/commands/BlockCommands.h"
 #include "editor/commands/KeyMoves.h"
 #include "editor/commands/MarkupToggle.h"
@@ -9,6 +10,8 @@
 #include "editor/workspace/Workspace.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
+
+#include <QHash>
 
 namespace ombrel::editor {
 
@@ -194,17 +197,29 @@ void EditingCommands::bindKeys()
 {
     EditorView &v = m_ws.view();
     auto command = [](auto fn) { return [fn] { fn(); return true; }; };
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_Return), command([this] { split(); }));
+    // The keys of the editing commands come from the shortcut table, which
+    // the help shows too.
+    const QHash<QString, EditorView::KeyHandler> commands = {
+        {QStringLiteral("split"), command([this] { split(); })},
+        {QStringLiteral("tira"), command([this] { tira(); })},
+        {QStringLiteral("hide"), command([this] { hide(); })},
+        {QStringLiteral("note"), command([this] { note(); })},
+        {QStringLiteral("bold"), command([this] { bold(); })},
+        {QStringLiteral("italic"), command([this] { italic(); })},
+        {QStringLiteral("join"), command([this] { join(); })},
+        {QStringLiteral("deleteLine"), [this] { return deleteLine(); }},
+        {QStringLiteral("moveUp"), [this] { return move(true); }},
+        {QStringLiteral("moveDown"), [this] { return move(false); }},
+    };
+    for (const ShortcutRow &row : shortcutRows()) {
+        const auto handler = commands.constFind(row.editorAction);
+        if (handler == commands.constEnd())
+            continue;
+        if (const auto keys = keyCombinationOf(row.keys))
+            v.bindKey(*keys, *handler);
+    }
+    // The keypad's Enter divides as the main one does.
     v.bindKey(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter), command([this] { split(); }));
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_R), command([this] { tira(); }));
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_E), command([this] { hide(); }));
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_K), command([this] { note(); }));
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_B), command([this] { bold(); }));
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_I), command([this] { italic(); }));
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_U), command([this] { join(); }));
-    v.bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace), [this] { return deleteLine(); });
-    v.bindKey(QKeyCombination(Qt::AltModifier, Qt::Key_Up), [this] { return move(true); });
-    v.bindKey(QKeyCombination(Qt::AltModifier, Qt::Key_Down), [this] { return move(false); });
     auto keyMove = [this](auto planFor) {
         return [this, planFor] {
             if (!m_ws.scriptOpen())

@@ -49,7 +49,7 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
 }
 
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
-                            QSyntaxHighlighter *highlighter)
+                            QSyntaxHighlighter *highlighter, const MarkedLines &marks)
 {
     MarginPassResult result;
     auto next = blocks.cbegin();
@@ -63,7 +63,7 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
         unsigned classes = 0;
         if (owner) {
             if (owner->start == n && owner->kind != Kind::Note)
-                wanted = numberMarker(*owner, file);
+                wanted = numberMarker(*owner, file, marks.value(n));
             if (owner->errLines.contains(n))
                 classes |= LnErr;
             if (owner->kind != Kind::Note) {

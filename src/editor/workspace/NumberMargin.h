@@ -32,9 +32,12 @@ struct MarginPassResult {
     int classesChanged = 0;
 };
 
+// Labels of the open rehearsal marks, by the first line of their block.
+using MarkedLines = QHash<int, QStringList>;
+
 // Brings markers and line classes up to date, touching only what differs;
 // lines whose classes changed are restyled through `highlighter` (may be null).
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
-                            QSyntaxHighlighter *highlighter);
+                            QSyntaxHighlighter *highlighter, const MarkedLines &marks = {});
 
 } // namespace ombrel::editor

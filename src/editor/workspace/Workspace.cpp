@@ -326,7 +326,8 @@ void Workspace::refresh(bool now)
         const bool hasHead = !tab->blocks.isEmpty() && tab->blocks.first().head;
         tab->file.name = hasHead ? script::proposeFileName(*tab->blocks.first().head) : script::untitledName();
     }
-    marginPass(*tab->doc, tab->blocks, tab->file, tab->highlighter);
+    marginPass(*tab->doc, tab->blocks, tab->file, tab->highlighter,
+               m_marked && !tab->welcome ? m_marked(*tab) : QHash<int, QStringList>());
     m_view.fitWrapping();
     m_currentStart = -1;
     updateHighlight();

@@ -9,8 +9,10 @@
 #include "editor/workspace/Tab.h"
 #include "script/Block.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -67,6 +69,9 @@ public:
     void setFontSize(int pixels);
     void setEditorFont(const QFont &font);
     void setPasteSettings(const PasteSettings &settings) { m_paste = settings; }
+    // Labels of the rehearsal marks waiting on the blocks of a tab, by their
+    // first line; asked at every refresh.
+    void setMarkedLines(std::function<QHash<int, QStringList>(const Tab &)> marks) { m_marked = std::move(marks); }
 
     // Parses, numbers and redraws the margins now (or after the typing pause).
     void refresh(bool now = true);
@@ -117,6 +122,7 @@ private:
     const FitMeasure *m_fit = nullptr;
     const script::BlockCheck *m_check = nullptr;
     EditorPalette m_palette;
+    std::function<QHash<int, QStringList>(const Tab &)> m_marked;
     PasteSettings m_paste;
     QTimer m_refreshTimer;
     QTimer m_nfcTimer;

@@ -46,6 +46,7 @@ ConsoleView::ConsoleView(std::unique_ptr<ConsoleModel> model, Setup setup, QWidg
     : QWidget(parent), m_model(std::move(model)), m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("console"));
+    setAccessibleName(QStringLiteral("Consola de apresentação"));
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
     build();

@@ -138,6 +138,8 @@ void Dialogs::openGeneral(const General &request, GeneralAnswer answer)
     layer->addMessage(request.message);
     if (hasInput) {
         field = new QLineEdit(*request.input, layer->card());
+        // The question names the field for a screen reader.
+        field->setAccessibleName(request.title.isEmpty() ? request.message : request.title);
         layer->body()->addWidget(field);
         connect(field, &QLineEdit::returnPressed, layer, [finish, field] { finish(true, field->text()); });
     }
@@ -264,12 +266,14 @@ Reply<std::optional<FormAnswer>> Dialogs::form(const QString &message, const std
             in.area->setPlaceholderText(f.hint);
             in.area->setTabChangesFocus(true);
             in.area->setFixedHeight(in.area->fontMetrics().lineSpacing() * 3 + 16);
+            in.area->setAccessibleName(f.label);
             layer->body()->addWidget(in.area);
             label->setBuddy(in.area);
             first = first ? first : in.area;
         } else {
             in.line = new QLineEdit(f.value, layer->card());
             in.line->setPlaceholderText(f.hint);
+            in.line->setAccessibleName(f.label);
             layer->body()->addWidget(in.line);
             label->setBuddy(in.line);
             connect(in.line, &QLineEdit::returnPressed, layer, submit);

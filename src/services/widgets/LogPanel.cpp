@@ -37,6 +37,7 @@ LogPanel::LogPanel(EventLog &log, Settings &settings, Dialogs &dialogs, StatusMe
     : QWidget(parent), m_log(log), m_settings(settings), m_dialogs(dialogs), m_status(status),
       m_header(std::move(header))
 {
+    setAccessibleName(QStringLiteral("Registo"));
     setObjectName(QStringLiteral("logside"));
     setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
@@ -52,6 +53,7 @@ LogPanel::LogPanel(EventLog &log, Settings &settings, Dialogs &dialogs, StatusMe
     m_close->setObjectName(QStringLiteral("lgClose"));
     m_close->setText(QStringLiteral("✕"));
     m_close->setToolTip(QStringLiteral("Fechar"));
+    m_close->setAccessibleName(QStringLiteral("Fechar o registo"));
     Tooltips::setKeyHint(m_close, QStringLiteral("Esc"));
     connect(m_close, &QToolButton::clicked, this, [this] { toggleLog(false); });
     top->addWidget(m_close);

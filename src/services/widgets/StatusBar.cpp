@@ -1,5 +1,7 @@
 #include "services/widgets/StatusBar.h"
 
+#include "services/widgets/Announce.h"
+
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
 #include "services/log/LogView.h"
@@ -45,7 +47,7 @@ StatusBar::StatusBar(StatusMessage &status, EventLog &log, QWidget *parent) : QW
     m_log->installEventFilter(this);
     row->addWidget(m_log);
 
-    connect(&status, &StatusMessage::changed, m_msg, &QLabel::setText);
+    connect(&status, &StatusMessage::changed, m_msg, [this](const QString &text) { announce(*m_msg, text); });
     connect(&log, &EventLog::errorCountChanged, this, &StatusBar::refreshLogCounter);
     refreshLogCounter(log.errorCount());
 }

@@ -1,0 +1,79 @@
+#pragma once
+// The differences between an open script and a PowerPoint of the same
+// production: header fields, surtitles changed, added or missing, notes and
+// slide or FOCON numbers. Free of widgets: the panel lists what this gives.
+#include "exchange/pptx/PptxImport.h"
+#include "script/Block.h"
+#include "script/FileState.h"
+#include "script/Header.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ombrel::editor {
+
+// One surtitle, [TIRA] or hidden surtitle on either side.
+struct CmpItem {
+    script::Kind kind = script::Kind::Sub;
+    QStringList lines;            // none for a [TIRA]; the hidden lines of a hidden one
+    QStringList notes;
+    int block = -1;               // script side: index into the blocks
+    std::optional<int> score;     // PowerPoint side: its slide
+    std::optional<int> focon;     // PowerPoint side: its FOCON number
+
+    // "TIRA", or the kind, ":" and the lines with white space collapsed.
+    QString key() const;
+    // "[TIRA]", or "(escondida) " for a hidden one and the lines joined by " / ".
+    QString text() const;
+};
+
+// Every numbered block but hidden [TIRA]s, in text order.
+QList<CmpItem> scriptItems(const script::Blocks &blocks);
+QList<CmpItem> pptxItems(const exchange::ImportResult &result);
+
+enum class CmpType { Head, Num, Change, Notes, Add, Remove };
+
+struct CmpDiff {
+    CmpType type = CmpType::Change;
+    double pos = 0;                // a script line, possibly with a fraction
+    QString key;
+    // Head
+    QString field, label, oldValue, newValue;
+    // The items by index: script side, PowerPoint side, and for Add the
+    // script item it goes after / for Remove the one before it (-1: none).
+    int script = -1;
+    int pptx = -1;
+    int anchor = -1;
+    // Num: only the numbers that differ.
+    std::optional<int> oldScore, newScore, oldFocon, newFocon;
+};
+
+// The label the panel shows: "Cabeçalho", "Número diferente", "Alterada"…
+QString cmpLabel(CmpType type);
+// "Título", "Produção", "Ano", "Atos", "Versão", "Local" by field key.
+QString headLabel(const QString &field);
+
+struct CmpSides {
+    const script::Blocks &blocks;
+    const script::FileState &file;
+    const QList<CmpItem> &script;
+    const std::optional<script::HeadFields> &pptxHead;
+    const QList<CmpItem> &pptx;
+};
+
+// In position order, ties in the order they were made.
+QList<CmpDiff> computeDiffs(const CmpSides &sides);
+
+// Why a PowerPoint seems to belong to another script (titles, acts): empty
+// when nothing says so.
+QStringList implausibleReasons(const std::optional<script::HeadFields> &scriptHead, const QString &tabName,
+                               const std::optional<script::HeadFields> &pptxHead, const QString &pptxName);
+
+// The text an item is written as: its notes as "# " lines, then "[TIRA]",
+// "#! " lines, or its lines.
+QStringList blockTextOf(const CmpItem &item);
+
+} // namespace ombrel::editor
