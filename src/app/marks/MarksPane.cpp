@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <nlohmann/json.hpp>
 
 namespace ombrel::app {
@@ -65,9 +66,9 @@ MarksPane::MarksPane(Parts parts, QObject *parent) : QObject(parent), m_parts(pa
     QHBoxLayout *right = parts.services.statusBar.rightSide();
     right->insertWidget(right->count() > 0 ? right->count() - 1 : 0, m_field);
 
-    ws.setMarkedLines([this](const Tab &tab) {
+    ws.setMarkedLines([self = QPointer(this)](const Tab &tab) {
         QHash<int, QStringList> lines;
-        const FileMarks *marks = marksOf(tab);
+        const FileMarks *marks = self ? self->marksOf(tab) : nullptr;
         if (!marks || !marks->record || files::countMarks(*marks->record).open == 0)
             return lines;
         const files::MarkLocator locator(tab.blocks);
@@ -84,7 +85,7 @@ MarksPane::MarksPane(Parts parts, QObject *parent) : QObject(parent), m_parts(pa
         }
         return lines;
     });
-    ws.view().setUndoFirst([this] { return undoLast(); });
+    ws.view().setUndoFirst([self = QPointer(this)] { return self && self->undoLast(); });
 
     connect(&ws, &editor::Workspace::refreshed, this, [this] {
         rebuild();
@@ -147,11 +148,9 @@ MarksPane::MarksPane(Parts parts, QObject *parent) : QObject(parent), m_parts(pa
     });
 }
 
-MarksPane::~MarksPane()
-{
-    m_parts.workspace.setMarkedLines({});
-    m_parts.workspace.view().setUndoFirst({});
-}
+// The workspace and its view may already be gone: the hooks given to them
+// check that this pane still lives instead.
+MarksPane::~MarksPane() = default;
 
 bool MarksPane::eventFilter(QObject *watched, QEvent *event)
 {
