@@ -131,6 +131,7 @@ void UiLayer::start()
         consumeHandedOverFiles();
     } else {
         m_duvarivozeza = new Duvarivozeza(*m_services, *m_profiles, *m_store, m_native.mainWindow);
+        m_duvarivozeza->setUpdates(updateSourceOf(m_native.config));
     }
     showPortableMode();
     restoreAndShow();

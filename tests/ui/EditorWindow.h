@@ -17,14 +17,17 @@
 class EditorWindow {
 public:
     // `settings`: the stored settings record to start from (null for none).
-    explicit EditorWindow(const ombrel::Json &settings = nullptr)
+    explicit EditorWindow(const ombrel::Json &settings = nullptr,
+                          ombrel::shell::Edition edition = ombrel::shell::Edition::Vadoduzi)
     {
+        if (edition == ombrel::shell::Edition::Duvarivozeza)
+            config = ombrel::shell::duvarivozezaConfig();
         if (!settings.is_null())
             ombrel::app::SettingsStore(data.path()).set("settings", settings);
         window = std::make_unique<ombrel::shell::MainWindow>();
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         native = std::make_unique<ombrel::shell::Native>(ombrel::shell::Native{
-            config, ombrel::shell::Edition::Vadoduzi, data.path(), commands, events, *window});
+            config, edition, data.path(), commands, events, *window});
         layer = new ombrel::app::UiLayer(*native);
         layer->start();
     }

@@ -1,9 +1,10 @@
-// Every item of the editor's menus with a shortcut is reached by its keys,
+// Every item of both editions' menus with a shortcut is reached by its keys,
 // once, through the window as a user presses them. The menus themselves are
 // the test's data: a command added to a menu is walked without a new row.
 #include "EditorWindow.h"
 
 #include "app/EditorEdition.h"
+#include "app/duvarivozeza/Duvarivozeza.h"
 #include "editor/actions/ActionTable.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <map>
 
 using namespace ombrel;
 
@@ -37,10 +39,15 @@ QList<QAction *> shortcutItems(QWidget &window)
 }
 
 struct Opened : EditorWindow {
-    Opened()
+    explicit Opened(shell::Edition edition = shell::Edition::Vadoduzi) : EditorWindow(nullptr, edition)
     {
         showActive();
-        openScript("#% Formato: 2\n\n#= Título: Tosca\n\nUm\n\nDois\n");
+        if (edition == shell::Edition::Vadoduzi)
+            openScript("#% Formato: 2\n\n#= Título: Tosca\n\nUm\n\nDois\n");
+    }
+    editor::ActionTable &actions()
+    {
+        return layer->editor() ? layer->editor()->actions() : layer->duvarivozeza()->actions();
     }
 };
 
@@ -51,41 +58,47 @@ class MenuKeysTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_window = std::make_unique<Opened>();
-        QVERIFY(QTest::qWaitForWindowActive(m_window->window.get()));
-        m_window->layer->editor()->actions().setRunner([this](const QString &id, const std::function<void()> &) {
-            m_ran << id;
-        });
+        for (const shell::Edition edition : {shell::Edition::Vadoduzi, shell::Edition::Duvarivozeza}) {
+            auto &w = m_windows[edition];
+            w = std::make_unique<Opened>(edition);
+            QVERIFY(QTest::qWaitForWindowExposed(w->window.get()));
+            w->actions().setRunner([this](const QString &id, const std::function<void()> &) { m_ran << id; });
+        }
     }
-    void cleanupTestCase() { m_window.reset(); }
+    void cleanupTestCase() { m_windows.clear(); }
 
     void everyShortcutReachesItsItem_data()
     {
+        QTest::addColumn<int>("edition");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QKeySequence>("keys");
-        Opened probe;
-        for (QAction *a : shortcutItems(*probe.window))
-            QTest::newRow(qPrintable(a->objectName())) << a->objectName() << a->shortcut();
+        for (const auto &[edition, name] : {std::pair(shell::Edition::Vadoduzi, "vadoduzi"),
+                                            std::pair(shell::Edition::Duvarivozeza, "duvarivozeza")})
+            for (QAction *a : shortcutItems(*m_windows[edition]->window))
+                QTest::addRow("%s %s", name, qPrintable(a->objectName())) << int(edition) << a->objectName() << a->shortcut();
     }
     void everyShortcutReachesItsItem()
     {
+        QFETCH(int, edition);
         QFETCH(QString, id);
         QFETCH(QKeySequence, keys);
-        QAction *item = m_window->layer->editor()->actions().action(id);
+        Opened &w = *m_windows[shell::Edition(edition)];
+        QAction *item = w.actions().action(id);
         QVERIFY(item);
         if (!item->isEnabled())
             QSKIP("disabled in this state");
-        m_window->window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window->window.get()));
+        w.window->raise();
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         // Away from the editor and the panels, whose own keys come first.
-        m_window->window->setFocus();
+        w.window->setFocus();
         m_ran.clear();
-        QTest::keySequence(m_window->window.get(), keys);
+        QTest::keySequence(w.window.get(), keys);
         QCOMPARE(m_ran, QStringList{id});
     }
 
 private:
-    std::unique_ptr<Opened> m_window;
+    std::map<shell::Edition, std::unique_ptr<Opened>> m_windows;
     QStringList m_ran;
 };
 

@@ -5,14 +5,21 @@
 #include "app/ProjectionScreens.h"
 #include "app/duvarivozeza/ConfigurationFiles.h"
 #include "app/duvarivozeza/ConfigurationSection.h"
+#include "app/help/HelpDialogs.h"
+#include "app/updates/UpdateCommands.h"
 #include "editor/actions/ActionTable.h"
 #include "files/FS.h"
 #include "files/dialogs/NativeFileDialogs.h"
 #include "presentation/Profiles.h"
 #include "presentation/console/ConsoleView.h"
 #include "presentation/window/Monitor.h"
+#include "services/update/Updater.h"
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/Services.h"
+#include "services/widgets/ThemeService.h"
+#include "shell/AppConfig.h"
+#include "shell/InstallKind.h"
+#include "shell/Shell.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -102,6 +109,26 @@ void Duvarivozeza::buildMenus()
     a.define(QStringLiteral("quit"), QStringLiteral("Sair"), QStringLiteral("CmdOrCtrl+Q"), [] {
         QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
     });
+    // The look of the tool, as in the editor.
+    ThemeService &theme = m_services.theme;
+    const struct {
+        const char *id;
+        const char *label;
+        ThemeChoice choice;
+    } themes[] = {{"themeAuto", "Automático", ThemeChoice::Auto},
+                  {"themeLight", "Claro", ThemeChoice::Light},
+                  {"themeDark", "Escuro", ThemeChoice::Dark}};
+    for (const auto &t : themes)
+        a.define(QString::fromLatin1(t.id), QString::fromUtf8(t.label), {},
+                 [&theme, c = t.choice] { theme.setTheme(c); }, true);
+    a.define(QStringLiteral("projCfgUpdates"), QStringLiteral("Verificar atualizações…"), {}, [this] {
+        if (m_updates)
+            m_updates->check();
+    });
+    a.define(QStringLiteral("about"), QStringLiteral("Acerca do Ombrel Duvarivozeza"), {}, [this] {
+        showAbout(m_services, QStringLiteral("Ombrel Duvarivozeza"), shell::duvarivozezaConfig().version,
+                  QStringLiteral("Configuração da projeção das legendas (para os técnicos das salas)."));
+    });
     const QList<editor::MenuSpec> menus{
         {QStringLiteral("Configuração"),
          {QStringLiteral("projCfgOpen"), QStringLiteral("projCfgSave"), QStringLiteral("projCfgReset"), QStringLiteral("-"),
@@ -110,6 +137,10 @@ void Duvarivozeza::buildMenus()
          {QStringLiteral("projTestMode"), QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
           QStringLiteral("-"), QStringLiteral("projSwap"), QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
          {{QStringLiteral("Projetar em"), {}}}},
+        {QStringLiteral("Ver"),
+         {QStringLiteral(">Tema")},
+         {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}}}},
+        {QStringLiteral("Ajuda"), {QStringLiteral("projCfgUpdates"), QStringLiteral("-"), QStringLiteral("about")}},
     };
     QMenuBar *bar = a.buildMenuBar(menus, [](const QString &) -> QAction * { return nullptr; }, &m_window);
     if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
@@ -118,6 +149,23 @@ void Duvarivozeza::buildMenus()
         if (menu->title() == QLatin1String("Projetar em"))
             m_screens->setTargetsMenu(menu);
     a.watchKeys();
+    auto syncTheme = [this] {
+        const ThemeChoice chosen = m_services.theme.theme();
+        m_actions->setChecked(QStringLiteral("themeAuto"), chosen == ThemeChoice::Auto);
+        m_actions->setChecked(QStringLiteral("themeLight"), chosen == ThemeChoice::Light);
+        m_actions->setChecked(QStringLiteral("themeDark"), chosen == ThemeChoice::Dark);
+    };
+    syncTheme();
+    connect(&m_services.theme, &ThemeService::themeChosen, this, syncTheme);
+}
+
+void Duvarivozeza::setUpdates(const UpdateSource &source)
+{
+    m_updater = new Updater(source, this);
+    // Nothing here waits for a save: the configuration is kept as it changes.
+    m_updates = new UpdateCommands({m_services, *m_updater, QStringLiteral("Ombrel Duvarivozeza"), {},
+                                    shell::restartAfterQuit, shell::runningFromPackage()},
+                                   this);
 }
 
 void Duvarivozeza::start()

@@ -28,6 +28,9 @@ class Presenting;
 class ProjectionScreens;
 class SettingsStore;
 struct Services;
+class UpdateCommands;
+class Updater;
+struct UpdateSource;
 
 class Duvarivozeza : public QObject {
     Q_OBJECT
@@ -41,6 +44,8 @@ public:
     Presenting &presenting() { return *m_presenting; }
     ConfigurationFiles &configuration() { return *m_files; }
     editor::ActionTable &actions() { return *m_actions; }
+    // Where "Verificar atualizações…" looks.
+    void setUpdates(const UpdateSource &source);
 
 private:
     void buildMenus();
@@ -55,6 +60,8 @@ private:
     Presenting *m_presenting = nullptr;
     ProjectionScreens *m_screens = nullptr;
     ConfigurationFiles *m_files = nullptr;
+    Updater *m_updater = nullptr;
+    UpdateCommands *m_updates = nullptr;
     bool m_asking = false;
 };
 
