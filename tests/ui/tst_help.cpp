@@ -5,6 +5,7 @@
 #include "app/EditorEdition.h"
 #include "app/help/Changelog.h"
 #include "app/help/HelpDialogs.h"
+#include "app/updates/UpdateCommands.h"
 #include "editor/actions/KeyTable.h"
 #include "editor/actions/ActionTable.h"
 
@@ -68,6 +69,25 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("<code>Ctrl+Shift+O</code>")));
         QVERIFY(!html.contains(QStringLiteral("Mod-")));
         QVERIFY(shown > 40);
+    }
+
+    // "Verificar atualizações…" with unsaved work names it, one or several.
+    void unsavedWorkWaits_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one") << QStringList{"Tosca.ombrel"}
+                             << "Há um ficheiro com alterações por guardar (Tosca.ombrel).\n\nGuarde-o (ou feche-o) e "
+                                "volte a carregar em Verificar atualizações…";
+        QTest::newRow("two") << QStringList{"Tosca.ombrel", "Aida.ombrel"}
+                             << "Há 2 ficheiros com alterações por guardar (Tosca.ombrel, Aida.ombrel).\n\nGuarde-os "
+                                "(ou feche-os) e volte a carregar em Verificar atualizações…";
+    }
+    void unsavedWorkWaits()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        QCOMPARE(UpdateCommands::unsavedMessage(names), message);
     }
 
     void dialogsFromTheMenu_data()
