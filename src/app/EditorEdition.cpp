@@ -656,6 +656,26 @@ void EditorEdition::buildMenus()
     QMenuBar *bar = m_actions->buildMenuBar(menus, system, &m_window);
     if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
         column->setMenuBar(bar);
+    // On macOS these move to the application menu by their role; elsewhere
+    // the roles change nothing.
+    const std::pair<const char *, QAction::MenuRole> roles[] = {
+        {"about", QAction::AboutRole}, {"settings", QAction::PreferencesRole}, {"quit", QAction::QuitRole},
+        {"checkUpdates", QAction::ApplicationSpecificRole}};
+    for (const auto &[id, role] : roles)
+        if (QAction *a = m_actions->action(QString::fromLatin1(id)))
+            a->setMenuRole(role);
+#ifdef Q_OS_MACOS
+    if (QAction *quit = m_actions->action(QStringLiteral("quit")))
+        quit->setText(QStringLiteral("Sair do Ombrel Vadoduzi"));
+    QMenu *windowMenu = bar->addMenu(QStringLiteral("Janela"));
+    windowMenu->addAction(QStringLiteral("Minimizar"), QKeySequence(QStringLiteral("Ctrl+M")), &m_window,
+                          &QWidget::showMinimized);
+    windowMenu->addAction(QStringLiteral("Zoom"), &m_window, [this] {
+        m_window.isMaximized() ? m_window.showNormal() : m_window.showMaximized();
+    });
+    windowMenu->addSeparator();
+    windowMenu->addAction(QStringLiteral("Trazer tudo para a frente"), &m_window, [this] { m_window.raise(); });
+#endif
     for (QMenu *menu : bar->findChildren<QMenu *>())
         if (menu->title() == QLatin1String("Projetar em"))
             m_screens->setTargetsMenu(menu);

@@ -21,6 +21,7 @@
 #include "shell/InstallKind.h"
 #include "shell/Shell.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -145,6 +146,19 @@ void Duvarivozeza::buildMenus()
     QMenuBar *bar = a.buildMenuBar(menus, [](const QString &) -> QAction * { return nullptr; }, &m_window);
     if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
         column->setMenuBar(bar);
+    // On macOS these move to the application menu by their role.
+    if (QAction *about = a.action(QStringLiteral("about")))
+        about->setMenuRole(QAction::AboutRole);
+    if (QAction *quit = a.action(QStringLiteral("quit")))
+        quit->setMenuRole(QAction::QuitRole);
+#ifdef Q_OS_MACOS
+    QMenu *windowMenu = bar->addMenu(QStringLiteral("Janela"));
+    windowMenu->addAction(QStringLiteral("Minimizar"), QKeySequence(QStringLiteral("Ctrl+M")), &m_window,
+                          &QWidget::showMinimized);
+    windowMenu->addAction(QStringLiteral("Zoom"), &m_window, [this] {
+        m_window.isMaximized() ? m_window.showNormal() : m_window.showMaximized();
+    });
+#endif
     for (QMenu *menu : bar->findChildren<QMenu *>())
         if (menu->title() == QLatin1String("Projetar em"))
             m_screens->setTargetsMenu(menu);
