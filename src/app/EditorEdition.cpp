@@ -9,6 +9,7 @@
 #include "app/Exports.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
+#include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
 #include "shell/AppConfig.h"
@@ -511,16 +512,7 @@ void EditorEdition::defineServiceActions()
                 m_ws->focusEditor();
         });
     });
-    const struct {
-        const char *id;
-        const char *label;
-        ThemeChoice choice;
-    } themes[] = {{"themeAuto", "Automático", ThemeChoice::Auto},
-                  {"themeLight", "Claro", ThemeChoice::Light},
-                  {"themeDark", "Escuro", ThemeChoice::Dark}};
-    for (const auto &t : themes)
-        a.define(QString::fromLatin1(t.id), QString::fromUtf8(t.label), {},
-                 [&theme, c = t.choice] { theme.setTheme(c); }, true);
+    defineThemeActions(a, theme);
     a.define(QStringLiteral("accentOmbrel"), accentName(Accent::Ombrel), {},
              [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
     a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
@@ -546,10 +538,7 @@ void EditorEdition::defineServiceActions()
 void EditorEdition::syncServiceChecks()
 {
     ThemeService &theme = m_services.theme;
-    const ThemeChoice chosen = theme.theme();
-    m_actions->setChecked(QStringLiteral("themeAuto"), chosen == ThemeChoice::Auto);
-    m_actions->setChecked(QStringLiteral("themeLight"), chosen == ThemeChoice::Light);
-    m_actions->setChecked(QStringLiteral("themeDark"), chosen == ThemeChoice::Dark);
+    syncThemeChecks(*m_actions, theme);
     m_actions->setChecked(QStringLiteral("accentOmbrel"), theme.accent() == Accent::Ombrel);
     m_actions->setChecked(QStringLiteral("accentCarmen"), theme.accent() == Accent::Carmen);
     m_actions->setChecked(QStringLiteral("log"), m_services.logPanel.logOpen());

@@ -3,6 +3,7 @@
 #include "app/ConfigMode.h"
 #include "app/Presenting.h"
 #include "app/ProjectionScreens.h"
+#include "app/ThemeActions.h"
 #include "app/duvarivozeza/ConfigurationFiles.h"
 #include "app/duvarivozeza/ConfigurationSection.h"
 #include "app/help/HelpDialogs.h"
@@ -111,17 +112,7 @@ void Duvarivozeza::buildMenus()
         QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
     });
     // The look of the tool, as in the editor.
-    ThemeService &theme = m_services.theme;
-    const struct {
-        const char *id;
-        const char *label;
-        ThemeChoice choice;
-    } themes[] = {{"themeAuto", "Automático", ThemeChoice::Auto},
-                  {"themeLight", "Claro", ThemeChoice::Light},
-                  {"themeDark", "Escuro", ThemeChoice::Dark}};
-    for (const auto &t : themes)
-        a.define(QString::fromLatin1(t.id), QString::fromUtf8(t.label), {},
-                 [&theme, c = t.choice] { theme.setTheme(c); }, true);
+    defineThemeActions(a, m_services.theme);
     a.define(QStringLiteral("projCfgUpdates"), QStringLiteral("Verificar atualizações…"), {}, [this] {
         if (m_updates)
             m_updates->check();
@@ -163,12 +154,7 @@ void Duvarivozeza::buildMenus()
         if (menu->title() == QLatin1String("Projetar em"))
             m_screens->setTargetsMenu(menu);
     a.watchKeys();
-    auto syncTheme = [this] {
-        const ThemeChoice chosen = m_services.theme.theme();
-        m_actions->setChecked(QStringLiteral("themeAuto"), chosen == ThemeChoice::Auto);
-        m_actions->setChecked(QStringLiteral("themeLight"), chosen == ThemeChoice::Light);
-        m_actions->setChecked(QStringLiteral("themeDark"), chosen == ThemeChoice::Dark);
-    };
+    auto syncTheme = [this] { syncThemeChecks(*m_actions, m_services.theme); };
     syncTheme();
     connect(&m_services.theme, &ThemeService::themeChosen, this, syncTheme);
 }
