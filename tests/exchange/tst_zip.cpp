@@ -287,6 +287,40 @@ private Q_SLOTS:
         QCOMPARE(package.error(), QStringLiteral("o conteúdo do ZIP é demasiado grande"));
     }
 
+    // A large package is inflated on several threads: parts come back whole
+    // and in order, and of two faults the first in the archive is told.
+    void largeArchivesReadInPieces()
+    {
+        ZipWriter writer(Stamp);
+        QList<QByteArray> parts;
+        for (int i = 0; i < 64; ++i) {
+            parts << QByteArray::number(i).repeated(1 << 15) + QByteArray(1 << 16, char('a' + i % 26));
+            writer.add(QString::number(i), parts.last());
+        }
+        const QByteArray archive = writer.finish();
+        const Result<Package> package = readZip(archive);
+        QVERIFY(package.ok());
+        QCOMPARE(package->names.size(), 64);
+        for (int i = 0; i < 64; ++i) {
+            QCOMPARE(package->names[i], QString::number(i));
+            QVERIFY(package->bytes(QString::number(i)) == parts[i]);
+        }
+
+        // Wrong CRCs recorded for entries 50 and 10 of the directory.
+        QByteArray damaged = archive;
+        for (const QByteArray name : {QByteArray("50"), QByteArray("10")}) {
+            qsizetype at = -1;
+            for (qsizetype i = damaged.indexOf("PK\x01\x02"); i >= 0; i = damaged.indexOf("PK\x01\x02", i + 4))
+                if (damaged.mid(i + 46, zip::get16(damaged, i + 28)) == name)
+                    at = i;
+            QVERIFY(at >= 0);
+            damaged[at + 16] = char(damaged[at + 16] ^ 0x5a);
+        }
+        const Result<Package> refused = readZip(damaged);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error(), QStringLiteral("CRC errado em 10"));
+    }
+
     void unzipSeesEntriesOrderAndLevel()
     {
         const QString unzip = findTool("unzip");

@@ -2,6 +2,11 @@
 
 #include "ZipFormat.h"
 
+#include <QSet>
+#include <QThread>
+#include <algorithm>
+#include <thread>
+#include <vector>
 #include <zlib.h>
 
 namespace ombrel::exchange {
@@ -9,6 +14,9 @@ namespace ombrel::exchange {
 using namespace zip;
 
 namespace {
+
+// Below this, starting threads costs more than it saves.
+constexpr quint64 parallelFrom = 4 << 20;
 
 struct Directory {
     quint64 count = 0;
@@ -200,7 +208,14 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits)
             return fail(QStringLiteral("o conteúdo do ZIP é demasiado grande"));
     }
 
-    Package package;
+    // Where each part's data starts; folders and the second of twin names
+    // carry nothing.
+    struct Job {
+        const Entry *entry;
+        const char *packed;
+    };
+    std::vector<Job> jobs;
+    QSet<QString> names;
     for (const Entry &e : *entries) {
         if (!fits(data, e.offset, LocalHeaderSize) || get32(data, qsizetype(e.offset)) != LocalHeaderSig)
             return fail(QStringLiteral("arquivo ZIP truncado"));
@@ -208,25 +223,42 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits)
             + get16(data, qsizetype(e.offset) + 28);
         if (!fits(data, start, e.packed))
             return fail(QStringLiteral("arquivo ZIP truncado"));
-        if (e.name.endsWith(u'/') || package.parts.contains(e.name))
-            continue; // folders carry nothing; the first of twin names wins
-        const char *packed = data.constData() + start;
-        QByteArray bytes;
-        if (e.method == MethodStored) {
-            if (e.packed != e.size)
-                return fail(QStringLiteral("dados comprimidos inválidos"));
-            bytes = QByteArray(packed, qsizetype(e.size));
-        } else {
-            Result<QByteArray> inflated = inflateEntry(packed, e.packed, e.size);
-            if (!inflated)
-                return fail(inflated.error());
-            bytes = std::move(inflated).value();
+        if (e.name.endsWith(u'/') || names.contains(e.name))
+            continue;
+        names.insert(e.name);
+        jobs.push_back({&e, data.constData() + start});
+    }
+
+    // Inflating is most of the reading: large packages share it among the
+    // processor's cores. The first failure in archive order is the one told.
+    std::vector<Result<QByteArray>> parts(jobs.size(), Result<QByteArray>(QByteArray()));
+    auto unpack = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const Entry &e = *jobs[i].entry;
+            if (e.method == MethodStored)
+                parts[i] = e.packed == e.size ? Result<QByteArray>(QByteArray(jobs[i].packed, qsizetype(e.size)))
+                                              : Result<QByteArray>(fail(QStringLiteral("dados comprimidos inválidos")));
+            else
+                parts[i] = inflateEntry(jobs[i].packed, e.packed, e.size);
+            if (parts[i] && quint32(crc32(0L, reinterpret_cast<const Bytef *>(parts[i]->constData()),
+                                          uInt(parts[i]->size()))) != e.crc)
+                parts[i] = fail(QStringLiteral("CRC errado em %1").arg(e.name));
         }
-        const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
-        if (crc != e.crc)
-            return fail(QStringLiteral("CRC errado em %1").arg(e.name));
-        package.names.append(e.name);
-        package.parts.insert(e.name, std::move(bytes));
+    };
+    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w)
+        threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers);
+    unpack(0, jobs.size() / workers);
+    for (std::thread &t : threads)
+        t.join();
+
+    Package package;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!parts[i])
+            return fail(parts[i].error());
+        package.names.append(jobs[i].entry->name);
+        package.parts.insert(jobs[i].entry->name, std::move(parts[i]).value());
     }
     return package;
 }
