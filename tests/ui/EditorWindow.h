@@ -58,6 +58,8 @@ public:
 #include "app/EditorEdition.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 
 inline QString EditorWindow::openScript(const QByteArray &bytes, const QString &name)
 {
@@ -68,4 +70,22 @@ inline QString EditorWindow::openScript(const QByteArray &bytes, const QString &
     out.close();
     layer->editor()->openPaths({path});
     return path;
+}
+
+// The visible button of the window (a dialog's too) with this text.
+inline QPushButton *visibleButton(QWidget &window, const QString &text)
+{
+    for (QPushButton *b : window.findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// The message of the dialog showing, empty when none shows.
+inline QString dialogMessage(QWidget &window)
+{
+    for (QLabel *l : window.findChildren<QLabel *>(QStringLiteral("dialogMessage")))
+        if (l->isVisible())
+            return l->text();
+    return {};
 }

@@ -52,22 +52,6 @@ public:
     QStringList opened, proposals, filters;
 };
 
-QPushButton *visibleButton(QWidget &window, const QString &text)
-{
-    for (QPushButton *b : window.findChildren<QPushButton *>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
-
-QString dialogMessage(QWidget &window)
-{
-    for (QLabel *l : window.findChildren<QLabel *>(QStringLiteral("dialogMessage")))
-        if (l->isVisible())
-            return l->text();
-    return {};
-}
-
 template <typename T>
 T *visible(QWidget &window, const QString &name)
 {

@@ -22,22 +22,6 @@ using namespace ombrel;
 
 namespace {
 
-QPushButton *dialogButton(QWidget &window, const QString &text)
-{
-    for (QPushButton *b : window.findChildren<QPushButton *>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
-
-QString dialogMessage(QWidget &window)
-{
-    for (QLabel *l : window.findChildren<QLabel *>(QStringLiteral("dialogMessage")))
-        if (l->isVisible())
-            return l->text();
-    return {};
-}
-
 void drop(QWidget &window, const QStringList &paths)
 {
     QMimeData data;
@@ -67,17 +51,17 @@ private Q_SLOTS:
         out.close();
 
         drop(*w.window, {file});
-        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Editar")));
+        QTRY_VERIFY(visibleButton(*w.window, QStringLiteral("Editar")));
         QVERIFY(dialogMessage(*w.window).startsWith(QStringLiteral("Abrir \"Lucia.ombrel\" para editar")));
-        QVERIFY(dialogButton(*w.window, QStringLiteral("Apresentar")));
-        dialogButton(*w.window, QStringLiteral("Editar"))->click();
+        QVERIFY(visibleButton(*w.window, QStringLiteral("Apresentar")));
+        visibleButton(*w.window, QStringLiteral("Editar"))->click();
         editor::Workspace &ws = w.layer->editor()->workspace();
         QTRY_VERIFY(ws.scriptOpen());
         QCOMPARE(ws.active()->file.name, QStringLiteral("Lucia.ombrel"));
 
         drop(*w.window, {file + QStringLiteral(".docx")}); // skipped without a word
         QTest::qWait(50);
-        QVERIFY(!dialogButton(*w.window, QStringLiteral("Editar")));
+        QVERIFY(!visibleButton(*w.window, QStringLiteral("Editar")));
     }
 
     void droppedPictureIsRefusedUntouched()
@@ -95,8 +79,8 @@ private Q_SLOTS:
         in.close();
 
         drop(*w.window, {file});
-        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Editar")));
-        dialogButton(*w.window, QStringLiteral("Editar"))->click();
+        QTRY_VERIFY(visibleButton(*w.window, QStringLiteral("Editar")));
+        visibleButton(*w.window, QStringLiteral("Editar"))->click();
         QTRY_COMPARE(dialogMessage(*w.window),
                      QStringLiteral("Não foi possível abrir: \"Foto.ombrel\" não é um guião (parece um ficheiro binário)."));
         QVERIFY(!w.layer->editor()->workspace().scriptOpen());
@@ -111,15 +95,15 @@ private Q_SLOTS:
         editor::Tab &tab = *w.layer->editor()->workspace().active();
         tab.doc->replace(0, 0, QStringLiteral("por guardar\n"), editor::Origin::Input);
         QVERIFY(!w.window->close()); // refused: the question is open
-        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Voltar")));
+        QTRY_VERIFY(visibleButton(*w.window, QStringLiteral("Voltar")));
         QVERIFY(dialogMessage(*w.window).startsWith(QStringLiteral("Há ficheiros com alterações por guardar.")));
-        dialogButton(*w.window, QStringLiteral("Voltar"))->click();
+        visibleButton(*w.window, QStringLiteral("Voltar"))->click();
         QTest::qWait(50);
         QVERIFY(w.window->isVisible());
 
         QVERIFY(!w.window->close());
-        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Sair")));
-        dialogButton(*w.window, QStringLiteral("Sair"))->click();
+        QTRY_VERIFY(visibleButton(*w.window, QStringLiteral("Sair")));
+        visibleButton(*w.window, QStringLiteral("Sair"))->click();
         QTRY_VERIFY(!w.window->isVisible());
     }
 };

@@ -45,14 +45,6 @@ QPushButton *dialogButton(QWidget &window, const QString &text)
     return nullptr;
 }
 
-QString dialogMessage(QWidget &window)
-{
-    for (QLabel *l : window.findChildren<QLabel *>(QStringLiteral("dialogMessage")))
-        if (l->isVisible())
-            return l->text();
-    return {};
-}
-
 QLineEdit *dialogField(QWidget &window)
 {
     for (app::DialogLayer *layer : window.findChildren<app::DialogLayer *>())

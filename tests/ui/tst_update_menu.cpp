@@ -25,14 +25,6 @@ QString shownText(QWidget &window)
     return texts.join(QLatin1Char('\n'));
 }
 
-QPushButton *button(QWidget &window, const QString &text)
-{
-    for (QPushButton *b : window.findChildren<QPushButton *>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
-
 } // namespace
 
 class UpdateMenuTest : public QObject {
@@ -53,7 +45,7 @@ private Q_SLOTS:
 
         w.layer->editor()->actions().trigger(QStringLiteral("checkUpdates"));
         QPushButton *install = nullptr;
-        QTRY_VERIFY((install = button(*w.window, QStringLiteral("Atualizar e reiniciar"))));
+        QTRY_VERIFY((install = visibleButton(*w.window, QStringLiteral("Atualizar e reiniciar"))));
         QVERIFY(shownText(*w.window).contains(QStringLiteral("Há uma versão nova do Ombrel Vadoduzi: 99.0.0 (tem a 0.11.0).")));
         QVERIFY(shownText(*w.window).contains(QStringLiteral("Novidades:\nTudo novo")));
         install->click();
