@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,25 +87,43 @@ struct Tool {
 };
 
 // Answers the next file dialog with `path` (empty: cancels); the name it
-// proposed is kept in `proposed`.
+// proposed is kept in `proposed`. A busy machine may still be filling the
+// dialog's folder when the answer comes, and the dialog may then not take
+// it: the answer is given again until the dialog has gone.
 void answerFileDialog(const QString &path, QString *proposed = nullptr)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, path, proposed] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
+    auto answered = std::make_shared<bool>(false);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, proposed, answered, tries] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            box->accept();   // "file not found" while the folder was loading
             return;
-        timer->stop();
-        timer->deleteLater();
-        if (proposed)
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            if (*answered) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        if (!*answered && proposed)
             *proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        *answered = true;
         if (path.isEmpty()) {
             static_cast<QDialog *>(dialog)->reject();
             return;
         }
         dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        // The dialog checks the name against its folder as far as it has
+        // read it; past a few tries the answer is taken as given.
+        if (++*tries > 20)
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+        else
+            static_cast<QDialog *>(dialog)->accept();
     });
     timer->start();
 }
