@@ -59,6 +59,7 @@ public:
 
     editor::Workspace &workspace() { return *m_ws; }
     editor::ActionTable &actions() { return *m_actions; }
+    files::FS &fs() { return *m_fs; }
     // The editor letter at `pixels` (the setting `font`).
     void setFontSize(int pixels);
     void applyPalette(const Palette &palette);

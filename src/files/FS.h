@@ -36,6 +36,8 @@ struct ListingEntry {
 class FS {
 public:
     explicit FS(FileDialogs *dialogs = nullptr) : m_dialogs(dialogs) {}
+    // Tests answer the picks with their own dialogs.
+    void useDialogs(FileDialogs *dialogs) { m_dialogs = dialogs; }
 
     static QString name(const QString &ref);
 

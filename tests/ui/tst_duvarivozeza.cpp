@@ -11,6 +11,8 @@
 #include "app/UiLayer.h"
 #include "app/duvarivozeza/ConfigurationFiles.h"
 #include "app/duvarivozeza/Duvarivozeza.h"
+#include "files/FS.h"
+#include "files/FileDialogs.h"
 #include "editor/actions/ActionTable.h"
 #include "presentation/Profile.h"
 #include "presentation/ProfileCommands.h"
@@ -26,8 +28,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <nlohmann/json.hpp>
 
 using namespace ombrel;
@@ -86,47 +85,23 @@ struct Tool {
     UiLayer *layer = nullptr;
 };
 
-// Answers the next file dialog with `path` (empty: cancels); the name it
-// proposed is kept in `proposed`. A busy machine may still be filling the
-// dialog's folder when the answer comes, and the dialog may then not take
-// it: the answer is given again until the dialog has gone.
-void answerFileDialog(const QString &path, QString *proposed = nullptr)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto answered = std::make_shared<bool>(false);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, path, proposed, answered, tries] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            box->accept();   // "file not found" while the folder was loading
-            return;
-        }
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog) {
-            if (*answered) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        if (!*answered && proposed)
-            *proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        *answered = true;
-        if (path.isEmpty()) {
-            static_cast<QDialog *>(dialog)->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        // The dialog checks the name against its folder as far as it has
-        // read it; past a few tries the answer is taken as given.
-        if (++*tries > 20)
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        else
-            static_cast<QDialog *>(dialog)->accept();
-    });
-    timer->start();
-}
+// Answers the file picks as the surtitler would; Qt's own dialog is tested
+// on its own, and here only slows and unsettles a busy machine.
+class AnsweringDialogs final : public files::FileDialogs {
+public:
+    explicit AnsweringDialogs(QString path) : m_path(std::move(path)) {}
+    QStringList openFiles(const QList<files::FileFilter> &) override { return {m_path}; }
+    std::optional<QString> openFile(const files::FileFilter &) override { return m_path; }
+    std::optional<QString> saveFile(const QString &proposal, const files::FileFilter &) override
+    {
+        proposed = proposal;
+        return m_path;
+    }
+    QString proposed;
+
+private:
+    QString m_path;
+};
 
 QImage picture(const presentation::ProjectionState &state, const presentation::SurtitleLetter &letter)
 {
@@ -262,11 +237,11 @@ private Q_SLOTS:
                     notes = e;
             QVERIFY(notes);
             notes->setPlainText(QStringLiteral("ledwall P2.6"));
-            QString proposed;
-            answerFileDialog(path, &proposed);
+            AnsweringDialogs dialogs(path);
+            t.layer->duvarivozeza()->fs().useDialogs(&dialogs);
             t.button(QStringLiteral("Gravar…"))->click();
             QTRY_VERIFY(QFile::exists(path));
-            QCOMPARE(proposed, QStringLiteral("Configuração Sala.json"));
+            QCOMPARE(QFileInfo(dialogs.proposed).fileName(), QStringLiteral("Configuração Sala.json"));
             QTRY_COMPARE(t.console()->message(),
                          QStringLiteral("Configuração gravada: Configuração Sala.json. Envie este ficheiro à Ombrel."));
             QCOMPARE(QString::fromStdString(t.layer->services().settings.record()["cfgInfo"].dump()),
@@ -286,7 +261,8 @@ private Q_SLOTS:
         editor.window->show();
         editor.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
-        answerFileDialog(path);
+        AnsweringDialogs dialogs(path);
+        editor.layer->editor()->fs().useDialogs(&dialogs);
         editor.layer->editor()->findChild<ProfileConfig *>()->commands().importProfile();
         // The prompt proposes the venue's name: "Sala".
         QPushButton *ok = nullptr;
@@ -318,7 +294,8 @@ private Q_SLOTS:
         Tool t(data.path());
         QTRY_VERIFY(t.console());
         QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
-        answerFileDialog(path);
+        AnsweringDialogs dialogs(path);
+        t.layer->duvarivozeza()->fs().useDialogs(&dialogs);
         t.button(QStringLiteral("Abrir configuração…"))->click();
         QTRY_COMPARE(t.profiles().projectionState().area.r, 9.0);
         QCOMPARE(t.console()->message(), QStringLiteral("Configuração aberta: Perfil X.json"));
@@ -355,7 +332,8 @@ private Q_SLOTS:
         QTRY_VERIFY(t.console());
         QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
         const std::string before = t.profiles().profileByName(QStringLiteral("Configuração"))->dump();
-        answerFileDialog(path);
+        AnsweringDialogs dialogs(path);
+        t.layer->duvarivozeza()->fs().useDialogs(&dialogs);
         t.button(QStringLiteral("Abrir configuração…"))->click();
         QTRY_VERIFY(t.showing(alert));
         QCOMPARE(t.profiles().profileByName(QStringLiteral("Configuração"))->dump(), before);

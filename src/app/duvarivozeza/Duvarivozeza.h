@@ -44,6 +44,7 @@ public:
     Presenting &presenting() { return *m_presenting; }
     ConfigurationFiles &configuration() { return *m_files; }
     editor::ActionTable &actions() { return *m_actions; }
+    files::FS &fs() { return *m_fs; }
     // Where "Verificar atualizações…" looks.
     void setUpdates(const UpdateSource &source);
 
