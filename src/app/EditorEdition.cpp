@@ -204,7 +204,7 @@ void EditorEdition::setUpdates(const UpdateSource &source)
 {
     m_updater = new Updater(source, this);
     UpdateCommands::Parts parts{m_services, *m_updater, QStringLiteral("Ombrel Vadoduzi"), {}, shell::restartAfterQuit,
-                                shell::runningFromPackage()};
+                                shell::runningFromPackage};
     parts.blocked = [this]() -> QString {
         if (m_presenting->presenting() || m_presenting->starting())
             return QStringLiteral("Termine primeiro a apresentação e volte a carregar em Verificar atualizações…");

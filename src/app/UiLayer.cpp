@@ -14,7 +14,7 @@
 #include "services/log/EventLog.h"
 #include "services/settings/Settings.h"
 #include "services/theme/CarriedImages.h"
-#include "services/theme/Fonts.h"
+#include "services/theme/FontLoader.h"
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/LogPanel.h"
 #include "services/widgets/Services.h"
@@ -61,7 +61,8 @@ UpdateSource updateSourceOf(const shell::AppConfig &config)
 } // namespace
 
 UiLayer::UiLayer(shell::Native &native)
-    : QObject(&native.mainWindow), m_native(native), m_store(std::make_unique<SettingsStore>(native.dataDir))
+    : QObject(&native.mainWindow), m_native(native), m_fonts(std::make_unique<FontLoader>()),
+      m_store(std::make_unique<SettingsStore>(native.dataDir))
 {
     m_openPaths = [](const QStringList &paths) {
         for (const QString &p : paths)
@@ -100,12 +101,14 @@ UiLayer::~UiLayer()
     m_capture.reset();
 }
 
-void UiLayer::start()
+void UiLayer::start(const std::function<void()> &beforeShow)
 {
     startLog();
     startSettings();
     buildFrame();
     startLogPanel();
+    // From here on text is measured in the carried fonts.
+    m_fonts->wait([this](const QString &address) { m_log->resourceFailed(address); });
     m_profiles = startProfiles(*m_settings, *m_status, *m_dialogs, this);
     m_tooltips = new Tooltips(m_native.mainWindow, this);
     m_services = std::make_unique<Services>(Services{*m_log, *m_settings, *m_status, *m_dialogs, *m_theme,
@@ -126,17 +129,24 @@ void UiLayer::start()
         m_native.mainWindow.setCloseRequestHandler([this] {
             return m_editor->closeRequest([window = &m_native.mainWindow] { window->closeNow(); });
         });
-        const Json last = m_store->get("lastVersion", nullptr);
-        m_store->set("lastVersion", m_native.config.version.toStdString());
+        // Written only when it changed: every write waits for the disk.
+        const std::string version = m_native.config.version.toStdString();
+        if (m_store->get("lastVersion", nullptr) != Json(version))
+            m_store->set("lastVersion", version);
         consumeHandedOverFiles();
     } else {
         m_duvarivozeza = new Duvarivozeza(*m_services, *m_profiles, *m_store, m_native.mainWindow);
         m_duvarivozeza->setUpdates(updateSourceOf(m_native.config));
     }
     showPortableMode();
-    restoreAndShow();
-    if (m_editor)
+    if (m_editor) {
         m_editor->offerDrafts();
+        if (!m_native.filesAtStart.isEmpty())
+            m_editor->openPaths(m_native.filesAtStart);
+    }
+    if (beforeShow)
+        beforeShow();
+    restoreAndShow();
     if (m_duvarivozeza)
         m_duvarivozeza->start();
     openAtStartForChecks();
@@ -157,13 +167,12 @@ void UiLayer::startSettings()
     m_settings = new Settings(*m_values, registeredProfileSteps(), this);
     m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
     const auto resourceFailed = [this](const QString &address) { m_log->resourceFailed(address); };
-    registerCarriedFonts(resourceFailed);
     QStringList icons;
     for (const QString &file : m_native.config.icons)
         icons << QLatin1String(":/") + file;
     icons << QStringLiteral(":/ui/check.png");
     checkCarriedImages(icons, resourceFailed);
-    m_theme = new ThemeService(*m_settings, m_status, this);
+    m_theme = new ThemeService(*m_settings, m_status, this, true);
 }
 
 void UiLayer::buildFrame()
@@ -269,6 +278,7 @@ void UiLayer::restoreAndShow()
 {
     m_place = new WindowPlaceKeeper(m_native.mainWindow, *m_store);
     m_place->restore();
+    m_theme->releaseStyleSheet();
     m_native.mainWindow.show();
     m_place->startRecording();
 }
@@ -276,31 +286,40 @@ void UiLayer::restoreAndShow()
 void startUi(shell::Native &native)
 {
     auto *layer = new UiLayer(native);
-    layer->start();
     // After an update, what is new since the version last seen here.
     auto news = [layer, &native] {
         if (!layer->editor())
             return;
         const Json seen = layer->store().get("news.seen", Json());
         const QString running = native.config.version;
-        layer->store().set("news.seen", running.toStdString());
+        if (seen != Json(running.toStdString()))
+            layer->store().set("news.seen", running.toStdString());
         if (seen.is_string() && versionNewer(running, QString::fromStdString(seen.get<std::string>())))
             showChangelog(layer->services(), newerThan(carriedChangelog(), QString::fromStdString(seen.get<std::string>())),
                           QStringLiteral("Novidades do Ombrel Vadoduzi ") + running);
     };
-    // At every start, unless no update server is configured.
+    // At every start, unless no update server is configured. The screen is
+    // in the first frame; the question to the server waits for that frame.
     const UpdateSource source = updateSourceOf(native.config);
     if (source.endpoint.isEmpty()) {
+        layer->start();
         news();
         return;
     }
-    auto *updater = new Updater(source, layer);
-    LaunchScreen::Parts parts{layer->services(), *updater, native.config.productName, QStringLiteral("Linux"),
-                              QLatin1String(":/") + native.config.icons.value(1), shell::restartAfterQuit,
-                              shell::runningFromPackage()};
-    auto *screen = new LaunchScreen(std::move(parts), layer);
-    QObject::connect(screen, &LaunchScreen::closed, layer, news);
-    screen->start();
+    QPointer<LaunchScreen> screen;
+    layer->start([&] {
+        auto *updater = new Updater(source, layer);
+        LaunchScreen::Parts parts{layer->services(), *updater, native.config.productName, QStringLiteral("Linux"),
+                                  QLatin1String(":/") + native.config.icons.value(1), shell::restartAfterQuit,
+                                  shell::runningFromPackage};
+        screen = new LaunchScreen(std::move(parts), layer);
+        QObject::connect(screen, &LaunchScreen::closed, layer, news);
+        screen->open();
+    });
+    native.mainWindow.afterFirstFrame([screen] {
+        if (screen)
+            screen->check();
+    });
 }
 
 } // namespace ombrel::app

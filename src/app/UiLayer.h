@@ -20,6 +20,7 @@ namespace ombrel::app {
 class DiagnosticCapture;
 class Dialogs;
 class EventLog;
+class FontLoader;
 class LogPanel;
 class Settings;
 class SettingsStore;
@@ -40,7 +41,9 @@ public:
     explicit UiLayer(shell::Native &native);
     ~UiLayer() override;
 
-    void start();
+    // Builds the window and shows it; `beforeShow` adds what the first
+    // frame must already hold.
+    void start(const std::function<void()> &beforeShow = {});
 
     SettingsStore &store() { return *m_store; }
     shell::Native &native() { return m_native; }
@@ -70,6 +73,8 @@ private:
     void restoreAndShow();
 
     shell::Native &m_native;
+    // Loading from the first instant, beside the rest of the start.
+    std::unique_ptr<FontLoader> m_fonts;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<SettingsStoreValues> m_values;
     EventLog *m_log = nullptr;

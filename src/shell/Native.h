@@ -3,6 +3,7 @@
 #include "shell/Edition.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ombrel::shell {
 
@@ -18,6 +19,9 @@ struct Native {
     CommandTable &commands;
     EventBus &events;
     MainWindow &mainWindow;
+    // Files named on the command line, opened before the window first shows
+    // so that its first frame already holds them.
+    QStringList filesAtStart = {};
 };
 
 } // namespace ombrel::shell

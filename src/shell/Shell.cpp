@@ -102,10 +102,11 @@ void Shell::removeOldExecutable()
 
 Status Shell::start(const UiStart &startUi)
 {
+    QStringList filesAtStart;
     if (m_edition == Edition::Duvarivozeza)
         removeOldExecutable();
     else
-        m_pending.append(fileArgs(m_arguments)); // nobody listens yet: no event
+        filesAtStart = fileArgs(m_arguments);
 
     const WindowEntry *entry = m_config.window(MainWindow::label());
     if (!entry)
@@ -127,7 +128,8 @@ Status Shell::start(const UiStart &startUi)
     m_main = window;
     m_runEvents->setMainWindow(window);
 
-    m_native = std::make_unique<Native>(Native{m_config, m_edition, m_dataDir, m_commands, m_events, *window});
+    m_native = std::make_unique<Native>(
+        Native{m_config, m_edition, m_dataDir, m_commands, m_events, *window, std::move(filesAtStart)});
     m_watchdog = std::make_unique<Watchdog>(window, watchdogDelay);
     if (startUi)
         startUi(*m_native);
@@ -162,22 +164,20 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
         return 0;
     QuitSignals quitSignals;
 
-    int failed = 0;
-    QTimer::singleShot(0, [&] {
-        const Status started = shell->start(startUi);
-        if (!started) {
-            std::fprintf(stderr, "%s\n", qUtf8Printable(started.error()));
-            failed = 1;
-            QCoreApplication::exit(1);
-        }
-    });
+    // Started before the event loop, so that nothing waits for a turn of it
+    // between the process's start and the window's first frame.
+    const Status started = shell->start(startUi);
+    if (!started) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(started.error()));
+        return 1;
+    }
     const int code = app.exec();
-    if (restartWanted && !failed) {
+    if (restartWanted) {
         const QStringList args = QCoreApplication::arguments().mid(1);
         shell.reset();   // the single-instance place is free for the new process
         QProcess::startDetached(exe, args);
     }
-    return failed ? 1 : code;
+    return code;
 }
 
 } // namespace ombrel::shell

@@ -1,4 +1,5 @@
 #include "services/log/EventLog.h"
+#include "services/theme/FontLoader.h"
 #include "services/theme/Fonts.h"
 #include "services/theme/LineGap.h"
 
@@ -35,6 +36,21 @@ private Q_SLOTS:
         QCOMPARE(log.entries().size(), std::size_t(1));
         QCOMPARE(log.entries()[0].m, QStringLiteral("Não foi possível carregar um recurso da app"));
         QCOMPARE(log.entries()[0].d, QStringLiteral(":/fonts/Missing.ttf"));
+    }
+
+    void fontsLoadedBesideTheStartAreThereOnceWaitedFor()
+    {
+        FontLoader loader({":/fonts/Missing.ttf", ":/fonts/SourceSans3_600SemiBold.ttf"});
+        QStringList failed;
+        const auto collect = [&failed](const QString &a) { failed << a; };
+        const QStringList families = loader.wait(collect);
+        QVERIFY(families.contains("Source Sans 3"));
+        // Told on this thread, and only once.
+        QCOMPARE(loader.wait(collect), families);
+        QCOMPARE(failed, QStringList{":/fonts/Missing.ttf"});
+        QFont semibold(QStringLiteral("Source Sans 3"));
+        semibold.setWeight(QFont::DemiBold);
+        QCOMPARE(QFontInfo(semibold).family(), QStringLiteral("Source Sans 3"));
     }
 
     void editorLinesAreOnePointFiftyFiveTall_data()

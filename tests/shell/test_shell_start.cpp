@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(!shell.mainWindow());
     }
 
-    void editorQueuesCommandLineFilesWithoutEvent()
+    void editorHandsCommandLineFilesToTheWindowBeforeItShows()
     {
         QTemporaryDir dir;
         const QString script = dir.filePath(QStringLiteral("a.ombrel"));
@@ -114,14 +114,17 @@ private Q_SLOTS:
         int events = 0;
         shell.events().listen(QStringLiteral("main"), QStringLiteral("open-files"), [&](const Json &) { ++events; });
         bool hidden = false;
+        QStringList atStart;
         QVERIFY(shell.start([&](Native &n) {
             hidden = !n.mainWindow.isVisible();
+            atStart = n.filesAtStart;
             QCOMPARE(n.edition, Edition::Vadoduzi);
             QCOMPARE(n.mainWindow.windowTitle(), QStringLiteral("Ombrel Vadoduzi"));
             QCOMPARE(n.mainWindow.size(), QSize(1440, 900));
         }).ok());
         QVERIFY(hidden);
-        QCOMPARE(takeAll(shell), QStringList{script});
+        QCOMPARE(atStart, QStringList{script});
+        QCOMPARE(takeAll(shell), QStringList());
         QCOMPARE(events, 0);
     }
 
@@ -133,7 +136,10 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         Shell shell(duvarivozezaConfig(), {QStringLiteral("prog"), QCoreApplication::applicationFilePath()});
-        QVERIFY(shell.start([](Native &n) { QCOMPARE(n.edition, Edition::Duvarivozeza); }).ok());
+        QVERIFY(shell.start([](Native &n) {
+            QCOMPARE(n.edition, Edition::Duvarivozeza);
+            QVERIFY(n.filesAtStart.isEmpty());
+        }).ok());
         QVERIFY(!QFile::exists(old));
         QCOMPARE(takeAll(shell), QStringList());
         QCOMPARE(shell.mainWindow()->windowTitle(), QStringLiteral("Ombrel Duvarivozeza"));

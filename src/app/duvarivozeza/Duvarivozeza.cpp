@@ -164,7 +164,7 @@ void Duvarivozeza::setUpdates(const UpdateSource &source)
     m_updater = new Updater(source, this);
     // Nothing here waits for a save: the configuration is kept as it changes.
     m_updates = new UpdateCommands({m_services, *m_updater, QStringLiteral("Ombrel Duvarivozeza"), {},
-                                    shell::restartAfterQuit, shell::runningFromPackage()},
+                                    shell::restartAfterQuit, shell::runningFromPackage},
                                    this);
 }
 

@@ -61,6 +61,12 @@ QStringList LaunchScreen::lines() const
 
 void LaunchScreen::start()
 {
+    open();
+    check();
+}
+
+void LaunchScreen::open()
+{
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("launchScreen"));
     m_content->setAccessibleName(m_parts.productName);
@@ -113,6 +119,13 @@ void LaunchScreen::start()
     m_shown.start();
 
     m_checking = addLine(QStringLiteral("A procurar atualizações…"), Mark::Running);
+}
+
+void LaunchScreen::check()
+{
+    if (!m_layer || m_asked)
+        return;
+    m_asked = true;
     QTimer::singleShot(answerWaitMs, this, [this] {
         if (m_answered || m_closing)
             return;
@@ -151,11 +164,11 @@ void LaunchScreen::answered(const QString &error, const UpdateFound *update)
     }
     m_update = std::make_unique<UpdateFound>(*update);
     setLine(m_checking, QStringLiteral("Há uma versão nova: ") + update->version, Mark::Done);
-    m_notes->setText(m_parts.packaged ? update->notes + QStringLiteral("\n\n") + shell::packagedUpdateMessage()
+    m_notes->setText(isPackaged() ? update->notes + QStringLiteral("\n\n") + shell::packagedUpdateMessage()
                                       : update->notes);
     m_updateArea->show();
     m_continue->setText(QStringLiteral("Mais tarde"));
-    if (m_parts.packaged) {
+    if (isPackaged()) {
         m_continue->setText(QStringLiteral("Continuar"));
         m_continue->setFocus();
         return;

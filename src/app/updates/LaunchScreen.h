@@ -32,7 +32,8 @@ public:
         QString where;                      // "Linux"; empty when unknown
         QString logo;                       // the edition's picture
         std::function<void()> restart;
-        bool packaged = false;
+        // Asked only once an update is found: finding out reads the package lists.
+        std::function<bool()> packaged;
     };
     LaunchScreen(Parts parts, QObject *parent = nullptr);
     ~LaunchScreen() override;
@@ -41,7 +42,12 @@ public:
     static constexpr int shownAtLeastMs = 1600;
     static constexpr int fadeMs = 280;
 
+    // Shown and asking at once.
     void start();
+    // The screen alone, as the window's first frame shows it; check() then
+    // asks the server, once the frame is up.
+    void open();
+    void check();
     bool isOpen() const { return bool(m_layer); }
     QPushButton *continueButton() const { return m_continue; }
     QPushButton *installButton() const { return m_install; }
@@ -52,6 +58,7 @@ Q_SIGNALS:
     void closed();
 
 private:
+    bool isPackaged() const { return m_parts.packaged && m_parts.packaged(); }
     enum class Mark { Running, Done, Warning, Error };
     QLabel *addLine(const QString &text, Mark mark);
     void setLine(QLabel *line, const QString &text, Mark mark);
@@ -73,6 +80,7 @@ private:
     std::unique_ptr<UpdateFound> m_update;
     bool m_closing = false;
     bool m_answered = false;
+    bool m_asked = false;
 };
 
 } // namespace ombrel::app

@@ -64,7 +64,7 @@ void UpdateCommands::offer(const UpdateFound &update)
     QString message = QStringLiteral("Há uma versão nova do %1: %2 (tem a %3).").arg(m_parts.productName, update.version, running);
     if (!update.notes.isEmpty())
         message += QStringLiteral("\n\nNovidades:\n") + update.notes;
-    if (m_parts.packaged) {
+    if (isPackaged()) {
         s.dialogs.alert(message + QStringLiteral("\n\n") + shell::packagedUpdateMessage(),
                         QStringLiteral("Atualização disponível"));
         return;

@@ -26,7 +26,8 @@ public:
         // Ends the program and starts the new one.
         std::function<void()> restart;
         // Installed by the system's package manager: never replaced here.
-        bool packaged = false;
+        // Asked only once an update is found: finding out reads the package lists.
+        std::function<bool()> packaged;
     };
     explicit UpdateCommands(Parts parts, QObject *parent = nullptr);
 
@@ -38,6 +39,7 @@ public:
     static QString unsavedMessage(const QStringList &names);
 
 private:
+    bool isPackaged() const { return m_parts.packaged && m_parts.packaged(); }
     void offer(const UpdateFound &update);
     void install(const UpdateFound &update);
 

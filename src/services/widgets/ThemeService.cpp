@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #if __has_include(<qpa/qplatformtheme.h>) && defined(OMBREL_HAS_GUI_PRIVATE)
 #include <private/qguiapplication_p.h>
@@ -23,8 +24,8 @@ namespace {
 ThemeService *running = nullptr;
 }
 
-ThemeService::ThemeService(Settings &settings, StatusMessage *status, QObject *parent)
-    : QObject(parent), m_settings(settings), m_status(status)
+ThemeService::ThemeService(Settings &settings, StatusMessage *status, QObject *parent, bool holdStyleSheet)
+    : QObject(parent), m_settings(settings), m_status(status), m_sheetHeld(holdStyleSheet)
 {
     running = this;
     m_theme = themeChoiceFromKey(settings.theme());
@@ -103,13 +104,22 @@ void ThemeService::setAccent(const QString &accent)
     Q_EMIT accentChosen(m_accent);
 }
 
+void ThemeService::releaseStyleSheet()
+{
+    if (!std::exchange(m_sheetHeld, false))
+        return;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(appStyleSheet(m_palette));
+}
+
 void ThemeService::apply()
 {
     const bool dark = m_theme == ThemeChoice::Dark || (m_theme == ThemeChoice::Auto && m_systemDark);
     m_palette = Palette::make(dark ? Tone::Dark : Tone::Light, m_accent);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QApplication::setPalette(qtPalette(m_palette));
-        app->setStyleSheet(appStyleSheet(m_palette));
+        if (!m_sheetHeld)
+            app->setStyleSheet(appStyleSheet(m_palette));
     }
     Q_EMIT paletteChanged(m_palette);
 }

@@ -17,14 +17,18 @@ class ThemeService : public QObject {
     Q_OBJECT
 public:
     // Reads theme and accent from the settings and applies them at once, so
-    // create it before any window is drawn.
-    ThemeService(Settings &settings, StatusMessage *status, QObject *parent = nullptr);
+    // create it before any window is drawn. A window under construction may
+    // hold the style sheet back until releaseStyleSheet(): every widget
+    // moved into its place while a sheet is set is styled all over again.
+    ThemeService(Settings &settings, StatusMessage *status, QObject *parent = nullptr, bool holdStyleSheet = false);
     ~ThemeService() override;
 
     // Stores the theme, applies it, saves and tells "Tema: …".
     void setTheme(ThemeChoice theme);
     // Stores the accent ("carmen", anything else means the olive "ombrel"), applies it and saves.
     void setAccent(const QString &accent);
+
+    void releaseStyleSheet();
 
     ThemeChoice theme() const { return m_theme; }
     Accent accent() const { return m_accent; }
@@ -59,6 +63,7 @@ private:
     ThemeChoice m_theme = ThemeChoice::Auto;
     Accent m_accent = Accent::Ombrel;
     bool m_systemDark = false;
+    bool m_sheetHeld = false;
     std::function<bool()> m_probe;
     Palette m_palette;
 };
