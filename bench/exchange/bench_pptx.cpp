@@ -1,5 +1,8 @@
 // Export of a 1000-surtitle script to .pptx and its import back: workload,
 // package size, slides and median times (the deflate share measured apart).
+// Then the tool's whole process, `ombrel export --pptx` of the same script,
+// alternated with the export in this process so that both meet the same
+// moments of a shared machine, and the gap between them.
 #include "exchange/package/ZipReader.h"
 #include "exchange/package/ZipWriter.h"
 #include "exchange/pptx/PptxImport.h"
@@ -8,6 +11,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
@@ -55,6 +60,12 @@ Timing median(int runs, F &&f)
     return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 QString shown(const Timing &t)
 {
     return QStringLiteral("median %1 ms (processor time %2 ms)").arg(t.wallMs, 0, 'f', 1).arg(t.cpuMs, 0, 'f', 1);
@@ -99,6 +110,36 @@ int main(int argc, char **argv)
             file.write(built.bytes);
     }
 
+    // In-process export (from the script's text, as the tool starts) against
+    // the tool's whole process writing the file, in turns.
+    QTemporaryDir dir;
+    const QString scriptPath = dir.filePath(QStringLiteral("Carmen.ombrel"));
+    {
+        QFile file(scriptPath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(makeScript(surtitles).toUtf8());
+    }
+    QList<double> inProcess, whole;
+    bool toolFailed = false;
+    for (int i = 0; i < runs + 1 && !toolFailed; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const ExportSource again = exportSource(makeScript(surtitles), QStringLiteral("Carmen.ombrel"), QStringLiteral("\n"), false);
+        (void)buildPptx(script::pptxItems(again.blocks, true, false), coverLinesOf(again.blocks), options).value();
+        const double inMs = double(timer.nsecsElapsed()) / 1e6;
+
+        QProcess tool;
+        timer.restart();
+        tool.start(QStringLiteral(OMBREL_CLI_EXE), {QStringLiteral("export"), QStringLiteral("--pptx"), scriptPath,
+                                                     QStringLiteral("-o"), dir.filePath(QStringLiteral("out.pptx"))});
+        toolFailed = !tool.waitForFinished(60000) || tool.exitCode() != 0;
+        const double wholeMs = double(timer.nsecsElapsed()) / 1e6;
+        if (i > 0) { // the first round warms the caches
+            inProcess.append(inMs);
+            whole.append(wholeMs);
+        }
+    }
+
     qint64 inflated = 0;
     for (const QByteArray &part : package.parts)
         inflated += part.size();
@@ -107,5 +148,14 @@ int main(int argc, char **argv)
         << " entries), " << built.slides << " slides, " << shown(exportTime) << "\n"
         << "  of which zip+deflate alone: " << shown(zipTime) << "\n"
         << "import:   " << imported.items.size() << " items back, " << shown(importTime) << "\n";
+    if (toolFailed) {
+        out << "whole process: ombrel export failed\n";
+        return 1;
+    }
+    const double inMs = medianOf(inProcess), wholeMs = medianOf(whole);
+    out << "export from the script's text, " << inProcess.size() << " alternated runs:\n"
+        << "  in this process:            median " << QString::number(inMs, 'f', 1) << " ms\n"
+        << "  ombrel export, whole process: median " << QString::number(wholeMs, 'f', 1) << " ms\n"
+        << "  gap: " << QString::number(wholeMs - inMs, 'f', 1) << " ms\n";
     return 0;
 }
