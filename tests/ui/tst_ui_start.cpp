@@ -1,9 +1,13 @@
 // The user-interface layer started by the native shell as at a real start:
 // files handed over by the system, and the marks of a portable installation.
 #include "services/Json.h"
+#include "services/SettingsStore.h"
+#include "services/widgets/Services.h"
+#include "services/widgets/ThemeService.h"
 #include "app/EditorEdition.h"
 #include "app/UiLayer.h"
 #include "app/UiStart.h"
+#include "editor/text/EditorView.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 #include "shell/MainWindow.h"
@@ -87,11 +91,39 @@ private Q_SLOTS:
         const QString second = script(QStringLiteral("Turandot.ombrel"));
         Started s(false, {QStringLiteral("prog"), first});
         QVERIFY(s.started);
-        QTRY_COMPARE(s.tabNames(), QStringList{QStringLiteral("Tosca.ombrel")});
+        // Open before the window first shows: its first frame holds the script.
+        QCOMPARE(s.tabNames(), QStringList{QStringLiteral("Tosca.ombrel")});
 
         s.shell->handover().queueFiles({second});
         QTRY_COMPARE(s.tabNames(), (QStringList{QStringLiteral("Tosca.ombrel"), QStringLiteral("Turandot.ombrel")}));
         QCOMPARE(s.shell->pending().take(), QStringList());
+    }
+
+    // The letter chosen in the settings is the one the editor writes in
+    // once the window is up, whatever styling the start applies around it.
+    void editorLetterFromTheSettingsSurvivesTheStart_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("smaller") << 12;
+        QTest::newRow("larger") << 22;
+    }
+    void editorLetterFromTheSettingsSurvivesTheStart()
+    {
+        QFETCH(int, pixels);
+        const QString path = script(QStringLiteral("Tosca.ombrel"));
+        Started s(false, {QStringLiteral("prog"), path}, [pixels](Shell &) {
+            app::SettingsStore(qEnvironmentVariable("OMBREL_DATA_DIR")).set("settings", Json{{"font", pixels}});
+        });
+        QVERIFY(s.started);
+        QVERIFY(QTest::qWaitForWindowExposed(s.shell->mainWindow()));
+        settle();
+        editor::EditorView &view = s.layer()->editor()->workspace().view();
+        QCOMPARE(view.document()->defaultFont().pixelSize(), pixels);
+        QCOMPARE(view.font().pixelSize(), pixels);
+        // A change of theme styles every widget again.
+        s.layer()->services().theme.setTheme(app::ThemeChoice::Dark);
+        settle();
+        QCOMPARE(view.document()->defaultFont().pixelSize(), pixels);
     }
 
     void duvarivozezaNeverTakesTheQueue()

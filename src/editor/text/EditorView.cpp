@@ -77,6 +77,7 @@ void EditorView::setMarginWidths(const std::array<int, marginCount> &widths)
 
 void EditorView::setEditorFont(const QFont &font)
 {
+    m_editorFont = font;
     setFont(font);
     document()->setDefaultFont(font);
     setTabStopDistance(4 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
@@ -161,7 +162,11 @@ bool EditorView::event(QEvent *event)
             return true;
         }
     }
-    return QPlainTextEdit::event(event);
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::FontChange && m_editorFont
+        && (font().pixelSize() != m_editorFont->pixelSize() || font().families() != m_editorFont->families()))
+        setEditorFont(*m_editorFont);
+    return handled;
 }
 
 void EditorView::keyPressEvent(QKeyEvent *event)

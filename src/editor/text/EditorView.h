@@ -9,8 +9,10 @@
 
 #include <QHash>
 #include <QPlainTextEdit>
+#include <QFont>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace ombrel::editor {
 
@@ -128,6 +130,9 @@ private:
     // Typing at every selection; false when the key is not one of those.
     bool typeAtAll(QKeyEvent *event);
 
+    // What setEditorFont() asked for: a style sheet applied around the editor
+    // sets every widget's letter, and the editor takes its own back.
+    std::optional<QFont> m_editorFont;
     QPointer<EditorDocument> m_doc;
     QTextDocument *m_blank;
     MarginArea *m_margins;
