@@ -166,12 +166,17 @@ void UiLayer::startSettings()
     presentation::registerProfileMigration();
     m_settings = new Settings(*m_values, registeredProfileSteps(), this);
     m_status = new StatusMessage(std::chrono::milliseconds(3500), this);
-    const auto resourceFailed = [this](const QString &address) { m_log->resourceFailed(address); };
+    // Only the log hears of a missing picture: the first frame need not wait.
     QStringList icons;
     for (const QString &file : m_native.config.icons)
         icons << QLatin1String(":/") + file;
     icons << QStringLiteral(":/ui/check.png");
-    checkCarriedImages(icons, resourceFailed);
+    m_native.mainWindow.afterFirstFrame([icons, log = QPointer<EventLog>(m_log)] {
+        checkCarriedImages(icons, [log](const QString &address) {
+            if (log)
+                log->resourceFailed(address);
+        });
+    });
     m_theme = new ThemeService(*m_settings, m_status, this, true);
 }
 
