@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -119,14 +120,20 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::WriteOnly))
             file.write(makeScript(surtitles).toUtf8());
     }
-    QList<double> inProcess, whole;
+    QList<double> inProcess, inProcessWritten, whole;
     bool toolFailed = false;
     for (int i = 0; i < runs + 1 && !toolFailed; ++i) {
         QElapsedTimer timer;
         timer.start();
         const ExportSource again = exportSource(makeScript(surtitles), QStringLiteral("Carmen.ombrel"), QStringLiteral("\n"), false);
-        (void)buildPptx(script::pptxItems(again.blocks, true, false), coverLinesOf(again.blocks), options).value();
+        const QByteArray bytes =
+            buildPptx(script::pptxItems(again.blocks, true, false), coverLinesOf(again.blocks), options).value().bytes;
         const double inMs = double(timer.nsecsElapsed()) / 1e6;
+        // Written as the tool writes it: whole or not at all, and on the disk.
+        QSaveFile file(dir.filePath(QStringLiteral("here.pptx")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            return 1;
+        const double writtenMs = double(timer.nsecsElapsed()) / 1e6;
 
         QProcess tool;
         timer.restart();
@@ -136,6 +143,7 @@ int main(int argc, char **argv)
         const double wholeMs = double(timer.nsecsElapsed()) / 1e6;
         if (i > 0) { // the first round warms the caches
             inProcess.append(inMs);
+            inProcessWritten.append(writtenMs);
             whole.append(wholeMs);
         }
     }
@@ -152,10 +160,12 @@ int main(int argc, char **argv)
         out << "whole process: ombrel export failed\n";
         return 1;
     }
-    const double inMs = medianOf(inProcess), wholeMs = medianOf(whole);
-    out << "export from the script's text, " << inProcess.size() << " alternated runs:\n"
-        << "  in this process:            median " << QString::number(inMs, 'f', 1) << " ms\n"
-        << "  ombrel export, whole process: median " << QString::number(wholeMs, 'f', 1) << " ms\n"
-        << "  gap: " << QString::number(wholeMs - inMs, 'f', 1) << " ms\n";
+    const double inMs = medianOf(inProcess), writtenMs = medianOf(inProcessWritten), wholeMs = medianOf(whole);
+    out << "export from the script's text, " << inProcess.size() << " alternated runs, medians:\n"
+        << "  in this process:                   " << QString::number(inMs, 'f', 1) << " ms\n"
+        << "  in this process, file written too: " << QString::number(writtenMs, 'f', 1) << " ms\n"
+        << "  ombrel export, whole process:      " << QString::number(wholeMs, 'f', 1) << " ms\n"
+        << "  gap to the export in process: " << QString::number(wholeMs - inMs, 'f', 1)
+        << " ms; to the export with its file written: " << QString::number(wholeMs - writtenMs, 'f', 1) << " ms\n";
     return 0;
 }
