@@ -70,18 +70,29 @@ int main(int argc, char **argv)
             : box(b), area(a), letter(l) {}
         int maxLines() const override { return box.maxLines(area, letter); }
         std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
+        void measureAhead(const QStringList &lines) const override { (void)box.lineFit(area, letter, lines); }
         QString profileName() const override { return QStringLiteral("Predefinição"); }
     } fit(box, area, letter);
     ws.setFit(&fit, &check);
     view.show();
     NewDocOptions o;
     o.text = script(2000);
-    QElapsedTimer open;
-    open.start();
-    Tab &tab = ws.newDoc(o);
-    const double openMs = open.nsecsElapsed() / 1e6;
-    std::printf("workload: %d lines, %d blocks, %d anchors, checks against the built-in profile; opening took %.1f ms\n", tab.doc->lineCount(),
-                int(tab.blocks.size()), tab.doc->anchors().count(), openMs);
+    // Each opening meets the text unmeasured, as a file opened for the first time.
+    std::vector<double> opens;
+    for (int i = 0; i < 7; ++i) {
+        if (ws.count() > 0)
+            ws.dropTab(ws.count() - 1);
+        box.resetFitCache();
+        QElapsedTimer open;
+        open.start();
+        ws.newDoc(o);
+        opens.push_back(open.nsecsElapsed() / 1e6);
+    }
+    std::sort(opens.begin(), opens.end());
+    Tab &tab = *ws.active();
+    std::printf("workload: %d lines, %d blocks, %d anchors, checks against the built-in profile; opening took %.1f ms (median of %d)\n",
+                tab.doc->lineCount(), int(tab.blocks.size()), tab.doc->anchors().count(), opens[opens.size() / 2],
+                int(opens.size()));
 
     // Type in the middle of the script.
     QTextCursor c = view.textCursor();

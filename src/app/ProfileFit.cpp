@@ -20,4 +20,9 @@ std::optional<int> ProfileFit::lineFit(const QString &line) const
     return m_box.lineFit(m_area, m_letter, {line}).value(0);
 }
 
+void ProfileFit::measureAhead(const QStringList &lines) const
+{
+    (void)m_box.lineFit(m_area, m_letter, lines);
+}
+
 } // namespace ombrel::app

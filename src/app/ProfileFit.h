@@ -18,6 +18,7 @@ public:
 
     int maxLines() const override;
     std::optional<int> lineFit(const QString &line) const override;
+    void measureAhead(const QStringList &lines) const override;
     QString profileName() const override { return m_name; }
     // Measures exactly as a fit for these would.
     bool sameAs(const presentation::Area &area, const presentation::SurtitleLetter &letter,

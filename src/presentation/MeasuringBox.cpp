@@ -8,6 +8,8 @@
 
 #include <QSet>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace ombrel::presentation {
 
@@ -78,22 +80,46 @@ QList<LineFit> MeasuringBox::lineFit(const Area &area, const SurtitleLetter &let
 {
     setUp(area, letter);
     const double letterPx = boxGeometry(QRectF(0, 0, width, height), area).letterPx;
+    // A millionth of a pixel absorbs the rounding of margins given in percent.
+    const double limit = m_areaWidth + tolerance + 1e-6;
+
+    // The lines not measured yet, each once.
+    QStringList fresh;
+    QSet<QString> seen;
+    for (const QString &line : lines)
+        if (!m_cache.contains(line) && !seen.contains(line)) {
+            seen.insert(line);
+            fresh.append(line);
+        }
+    if (!fresh.isEmpty()) {
+        std::vector<LineFit> fits(std::size_t(fresh.size()));
+        const auto measure = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                const QString &line = fresh.at(i);
+                const RowLayout row(formatLine(line), letter);
+                if (letterPx > 0 && row.width() * letterPx > limit)
+                    fits[std::size_t(i)] = walkCharacters(row, script::fmt::plain(line), limit / letterPx);
+            }
+        };
+        // A whole script at once (a file opened, another profile) is shared
+        // with a second core; laying out a row is the costly part.
+        if (fresh.size() >= parallelFrom && std::thread::hardware_concurrency() > 1) {
+            const qsizetype half = fresh.size() / 2;
+            std::thread other(measure, half, fresh.size());
+            measure(0, half);
+            other.join();
+        } else {
+            measure(0, fresh.size());
+        }
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            m_cache.insert(fresh.at(i), fits[std::size_t(i)]);
+        m_layouts += fresh.size();
+    }
+
     QList<LineFit> result;
     result.reserve(lines.size());
-    for (const QString &line : lines) {
-        auto cached = m_cache.constFind(line);
-        if (cached == m_cache.constEnd()) {
-            const RowLayout row(formatLine(line), letter);
-            ++m_layouts;
-            LineFit fit;
-            // A millionth of a pixel absorbs the rounding of margins given in percent.
-            const double limit = m_areaWidth + tolerance + 1e-6;
-            if (letterPx > 0 && row.width() * letterPx > limit)
-                fit = walkCharacters(row, script::fmt::plain(line), limit / letterPx);
-            cached = m_cache.insert(line, fit);
-        }
-        result.append(*cached);
-    }
+    for (const QString &line : lines)
+        result.append(m_cache.value(line));
     return result;
 }
 

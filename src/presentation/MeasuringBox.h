@@ -21,10 +21,14 @@ public:
     static constexpr double width = 1920;
     static constexpr double height = 1080;
     static constexpr double tolerance = 0.5; // pixels
+    // From this many new lines at once, two threads measure them.
+    static constexpr qsizetype parallelFrom = 64;
 
     // At least 1.
     int maxLines(const Area &area, const SurtitleLetter &letter);
     // One entry per line, in order; lines come with trailing whitespace removed.
+    // The text is measured in the letter's fonts, on this thread and, for
+    // many lines, on one more: the fonts must be registered by then.
     QList<LineFit> lineFit(const Area &area, const SurtitleLetter &letter,
                            const QStringList &lines);
     // Forgets the key, so the next question sets the box up again (after the

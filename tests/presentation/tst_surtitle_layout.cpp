@@ -145,6 +145,32 @@ private Q_SLOTS:
         QCOMPARE(box.layoutsDone(), 6);
     }
 
+    // A whole script at once is measured on two threads: every line gets the
+    // answer it gets alone, in its place, repeated lines included.
+    void manyLinesAtOnceFitAsEachAlone()
+    {
+        QStringList lines;
+        for (int i = 0; i < 3 * MeasuringBox::parallelFrom; ++i) {
+            QString line = QStringLiteral("-Legenda %1, **toureiro**, *en garde*!").arg(i);
+            if (i % 7 == 0)
+                line += QStringLiteral(" e uma linha muito comprida que não cabe na área da projeção de maneira nenhuma");
+            lines << line;
+            if (i % 11 == 0)
+                lines << lines.first();
+        }
+        MeasuringBox together;
+        const QList<LineFit> fits = together.lineFit(Area{}, atkinson, lines);
+        QCOMPARE(fits.size(), lines.size());
+        QCOMPARE(together.layoutsDone(), 3 * MeasuringBox::parallelFrom);
+        MeasuringBox alone;
+        int wide = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QCOMPARE(fits[i], alone.lineFit(Area{}, atkinson, {lines[i]}).first());
+            wide += fits[i].has_value();
+        }
+        QVERIFY(wide > 0 && wide < lines.size());
+    }
+
     void overflowByPlacement_data()
     {
         QTest::addColumn<Placement>("placement");

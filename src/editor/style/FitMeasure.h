@@ -3,6 +3,7 @@
 // area: lines that fit and characters of a line that fit. The surtitle layout
 // answers these for the active projection profile.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ombrel::editor {
@@ -15,6 +16,9 @@ public:
     // Plain characters of `line` (trailing whitespace removed) that fit in
     // the width, or nothing when the whole line fits.
     virtual std::optional<int> lineFit(const QString &line) const = 0;
+    // Measures these lines at once (on more than one core when many), so
+    // that the lineFit() questions that follow are answered from memory.
+    virtual void measureAhead(const QStringList &lines) const { (void)lines; }
     virtual QString profileName() const = 0;
 };
 

@@ -235,6 +235,21 @@ void Workspace::setEditorFont(const QFont &font)
 
 void Workspace::restyle(Tab &tab)
 {
+    // Styling asks, line by line, how much of each fits; asked for the
+    // whole text first, the measuring shares the work between cores.
+    if (m_fit && !tab.welcome) {
+        QStringList lines;
+        for (QTextBlock b = tab.doc->doc().firstBlock(); b.isValid(); b = b.next()) {
+            QString text = b.text();
+            qsizetype end = text.size();
+            while (end > 0 && script::isWhite(text.at(end - 1)))
+                --end;
+            text.truncate(end);
+            if (!text.isEmpty() && !text.startsWith(u'#'))
+                lines.append(text);
+        }
+        m_fit->measureAhead(lines);
+    }
     tab.highlighter->rehighlight();
 }
 
