@@ -6,6 +6,7 @@
 #include "MemoryStore.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,6 +46,32 @@ private Q_SLOTS:
         QCOMPARE(theme.palette()[Token::acc].name(), accent);
         QVERIFY(qApp->styleSheet().contains(accent));
         QCOMPARE(currentPalette()[Token::acc].name(), accent);
+    }
+
+    // A disabled item must look it: the style sheet leaves the text colours
+    // of each state to the palette, where a disabled one is muted.
+    void disabledTextIsMuted_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void disabledTextIsMuted()
+    {
+        QFETCH(QString, theme);
+        MemoryStore store;
+        store.values["settings"] = Json{{"theme", theme.toStdString()}};
+        Settings settings(store, {});
+        ThemeService service(settings, nullptr);
+        QWidget window;
+        auto *on = new QLabel(QStringLiteral("Cortar"), &window);
+        auto *off = new QLabel(QStringLiteral("Desfazer"), &window);
+        off->setEnabled(false);
+        window.ensurePolished();
+        const Palette &p = service.palette();
+        QCOMPARE(on->palette().color(QPalette::Active, QPalette::WindowText), p[Token::fg]);
+        QCOMPARE(off->palette().color(QPalette::Disabled, QPalette::WindowText), p[Token::mut]);
+        QCOMPARE(off->palette().color(QPalette::Disabled, QPalette::Text), p[Token::mut]);
     }
 
     void autoFollowsTheSystem()

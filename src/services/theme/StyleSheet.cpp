@@ -15,7 +15,7 @@ QString cssColour(const QColor &c)
 }
 
 const char *const sheet = R"css(
-QWidget { color: @fg; font-size: 14px; }
+QWidget { font-size: 14px; }
 QWidget#mainRoot, QWidget#workspace { background: @bg; }
 QLabel[muted="true"] { color: @mut; }
 QLabel[kind="err"] { color: @err; }
