@@ -61,7 +61,7 @@ UpdateSource updateSourceOf(const shell::AppConfig &config)
 } // namespace
 
 UiLayer::UiLayer(shell::Native &native)
-    : QObject(&native.mainWindow), m_native(native), m_fonts(std::make_unique<FontLoader>()),
+    : QObject(&native.mainWindow), m_native(native), m_fonts(FontLoader::takeEarly()),
       m_store(std::make_unique<SettingsStore>(native.dataDir))
 {
     m_openPaths = [](const QStringList &paths) {
@@ -286,6 +286,12 @@ void UiLayer::restoreAndShow()
     m_theme->releaseStyleSheet();
     m_native.mainWindow.show();
     m_place->startRecording();
+}
+
+std::function<void()> prepareUi()
+{
+    FontLoader::startEarly();
+    return &FontLoader::dropEarly;
 }
 
 void startUi(shell::Native &native)

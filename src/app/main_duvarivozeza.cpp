@@ -3,5 +3,6 @@
 
 int main(int argc, char **argv)
 {
-    return ombrel::shell::run(argc, argv, ombrel::shell::duvarivozezaConfig(), ombrel::app::startUi);
+    return ombrel::shell::run(argc, argv, ombrel::shell::duvarivozezaConfig(), ombrel::app::startUi,
+                              ombrel::app::prepareUi);
 }

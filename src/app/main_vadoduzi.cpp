@@ -3,5 +3,6 @@
 
 int main(int argc, char **argv)
 {
-    return ombrel::shell::run(argc, argv, ombrel::shell::vadoduziConfig(), ombrel::app::startUi);
+    return ombrel::shell::run(argc, argv, ombrel::shell::vadoduziConfig(), ombrel::app::startUi,
+                              ombrel::app::prepareUi);
 }

@@ -146,7 +146,8 @@ void restartAfterQuit()
     QCoreApplication::exit(0);
 }
 
-int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi)
+int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi,
+        const EarlyStart &early)
 {
     QApplication app(argc, argv);
     // Asked now: once an update has renamed the running file, the system
@@ -162,6 +163,14 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     auto shell = std::make_unique<Shell>(config, QCoreApplication::arguments());
     if (shell->handOverToRunningInstance())
         return 0;
+    struct Settle {
+        std::function<void()> settle;
+        ~Settle()
+        {
+            if (settle)
+                settle();
+        }
+    } settleEarly{early ? early() : std::function<void()>()};
     QuitSignals quitSignals;
 
     // Started before the event loop, so that nothing waits for a turn of it

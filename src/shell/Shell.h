@@ -71,7 +71,13 @@ private:
 };
 
 // The whole native start of an edition executable: returns the exit code.
-int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi);
+// `early` runs as soon as the application is known to start here (not handed
+// over to a running one): work that can go on beside the start, on threads of
+// its own. What it returns is called before the application ends, whatever
+// way it ends, to settle that work while Qt is still there.
+using EarlyStart = std::function<std::function<void()>()>;
+int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi,
+        const EarlyStart &early = {});
 
 // Ends the program and starts the executable again (after an update has
 // replaced it), with the same arguments, once this one has let go of its

@@ -2,6 +2,23 @@
 
 namespace ombrel::app {
 
+namespace {
+std::unique_ptr<FontLoader> early;
+}
+
+void FontLoader::startEarly()
+{
+    if (!early)
+        early = std::make_unique<FontLoader>();
+}
+
+void FontLoader::dropEarly() { early.reset(); }
+
+std::unique_ptr<FontLoader> FontLoader::takeEarly()
+{
+    return early ? std::move(early) : std::make_unique<FontLoader>();
+}
+
 FontLoader::FontLoader(QStringList files)
     : m_thread([this, files = std::move(files)] {
           m_families = registerFonts(files, [this](const QString &address) { m_failed << address; });

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace ombrel::app {
@@ -17,6 +18,13 @@ public:
     ~FontLoader();
     FontLoader(const FontLoader &) = delete;
     FontLoader &operator=(const FontLoader &) = delete;
+
+    // Starts loading the carried fonts for the first window before it exists;
+    // takeEarly() hands that loader over (once), or a new one when none began.
+    static void startEarly();
+    static std::unique_ptr<FontLoader> takeEarly();
+    // Waits for an early loader nobody took, before the application goes.
+    static void dropEarly();
 
     // The families registered. The files that could not be loaded are told
     // to onFailure here, on the waiting thread, the first time only.

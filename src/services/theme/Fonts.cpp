@@ -4,9 +4,26 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QResource>
 #include <QSet>
 
 namespace ombrel::app {
+
+namespace {
+
+// A font stored as it is in the program is used where it lies: copying it
+// first would read every page of it, where the font database reads a few.
+QByteArray storedResource(const QString &file)
+{
+    if (!file.startsWith(QLatin1String(":/")))
+        return {};
+    const QResource resource(file);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || !resource.data())
+        return {};
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+}
+
+} // namespace
 
 QStringList carriedFontFiles()
 {
@@ -39,6 +56,8 @@ QStringList registerFonts(const QStringList &files, const std::function<void(con
             QFile in(file);
             if (in.open(QIODevice::ReadOnly))
                 id = QFontDatabase::addApplicationFontFromData(withLineHeight(in.readAll(), editorLineHeight));
+        } else if (const QByteArray stored = storedResource(file); !stored.isNull()) {
+            id = QFontDatabase::addApplicationFontFromData(stored);
         } else {
             id = QFontDatabase::addApplicationFont(file);
         }
