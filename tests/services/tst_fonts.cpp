@@ -53,6 +53,21 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(semibold).family(), QStringLiteral("Source Sans 3"));
     }
 
+    // The loader begun before the window exists goes to the first window
+    // that asks; later ones load their own, and one nobody took is settled.
+    void anEarlyLoaderIsHandedOverOnce()
+    {
+        FontLoader::startEarly();
+        const std::unique_ptr<FontLoader> early = FontLoader::takeEarly();
+        QVERIFY(early->wait().contains("JetBrains Mono"));
+        FontLoader::dropEarly(); // already taken: nothing to settle
+        const std::unique_ptr<FontLoader> later = FontLoader::takeEarly();
+        QVERIFY(later.get() != early.get());
+        QVERIFY(later->wait().contains("Atkinson Hyperlegible Next"));
+        FontLoader::startEarly();
+        FontLoader::dropEarly();
+    }
+
     void editorLinesAreOnePointFiftyFiveTall_data()
     {
         QTest::addColumn<int>("size");
