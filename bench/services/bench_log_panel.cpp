@@ -1,5 +1,7 @@
 // Redrawing the log panel with a full log (2000 entries over 40 sessions):
-// grouping, filtering, HTML and the text browser's layout. Prints medians.
+// grouping, filtering, HTML and the text browser's layout; and reading that
+// log back at a start. Prints medians.
+#include "services/ValueStore.h"
 #include "services/log/EventLog.h"
 #include "services/log/LogView.h"
 #include "services/theme/Palette.h"
@@ -9,10 +11,14 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <cstdio>
 #include <vector>
 
 using namespace ombrel::app;
+using ombrel::Json;
 
 namespace {
 
@@ -32,6 +38,24 @@ std::vector<LogEntry> fullLog(qint64 now)
     }
     return entries;
 }
+
+// The store as the log sees it, in memory.
+class Values final : public ValueStore {
+public:
+    Json get(std::string_view name, const Json &fallback) const override
+    {
+        const auto it = m_values.find(std::string(name));
+        return it == m_values.end() ? fallback : it->second;
+    }
+    bool set(std::string_view name, const Json &value) override
+    {
+        m_values[std::string(name)] = value;
+        return true;
+    }
+
+private:
+    std::map<std::string, Json> m_values;
+};
 
 template <typename F>
 double medianMs(int runs, F &&work)
@@ -76,5 +100,19 @@ int main(int argc, char **argv)
     std::printf("HTML of the list:            %.2f ms median (%lld characters)\n", text, qlonglong(html.size()));
     std::printf("text browser set + layout:   %.2f ms median\n", layout);
     std::printf("whole redraw:                %.2f ms median\n", build + text + layout);
+
+    // A start reads the whole stored log back.
+    Values values;
+    {
+        EventLog writer(values);
+        for (const LogEntry &e : entries)
+            writer.record(e.k, e.c, e.m, e.d);
+        writer.saveNow();
+    }
+    const double read = medianMs(21, [&] {
+        EventLog log(values);
+        log.start(QStringLiteral("Ombrel Vadoduzi"), QStringLiteral("0.11.0"), QStringLiteral("Linux"));
+    });
+    std::printf("full log read at a start:    %.2f ms median\n", read);
     return 0;
 }

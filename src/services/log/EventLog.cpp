@@ -27,8 +27,7 @@ Json stored(const std::vector<LogEntry> &entries)
 
 bool ignoredByTable(const LogEntry &e)
 {
-    const TranslationRow *row = matchTranslation(e.m + QLatin1Char('\n') + e.d);
-    return row && !row->message;
+    return ignoredByTranslation(e.m + QLatin1Char('\n') + e.d);
 }
 
 } // namespace

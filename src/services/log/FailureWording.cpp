@@ -112,6 +112,17 @@ const TranslationRow *matchTranslation(const QString &text)
     return nullptr;
 }
 
+bool ignoredByTranslation(const QString &text)
+{
+    bool mayBe = false;
+    for (std::size_t i = 0; i < std::size(translationTable) && !mayBe; ++i)
+        mayBe = !translationTable[i].message && patternOf(i).match(text).hasMatch();
+    if (!mayBe)
+        return false;
+    const TranslationRow *row = matchTranslation(text);
+    return row && !row->message;
+}
+
 Wording wordFailure(const QString &context, const ErrorInfo &error)
 {
     Wording w;

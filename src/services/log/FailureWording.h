@@ -44,6 +44,9 @@ struct TranslationRow {
 
 // The first row whose pattern matches the text (case-insensitive), or nullptr.
 const TranslationRow *matchTranslation(const QString &text);
+// The text's first matching row is one whose failures are not logged. Most
+// texts match no such row, which is told without trying the others.
+bool ignoredByTranslation(const QString &text);
 
 struct Wording {
     bool ignored = false;

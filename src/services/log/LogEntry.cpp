@@ -132,7 +132,9 @@ std::optional<LogEntry> LogEntry::fromJson(const Json &v)
     e.s = number(v, "s");
     e.k = levelFromKey(text(v, "k")).value_or(LogLevel::Info);
     e.m = QString::fromStdString(msg->get<std::string>());
-    e.c = channelFromKey(text(v, "c")).value_or(channelFromMessage(e.m));
+    // Guessed from the message only for entries stored without a channel.
+    const std::optional<LogChannel> channel = channelFromKey(text(v, "c"));
+    e.c = channel ? *channel : channelFromMessage(e.m);
     e.d = text(v, "d").left(maxDetail);
     e.src = text(v, "src");
     auto sum = v.find("sum");
