@@ -14,14 +14,6 @@ bool isTiraLine(const QString &line)
     return script::trimmed(line).compare(QLatin1String("[TIRA]"), Qt::CaseInsensitive) == 0;
 }
 
-QString withoutTrailingWhite(const QString &line)
-{
-    qsizetype end = line.size();
-    while (end > 0 && script::isWhite(line.at(end - 1)))
-        --end;
-    return line.left(end);
-}
-
 } // namespace
 
 StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
@@ -49,7 +41,7 @@ StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
     if (fit.maxLines > 0 && out.row > fit.maxLines)
         limit = 0;
     else if (fit.lineFit)
-        limit = fit.lineFit(withoutTrailingWhite(line));
+        limit = fit.lineFit(script::trimmedEnd(line).toString());
 
     const auto analysis = script::fmt::analyse(line);
     bool bold = false, italic = false, cut = false;

@@ -240,13 +240,11 @@ void Workspace::restyle(Tab &tab)
     if (m_fit && !tab.welcome) {
         QStringList lines;
         for (QTextBlock b = tab.doc->doc().firstBlock(); b.isValid(); b = b.next()) {
-            QString text = b.text();
-            qsizetype end = text.size();
-            while (end > 0 && script::isWhite(text.at(end - 1)))
-                --end;
-            text.truncate(end);
-            if (!text.isEmpty() && !text.startsWith(u'#'))
-                lines.append(text);
+            // Asked as the styling asks: without trailing whitespace.
+            const QString text = b.text();
+            const QStringView line = script::trimmedEnd(text);
+            if (!line.isEmpty() && !line.startsWith(u'#'))
+                lines.append(line.toString());
         }
         m_fit->measureAhead(lines);
     }
