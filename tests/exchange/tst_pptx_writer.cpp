@@ -1,6 +1,7 @@
 #include "PptxProbe.h"
 #include "ModelFixture.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using namespace ombrel;
@@ -210,6 +211,34 @@ private Q_SLOTS:
         QVERIFY(p.part("[Content_Types].xml").contains("<Default Extension=\"png\" ContentType=\"image/png\"/>"));
         QVERIFY(p.part("ppt/presentation.xml").contains("<p:sldMasterId id=\"2147483660\" r:id=\"rId1\"/>"));
         QVERIFY(p.part("ppt/presentation.xml").contains("<p:sldSz cx=\"9144000\" cy=\"6858000\" type=\"screen4x3\"/>"));
+    }
+
+    // The tool writes a presentation straight to its file: the same package.
+    void writtenToAFileIsThePackageBuiltInMemory()
+    {
+        QString stored = QStringLiteral("#= Título: Carmen & Companhia\n\n");
+        for (int i = 1; i <= 400; ++i)
+            stored += QStringLiteral("-Legenda %1 <ção>\n-\"segunda\" linha\n\n").arg(i);
+        const Result<BuiltPptx> built = exportScript(stored);
+        QVERIFY(built.ok());
+
+        const ExportSource source = exportSource(stored, QStringLiteral("Carmen.ombrel"), QStringLiteral("\n"), false);
+        PptxOptions options;
+        options.title = QStringLiteral("Carmen");
+        options.stamp = ProbeStamp;
+        QBuffer file;
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const Result<int> slides =
+            writePptx(script::pptxItems(source.blocks, true, false), coverLinesOf(source.blocks), options, file);
+        QVERIFY(slides.ok());
+        QCOMPARE(*slides, built->slides);
+        QVERIFY(file.data() == built->bytes);
+
+        QBuffer readOnly;
+        QVERIFY(readOnly.open(QIODevice::ReadOnly));
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+        QVERIFY(!writePptx(script::pptxItems(source.blocks, true, false), coverLinesOf(source.blocks), options, readOnly)
+                     .ok());
     }
 
     void refusesAbsurdSlideCounts()

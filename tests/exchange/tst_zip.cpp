@@ -3,6 +3,7 @@
 #include "exchange/package/ZipWriter.h"
 #include "ExternalTool.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QTest>
@@ -97,6 +98,37 @@ QList<QByteArray> templatedParts(int count, const QByteArray &head, const QByteA
     for (int i = 0; i < count; ++i)
         parts.append(head + "<a:t>" + QByteArray::number(i * 7) + "</a:t>" + tail);
     return parts;
+}
+
+// A device that takes so many bytes and refuses the rest, as a full disk does.
+class FillingDevice : public QIODevice {
+public:
+    explicit FillingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        if (written + size > m_room)
+            return -1;
+        written += size;
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// Enough entries, repeated and sharing heads, to be written in several pieces.
+void fillWithSlides(ZipWriter &writer)
+{
+    const QList<QByteArray> parts = templatedParts(3000, QByteArray(600, 'h') + '>', "</p:sld>");
+    for (int i = 0; i < parts.size(); ++i) {
+        writer.add(QStringLiteral("ppt/slides/slide%1.xml").arg(i), parts[i]);
+        writer.add(QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(i), "<Relationships/>");
+    }
+    writer.addFirst(QStringLiteral("[Content_Types].xml"), "<Types/>");
 }
 
 } // namespace
@@ -204,6 +236,33 @@ private Q_SLOTS:
         file.close();
         const ToolRun test = runTool(unzip, {"-t", file.fileName()});
         QVERIFY2(test.exitCode == 0 && test.out.contains("No errors detected"), qPrintable(test.out));
+    }
+
+    // An export written straight to its file is laid out in pieces: the file
+    // must be the archive built in memory, byte for byte.
+    void archiveWrittenToADeviceIsTheArchiveInMemory()
+    {
+        ZipWriter inMemory(Stamp);
+        fillWithSlides(inMemory);
+        const QByteArray expected = inMemory.finish();
+        QVERIFY(expected.size() > 2 * 256 * 1024);
+
+        ZipWriter streamed(Stamp);
+        fillWithSlides(streamed);
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(streamed.finishTo(buffer));
+        QCOMPARE(buffer.data().size(), expected.size());
+        QVERIFY(buffer.data() == expected);
+    }
+
+    void deviceRefusingPartOfTheArchiveIsReported()
+    {
+        ZipWriter writer(Stamp);
+        fillWithSlides(writer);
+        FillingDevice full(300 * 1024);
+        QVERIFY(!writer.finishTo(full));
+        QVERIFY(full.written < 300 * 1024);
     }
 
     void manyEntriesUseZip64EndRecords()

@@ -2,6 +2,7 @@
 // Writes "[Content_Types].xml": defaults by extension, then overrides by part.
 #include <QList>
 #include <QPair>
+#include <QByteArray>
 #include <QString>
 
 namespace ombrel::exchange {
@@ -11,6 +12,6 @@ struct ContentTypes {
     QList<QPair<QString, QString>> overrides; // part name with leading "/", content type
 };
 
-QString contentTypesXml(const ContentTypes &types);
+QByteArray contentTypesXml(const ContentTypes &types);
 
 } // namespace ombrel::exchange

@@ -76,6 +76,10 @@ int DeflatePool::add(const QByteArray &data, qsizetype headLength)
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
+        // Contents are let go here, not on the workers: freeing memory another
+        // thread allocated would contend with it for its heap.
+        while (m_released < m_next && m_jobs[m_released].done)
+            m_jobs[m_released++].data = QByteArray();
         index = int(m_jobs.size());
         m_jobs.push_back({data, head, {}});
         // Waking a sleeping worker costs a system call: only for a batch.
@@ -104,10 +108,16 @@ void DeflatePool::work()
 {
     z_stream zs{};
     deflateInit2(&zs, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    // Compressed into room for the worst case, then kept at its own size:
+    // thousands of results holding their worst case would double the memory
+    // an export takes, and a fresh process pays for every page of it.
+    QByteArray scratch;
+    Job *job = nullptr;
     for (;;) {
-        Job *job = nullptr;
         {
             std::unique_lock lock(m_mutex);
+            if (job)
+                job->done = true;
             if (m_next == m_jobs.size() && !m_done) {
                 ++m_sleeping;
                 m_more.wait(lock, [this] { return m_jobs.size() - m_next >= WakeBatch || m_done; });
@@ -129,15 +139,17 @@ void DeflatePool::work()
             const qsizetype restSize = data.size() - headSize;
             deflateReset(&zs);
             deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(head->bytes.constData()), uInt(headSize));
-            out.bytes = head->packed.bytes;
-            deflateInto(zs, out.bytes, data.constData() + headSize, restSize, Z_FINISH);
+            scratch.resize(0);
+            scratch.append(head->packed.bytes);
+            deflateInto(zs, scratch, data.constData() + headSize, restSize, Z_FINISH);
             out.crc = std::uint32_t(crc32_combine(head->packed.crc, crcOf(data.constData() + headSize, restSize), restSize));
         } else {
             deflateReset(&zs);
-            deflateInto(zs, out.bytes, data.constData(), data.size(), Z_FINISH);
+            scratch.resize(0);
+            deflateInto(zs, scratch, data.constData(), data.size(), Z_FINISH);
             out.crc = crcOf(data.constData(), data.size());
         }
-        job->data = QByteArray(); // the entry keeps its own reference
+        out.bytes = QByteArray(scratch.constData(), scratch.size());
     }
     deflateEnd(&zs);
 }

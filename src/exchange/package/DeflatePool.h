@@ -45,12 +45,14 @@ private:
         QByteArray data;
         Head *head = nullptr;
         Packed packed;
+        bool done = false; // under the mutex
     };
     void work();
 
     std::deque<Job> m_jobs; // a deque: queued jobs never move while others are added
     QHash<QByteArray, std::shared_ptr<Head>> m_heads;
     size_t m_next = 0;
+    size_t m_released = 0; // jobs before this no longer hold their content
     int m_sleeping = 0;
     bool m_done = false;
     std::mutex m_mutex;

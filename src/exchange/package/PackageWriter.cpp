@@ -18,11 +18,22 @@ bool PackageWriter::add(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-QByteArray PackageWriter::zip(const QDateTime &stamp)
+void PackageWriter::addContentTypes(const QDateTime &stamp)
 {
     m_zip->setStamp(stamp);
-    m_zip->addFirst(QStringLiteral("[Content_Types].xml"), contentTypesXml(types).toUtf8());
+    m_zip->addFirst(QStringLiteral("[Content_Types].xml"), contentTypesXml(types));
+}
+
+QByteArray PackageWriter::zip(const QDateTime &stamp)
+{
+    addContentTypes(stamp);
     return m_zip->finish();
+}
+
+bool PackageWriter::zipTo(QIODevice &device, const QDateTime &stamp)
+{
+    addContentTypes(stamp);
+    return m_zip->finishTo(device);
 }
 
 QString w3cdtf(const QDateTime &stamp)

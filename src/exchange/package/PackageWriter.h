@@ -30,8 +30,11 @@ public:
 
     // The finished archive; the writer is spent afterwards.
     QByteArray zip(const QDateTime &stamp);
+    // The same written to `device`; false when it refused some of it.
+    bool zipTo(QIODevice &device, const QDateTime &stamp);
 
 private:
+    void addContentTypes(const QDateTime &stamp);
     std::unique_ptr<ZipWriter> m_zip;
     QSet<QString> m_names;
 };

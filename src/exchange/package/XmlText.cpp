@@ -42,4 +42,22 @@ QByteArray xmlEscapedUtf8(QStringView text)
     return out;
 }
 
+void appendXmlEscapedUtf8(QByteArray &out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) { // rare in part names and types: the rest converted at once
+            out += xmlEscapedUtf8(text.mid(i));
+            return;
+        }
+        switch (c) {
+        case u'&': out += "&amp;"; break;
+        case u'<': out += "&lt;"; break;
+        case u'>': out += "&gt;"; break;
+        case u'"': out += "&quot;"; break;
+        default: out += char(c);
+        }
+    }
+}
+
 } // namespace ombrel::exchange

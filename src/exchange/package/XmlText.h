@@ -14,5 +14,7 @@ inline constexpr QStringView XmlDeclaration =
 QString xmlEscaped(QStringView text);
 // The same as UTF-8 bytes, for parts built as bytes.
 QByteArray xmlEscapedUtf8(QStringView text);
+// The same appended to `out`, without a copy of its own.
+void appendXmlEscapedUtf8(QByteArray &out, QStringView text);
 
 } // namespace ombrel::exchange

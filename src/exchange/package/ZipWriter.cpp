@@ -5,6 +5,7 @@
 #include "ZipFormat.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 
 namespace ombrel::exchange {
@@ -33,11 +34,35 @@ std::uint16_t dosDate(const QDate &d)
     return std::uint16_t(((year - 1980) << 9) | (d.month() << 5) | d.day());
 }
 
+// Two hashes under independent seeds and the length stand for a content, so
+// that thousands of parts are not all kept alive just to find the repeated
+// ones. The seeds are drawn per process: no content can be made in advance
+// to meet another's fingerprint.
+struct Fingerprint {
+    qsizetype size = 0;
+    size_t first = 0;
+    size_t second = 0;
+    friend bool operator==(const Fingerprint &, const Fingerprint &) = default;
+};
+
+size_t qHash(const Fingerprint &f, size_t seed) { return f.first ^ seed; }
+
+struct Seeds {
+    size_t first = QHashSeed::globalSeed() ^ 0x9e3779b97f4a7c15u;
+    size_t second = QHashSeed::globalSeed() ^ 0xc2b2ae3d27d4eb4fu;
+};
+
+Fingerprint fingerprintOf(const QByteArray &data)
+{
+    static const Seeds seeds;
+    return {data.size(), qHash(data, seeds.first), qHash(data, seeds.second)};
+}
+
 } // namespace
 
 struct ZipWriter::State {
     QList<Entry> entries;
-    QHash<QByteArray, int> contentIndex; // identical contents are compressed once
+    QHash<Fingerprint, int> contentIndex; // identical contents are compressed once
     SharedPrefixes heads;
     DeflatePool pool;
     std::uint16_t time = 0;
@@ -62,9 +87,10 @@ int ZipWriter::count() const { return int(d->entries.size()); }
 
 int ZipWriter::packedIndexOf(const QByteArray &data)
 {
-    auto it = d->contentIndex.constFind(data);
+    const Fingerprint key = fingerprintOf(data);
+    auto it = d->contentIndex.constFind(key);
     if (it == d->contentIndex.cend())
-        it = d->contentIndex.insert(data, d->pool.add(data, d->heads.lengthFor(data)));
+        it = d->contentIndex.insert(key, d->pool.add(data, d->heads.lengthFor(data)));
     return *it;
 }
 
@@ -80,20 +106,49 @@ void ZipWriter::addFirst(const QString &name, const QByteArray &data)
 
 QByteArray ZipWriter::finish()
 {
+    QByteArray out;
+    write(out, {});
+    return out;
+}
+
+bool ZipWriter::finishTo(QIODevice &device)
+{
+    QByteArray buffer;
+    bool ok = true;
+    write(buffer, [&] {
+        ok = ok && device.write(buffer) == buffer.size();
+        buffer.resize(0);
+    });
+    return ok;
+}
+
+// Into `out` whole, or, given `flush`, in pieces that `flush` takes from it.
+void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
+{
+    // Pieces big enough for few system calls, small enough to stay in the cache.
+    constexpr qsizetype PieceSize = 256 * 1024;
     d->pool.finish();
     auto packedOf = [this](const Entry &e) -> const DeflatePool::Packed & { return d->pool.packed(e.packedIndex); };
 
     qsizetype total = 0;
     for (const Entry &e : d->entries)
         total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packedOf(e).bytes.size();
-    QByteArray out;
-    out.reserve(total + Zip64EndSize + Zip64LocatorSize + EndSize);
+    total += Zip64EndSize + Zip64LocatorSize + EndSize;
+    out.reserve(flush ? PieceSize + 64 * 1024 : total);
+    std::uint64_t flushed = 0;
+    const auto position = [&] { return flushed + std::uint64_t(out.size()); };
+    const auto maybeFlush = [&] {
+        if (flush && out.size() >= PieceSize) {
+            flushed += std::uint64_t(out.size());
+            flush();
+        }
+    };
 
     QList<std::uint64_t> offsets;
     offsets.reserve(d->entries.size());
     for (const Entry &e : d->entries) {
         const DeflatePool::Packed &p = packedOf(e);
-        offsets.append(std::uint64_t(out.size()));
+        offsets.append(position());
         put32(out, LocalHeaderSig);
         put16(out, VersionNeeded);
         put16(out, FlagUtf8);
@@ -107,9 +162,10 @@ QByteArray ZipWriter::finish()
         put16(out, 0);
         out.append(e.name);
         out.append(p.bytes);
+        maybeFlush();
     }
 
-    const std::uint64_t centralStart = std::uint64_t(out.size());
+    const std::uint64_t centralStart = position();
     for (qsizetype i = 0; i < d->entries.size(); ++i) {
         const Entry &e = d->entries[i];
         const DeflatePool::Packed &p = packedOf(e);
@@ -131,14 +187,15 @@ QByteArray ZipWriter::finish()
         put32(out, 0); // external attributes
         put32(out, std::uint32_t(qMin<std::uint64_t>(offsets[i], 0xffffffffu)));
         out.append(e.name);
+        maybeFlush();
     }
-    const std::uint64_t centralSize = std::uint64_t(out.size()) - centralStart;
+    const std::uint64_t centralSize = position() - centralStart;
     const std::uint64_t count = std::uint64_t(d->entries.size());
 
     // Only the entry count can realistically overflow the classic record.
     const bool zip64 = count >= 0xffff || centralStart >= 0xffffffffu;
     if (zip64) {
-        const std::uint64_t zip64End = std::uint64_t(out.size());
+        const std::uint64_t zip64End = position();
         put32(out, Zip64EndSig);
         put64(out, Zip64EndSize - 12);
         put16(out, VersionNeeded64);
@@ -162,10 +219,11 @@ QByteArray ZipWriter::finish()
     put32(out, std::uint32_t(centralSize));
     put32(out, std::uint32_t(zip64 ? 0xffffffffu : centralStart));
     put16(out, 0);
+    if (flush)
+        flush();
 
     d->entries.clear();
     d->contentIndex.clear();
-    return out;
 }
 
 } // namespace ombrel::exchange

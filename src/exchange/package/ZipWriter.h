@@ -1,5 +1,5 @@
 #pragma once
-// Writes a ZIP archive in memory: entries in the order they are added, each
+// Writes a ZIP archive, in memory or to a device: entries in the order they are added, each
 // compressed with raw deflate at level 6 and stamped with one time. Entries
 // are compressed on worker threads while more are added; entries of
 // identical content are compressed once, and the head an entry shares with
@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QIODevice;
 
 namespace ombrel::exchange {
 
@@ -30,8 +33,12 @@ public:
 
     // The finished archive; the writer is spent afterwards.
     QByteArray finish();
+    // The same written to `device` as it is laid out, never held whole;
+    // false when the device refused some of it.
+    bool finishTo(QIODevice &device);
 
 private:
+    void write(QByteArray &out, const std::function<void()> &flush);
     int packedIndexOf(const QByteArray &data);
     struct State;
     std::unique_ptr<State> d;

@@ -8,6 +8,7 @@
 #include "exchange/package/RelationshipsXml.h"
 #include "script/Whitespace.h"
 
+#include <QIODevice>
 #include <QSet>
 
 namespace ombrel::exchange {
@@ -34,9 +35,9 @@ QStringList notesOf(const SlideItem &item, const PptxOptions &options)
     return notes;
 }
 
-} // namespace
-
-Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &coverLines, const PptxOptions &options)
+// Adds every part of the presentation to `package`; the number of slides.
+Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, const QStringList &coverLines,
+                        const PptxOptions &options)
 {
     const PptxModel &model = options.model ? *options.model : builtInModel();
     const script::SlideLayout layout = script::pptxLayout(items, options.numbering);
@@ -49,7 +50,6 @@ Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &co
     const bool ownNotesMaster = model.notesMaster.isEmpty();
     const QString notesMaster = ownNotesMaster ? builtInModel().notesMaster : model.notesMaster;
 
-    PackageWriter package;
     QList<QPair<QString, QString>> slideTypes;
     slideTypes.reserve(2 * n);
     const QString slideType = opc::presentationType(u"slide");
@@ -155,7 +155,28 @@ Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &co
                                 {QStringLiteral("/ppt/tableStyles.xml"), opc::presentationType(u"tableStyles")},
                                 {QStringLiteral("/docProps/core.xml"), opc::CoreType},
                                 {QStringLiteral("/docProps/app.xml"), opc::AppType}};
-    return BuiltPptx{package.zip(options.stamp), n};
+    return n;
+}
+
+} // namespace
+
+Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &coverLines, const PptxOptions &options)
+{
+    PackageWriter package;
+    const Result<int> slides = fillPackage(package, items, coverLines, options);
+    if (!slides)
+        return fail(slides.error());
+    return BuiltPptx{package.zip(options.stamp), *slides};
+}
+
+Result<int> writePptx(const QList<SlideItem> &items, const QStringList &coverLines, const PptxOptions &options,
+                      QIODevice &device)
+{
+    PackageWriter package;
+    const Result<int> slides = fillPackage(package, items, coverLines, options);
+    if (slides && !package.zipTo(device, options.stamp))
+        return fail(device.errorString());
+    return slides;
 }
 
 } // namespace ombrel::exchange

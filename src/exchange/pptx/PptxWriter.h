@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+class QIODevice;
+
 namespace ombrel::exchange {
 
 struct PptxOptions {
@@ -31,5 +33,9 @@ constexpr int MaxSlides = 20000;
 
 Result<BuiltPptx> buildPptx(const QList<script::SlideItem> &items, const QStringList &coverLines,
                             const PptxOptions &options);
+// The same package written to `device` as it is laid out, never held whole in
+// memory: for an export that goes straight to its file. The number of slides.
+Result<int> writePptx(const QList<script::SlideItem> &items, const QStringList &coverLines,
+                      const PptxOptions &options, QIODevice &device);
 
 } // namespace ombrel::exchange

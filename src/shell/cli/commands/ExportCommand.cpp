@@ -132,12 +132,19 @@ int run(const QStringList &args, Io &io)
         options.title = cover.isEmpty() ? exportBaseName(name) : cover.first();
         options.model = o.model.isEmpty() ? nullptr : &model;
         options.stamp = now;
-        const Result<BuiltPptx> built = buildPptx(script::pptxItems(source.blocks, o.hidden, source.tab.hasFocon), cover, options);
-        if (!built)
-            return cli::report(io, cli::Failed, QStringLiteral("Não foi possível exportar: ") + built.error());
-        bytes = built->bytes;
-        done += QStringLiteral(" (%1 slides)").arg(built->slides);
-        break;
+        // Written as it is laid out: a presentation of thousands of slides is
+        // never held whole, and the file is whole or not there at all.
+        QSaveFile file(o.output);
+        if (!file.open(QIODevice::WriteOnly))
+            return cli::report(io, cli::Failed, QStringLiteral("Não foi possível exportar: ") + file.errorString());
+        const Result<int> slides =
+            writePptx(script::pptxItems(source.blocks, o.hidden, source.tab.hasFocon), cover, options, file);
+        if (!slides)
+            return cli::report(io, cli::Failed, QStringLiteral("Não foi possível exportar: ") + slides.error());
+        if (!file.commit())
+            return cli::report(io, cli::Failed, QStringLiteral("Não foi possível exportar: ") + file.errorString());
+        io.out << done << QStringLiteral(" (%1 slides)").arg(*slides) << '\n';
+        return cli::Ok;
     }
     case Format::None:
         break;
