@@ -1,5 +1,6 @@
 #include "app/UiLayer.h"
 
+#include "app/MeasureAhead.h"
 #include "app/help/Changelog.h"
 #include "app/help/HelpDialogs.h"
 #include "app/updates/LaunchScreen.h"
@@ -115,6 +116,7 @@ void UiLayer::start(const std::function<void()> &beforeShow)
                                                      *m_tooltips, *m_logPanel, *m_statusBar});
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
+        measureScriptsAhead(m_native.filesAtStart, *m_profiles);
         m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow);
         m_editor->setUpdates(updateSourceOf(m_native.config));
         m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };

@@ -19,7 +19,41 @@ constexpr char16_t enDash = u'\u2013';
 
 using script::isWhite;
 
+// How much of each line fits within `limit` pixels at `letterPx`.
+std::vector<LineFit> measured(const QStringList &lines, const SurtitleLetter &letter, double letterPx, double limit,
+                              qsizetype from, qsizetype to)
+{
+    std::vector<LineFit> fits(std::size_t(to - from));
+    for (qsizetype i = from; i < to; ++i) {
+        const QString &line = lines.at(i);
+        const RowLayout row(formatLine(line), letter);
+        if (letterPx > 0 && row.width() * letterPx > limit)
+            fits[std::size_t(i - from)] = walkCharacters(row, script::fmt::plain(line), limit / letterPx);
+    }
+    return fits;
+}
+
+double letterPxOf(const Area &area)
+{
+    return boxGeometry(QRectF(0, 0, MeasuringBox::width, MeasuringBox::height), area).letterPx;
+}
+
 } // namespace
+
+struct MeasuringBox::Ahead {
+    Key key;
+    QStringList lines;
+    std::vector<LineFit> fits;
+    std::thread thread;
+};
+
+MeasuringBox::MeasuringBox() = default;
+
+MeasuringBox::~MeasuringBox()
+{
+    if (m_ahead)
+        m_ahead->thread.join();
+}
 
 MeasuringBox &measuringBox()
 {
@@ -29,6 +63,7 @@ MeasuringBox &measuringBox()
 
 void MeasuringBox::resetFitCache()
 {
+    settleAhead();
     m_key.reset();
     m_cache.clear();
 }
@@ -38,6 +73,7 @@ void MeasuringBox::setUp(const Area &area, const SurtitleLetter &letter)
     Key key{area, letter.families(), letter.weight};
     if (m_key && *m_key == key)
         return;
+    settleAhead();
     m_key = std::move(key);
     m_cache.clear();
     const BoxGeometry g = boxGeometry(QRectF(0, 0, width, height), area);
@@ -79,37 +115,25 @@ QList<LineFit> MeasuringBox::lineFit(const Area &area, const SurtitleLetter &let
                                      const QStringList &lines)
 {
     setUp(area, letter);
-    const double letterPx = boxGeometry(QRectF(0, 0, width, height), area).letterPx;
+    settleAhead();
+    const double letterPx = letterPxOf(area);
     // A millionth of a pixel absorbs the rounding of margins given in percent.
     const double limit = m_areaWidth + tolerance + 1e-6;
 
-    // The lines not measured yet, each once.
-    QStringList fresh;
-    QSet<QString> seen;
-    for (const QString &line : lines)
-        if (!m_cache.contains(line) && !seen.contains(line)) {
-            seen.insert(line);
-            fresh.append(line);
-        }
+    const QStringList fresh = freshOf(lines);
     if (!fresh.isEmpty()) {
-        std::vector<LineFit> fits(std::size_t(fresh.size()));
-        const auto measure = [&](qsizetype from, qsizetype to) {
-            for (qsizetype i = from; i < to; ++i) {
-                const QString &line = fresh.at(i);
-                const RowLayout row(formatLine(line), letter);
-                if (letterPx > 0 && row.width() * letterPx > limit)
-                    fits[std::size_t(i)] = walkCharacters(row, script::fmt::plain(line), limit / letterPx);
-            }
-        };
+        std::vector<LineFit> fits;
         // A whole script at once (a file opened, another profile) is shared
         // with a second core; laying out a row is the costly part.
         if (fresh.size() >= parallelFrom && std::thread::hardware_concurrency() > 1) {
             const qsizetype half = fresh.size() / 2;
-            std::thread other(measure, half, fresh.size());
-            measure(0, half);
+            std::vector<LineFit> second;
+            std::thread other([&] { second = measured(fresh, letter, letterPx, limit, half, fresh.size()); });
+            fits = measured(fresh, letter, letterPx, limit, 0, half);
             other.join();
+            fits.insert(fits.end(), second.begin(), second.end());
         } else {
-            measure(0, fresh.size());
+            fits = measured(fresh, letter, letterPx, limit, 0, fresh.size());
         }
         for (qsizetype i = 0; i < fresh.size(); ++i)
             m_cache.insert(fresh.at(i), fits[std::size_t(i)]);
@@ -121,6 +145,56 @@ QList<LineFit> MeasuringBox::lineFit(const Area &area, const SurtitleLetter &let
     for (const QString &line : lines)
         result.append(m_cache.value(line));
     return result;
+}
+
+QStringList MeasuringBox::freshOf(const QStringList &lines) const
+{
+    QStringList fresh;
+    QSet<QString> seen;
+    for (const QString &line : lines)
+        if (!m_cache.contains(line) && !seen.contains(line)) {
+            seen.insert(line);
+            fresh.append(line);
+        }
+    return fresh;
+}
+
+void MeasuringBox::measureAhead(const Area &area, const SurtitleLetter &letter, std::function<QStringList()> lines)
+{
+    setUp(area, letter);
+    settleAhead(); // what an earlier start measured
+    auto ahead = std::make_unique<Ahead>();
+    ahead->key = *m_key;
+    const double letterPx = letterPxOf(area);
+    const double limit = m_areaWidth + tolerance + 1e-6;
+    Ahead *job = ahead.get();
+    job->thread = std::thread([job, lines = std::move(lines), letter, letterPx, limit] {
+        QStringList distinct;
+        QSet<QString> seen;
+        for (QString &line : lines())
+            if (!seen.contains(line)) {
+                seen.insert(line);
+                distinct.append(std::move(line));
+            }
+        job->fits = measured(distinct, letter, letterPx, limit, 0, distinct.size());
+        job->lines = std::move(distinct);
+    });
+    m_ahead = std::move(ahead);
+}
+
+void MeasuringBox::settleAhead()
+{
+    if (!m_ahead)
+        return;
+    const std::unique_ptr<Ahead> ahead = std::move(m_ahead);
+    ahead->thread.join();
+    if (m_key != ahead->key)
+        return;
+    for (qsizetype i = 0; i < ahead->lines.size(); ++i)
+        if (!m_cache.contains(ahead->lines.at(i))) {
+            m_cache.insert(ahead->lines.at(i), ahead->fits[std::size_t(i)]);
+            ++m_layouts;
+        }
 }
 
 } // namespace ombrel::presentation

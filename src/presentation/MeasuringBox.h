@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace ombrel::presentation {
@@ -31,15 +33,29 @@ public:
     // many lines, on one more: the fonts must be registered by then.
     QList<LineFit> lineFit(const Area &area, const SurtitleLetter &letter,
                            const QStringList &lines);
+    // Starts measuring the lines `lines()` gives on a thread of its own (where
+    // `lines` runs too) and returns at once: the next question to this box
+    // takes the answers, waiting for them if need be. For a script known
+    // before the window that shows it is built.
+    void measureAhead(const Area &area, const SurtitleLetter &letter, std::function<QStringList()> lines);
     // Forgets the key, so the next question sets the box up again (after the
     // fonts finish loading: measurements with a fallback font are wrong).
     void resetFitCache();
+
+    MeasuringBox();
+    ~MeasuringBox();
+    MeasuringBox(const MeasuringBox &) = delete;
+    MeasuringBox &operator=(const MeasuringBox &) = delete;
 
     // Rows laid out since this box was made (for benchmarks and tests).
     qint64 layoutsDone() const { return m_layouts; }
 
 private:
     void setUp(const Area &area, const SurtitleLetter &letter);
+    // The lines of `lines` not in the cache yet, each once.
+    QStringList freshOf(const QStringList &lines) const;
+    // Takes the answers measured ahead, if they are for the present key.
+    void settleAhead();
 
     struct Key {
         Area area;
@@ -52,6 +68,8 @@ private:
     int m_maxLines = 1;
     QHash<QString, LineFit> m_cache;
     qint64 m_layouts = 0;
+    struct Ahead;
+    std::unique_ptr<Ahead> m_ahead;
 };
 
 // The measuring box shared by every tab, the checks and the console.

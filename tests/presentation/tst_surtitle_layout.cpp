@@ -171,6 +171,40 @@ private Q_SLOTS:
         QVERIFY(wide > 0 && wide < lines.size());
     }
 
+    // Lines measured ahead, on a thread of their own, are the answers the
+    // next question takes; measured for another letter, they are dropped.
+    void linesMeasuredAheadAnswerTheNextQuestion_data()
+    {
+        QTest::addColumn<bool>("sameLetter");
+        QTest::newRow("for the letter then asked about") << true;
+        QTest::newRow("for another letter") << false;
+    }
+    void linesMeasuredAheadAnswerTheNextQuestion()
+    {
+        QFETCH(bool, sameLetter);
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("-Legenda %1, **toureiro**, *en garde*!").arg(i)
+                         + (i % 7 == 0 ? QStringLiteral(" e uma linha muito comprida que não cabe na área da projeção") : QString());
+        SurtitleLetter heavy = atkinson;
+        heavy.weight = 600;
+        const SurtitleLetter asked = sameLetter ? atkinson : heavy;
+
+        MeasuringBox ahead;
+        ahead.measureAhead(Area{}, atkinson, [lines] { return lines + lines; });
+        const QList<LineFit> fits = ahead.lineFit(Area{}, asked, lines);
+        if (sameLetter) // each laid out once, and only ahead
+            QCOMPARE(ahead.layoutsDone(), lines.size());
+
+        MeasuringBox alone;
+        int wide = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QCOMPARE(fits[i], alone.lineFit(Area{}, asked, {lines[i]}).first());
+            wide += fits[i].has_value();
+        }
+        QVERIFY(wide > 0 && wide < lines.size());
+    }
+
     void overflowByPlacement_data()
     {
         QTest::addColumn<Placement>("placement");

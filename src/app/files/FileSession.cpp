@@ -59,11 +59,6 @@ QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// Far beyond any script (2000 surtitles take about 170 KB): a file this big
-// is something else picked by mistake, and laying it out would freeze the
-// editor for minutes.
-constexpr qint64 maxScriptBytes = qint64(20) << 20;
-
 QString megabytes(qint64 bytes)
 {
     return QString::number(double(bytes) / (1 << 20), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" MB");

@@ -39,6 +39,11 @@ bool acceptedForOpening(const QString &path);
 class FileSession : public QObject {
     Q_OBJECT
 public:
+    // Far beyond any script (2000 surtitles take about 170 KB): a file this
+    // big is something else picked by mistake, and laying it out would freeze
+    // the editor for minutes.
+    static constexpr qint64 maxScriptBytes = qint64(20) << 20;
+
     // What the session needs from the application around it. Answers of
     // dialogs always come later, never inside the call.
     struct Services {

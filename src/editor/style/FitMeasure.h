@@ -4,6 +4,7 @@
 // answers these for the active projection profile.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace ombrel::editor {
@@ -21,5 +22,12 @@ public:
     virtual void measureAhead(const QStringList &lines) const { (void)lines; }
     virtual QString profileName() const = 0;
 };
+
+// Whether the styling asks how much of a line fits, given the line without
+// its trailing whitespace: not for blank lines, nor for comments and tags.
+inline bool asksForFit(QStringView line)
+{
+    return !line.isEmpty() && !line.startsWith(u'#');
+}
 
 } // namespace ombrel::editor

@@ -243,7 +243,7 @@ void Workspace::restyle(Tab &tab)
             // Asked as the styling asks: without trailing whitespace.
             const QString text = b.text();
             const QStringView line = script::trimmedEnd(text);
-            if (!line.isEmpty() && !line.startsWith(u'#'))
+            if (asksForFit(line))
                 lines.append(line.toString());
         }
         m_fit->measureAhead(lines);
