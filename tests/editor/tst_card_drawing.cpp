@@ -100,6 +100,46 @@ private Q_SLOTS:
         }
     }
 
+    // A first picture lays out and fills the cards in sight on two cores
+    // ahead of painting: each must look as when painted on its own.
+    void cardsPreparedAheadLookAsPaintedAlone()
+    {
+        const QStringList texts{"Com **negrito** e\n*itálico* no fim", "-Vem cá!\n- Já vou.", "Um\nDois",
+                                "Vissi d'arte, vissi d'amore", "#! escondida\nnão se vê", "Ah!", "Última legenda\ndo ato"};
+        const int width = 601;
+        const auto picturesOf = [&](bool ahead) {
+            QList<CardPtr> cards;
+            for (const QString &text : texts)
+                cards.append(makeCard(script::parse(text).first(), CardView{}));
+            CardPainter painter;
+            painter.setLetter({QStringLiteral("atkinson"), 500});
+            painter.setColours(colours());
+            if (ahead) {
+                QList<const Card *> shown;
+                for (const CardPtr &card : cards)
+                    shown.append(card.get());
+                const long long before = CardPainter::layouts();
+                painter.prepare(shown, width, 1.0);
+                if (CardPainter::layouts() - before != cards.size())
+                    return QList<QImage>();
+            }
+            QList<QImage> pictures;
+            for (const CardPtr &card : cards) {
+                QImage drawn(QSize(width, painter.height(*card)), QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::white);
+                QPainter p(&drawn);
+                painter.paint(p, *card, width, CardState{});
+                pictures.append(drawn);
+            }
+            return pictures;
+        };
+        const QList<QImage> alone = picturesOf(false);
+        const QList<QImage> prepared = picturesOf(true);
+        QCOMPARE(prepared.size(), alone.size());
+        for (qsizetype i = 0; i < alone.size(); ++i)
+            QVERIFY2(prepared[i] == alone[i], qPrintable(texts[i]));
+    }
+
     // A line pasted by mistake is cut, not drawn in thousands of glyphs.
     void overlongLineIsCut()
     {

@@ -9,13 +9,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintDevice>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace ombrel::editor {
 
 namespace {
 
-long long laidOut = 0;
+std::atomic<long long> laidOut = 0;
 
 // A slide shows a few dozen characters a line; a line of thousands (pasted
 // by mistake) would cost seconds to draw in full. Beyond this it is cut.
@@ -121,6 +123,33 @@ const CardText &CardPainter::text(const Card &card) const
     return *card.text;
 }
 
+void CardPainter::prepare(const QList<const Card *> &cards, int width, qreal ratio) const
+{
+    // Only worth a thread for a picture made afresh: the first, a new
+    // letter, another theme.
+    constexpr qsizetype sharedFrom = 4;
+    QList<const Card *> drawn;
+    for (const Card *card : cards) {
+        if (card->kind != CardKind::Sub && card->kind != CardKind::Hidden)
+            continue;
+        if (!card->text || !pictureCurrent(*card->text, textOrigin(*card->text, slideRect(*card, width)), ratio))
+            drawn.append(card);
+    }
+    if (drawn.size() < sharedFrom || std::thread::hardware_concurrency() < 2)
+        return; // painting makes them as it goes
+    const auto prepareFrom = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const CardText &t = text(*drawn[i]);
+            if (!t.path.isEmpty())
+                picture(t, textOrigin(t, slideRect(*drawn[i], width)), ratio);
+        }
+    };
+    const qsizetype half = drawn.size() / 2;
+    std::thread other(prepareFrom, half, drawn.size());
+    prepareFrom(0, half);
+    other.join();
+}
+
 void CardPainter::paint(QPainter &p, const Card &card, int width, const CardState &state) const
 {
     p.save();
@@ -166,8 +195,7 @@ void CardPainter::paintSlide(QPainter &p, const Card &card, const QRect &slide) 
         p.drawText(at, Qt::AlignCenter, label);
     } else {
         const CardText &t = text(card);
-        const double top = slide.top() + (slide.height() - t.rows * pitch()) / 2;
-        const QPointF origin(slide.left() + slide.width() / 2.0, top);
+        const QPointF origin = textOrigin(t, slide);
         p.save();
         p.setClipRect(slide);
         if (card.kind == CardKind::Hidden)
@@ -211,10 +239,29 @@ void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin) cons
         return;
     }
     const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-    const QPointF fraction = origin - whole;
+    const CardText::Picture &pic = picture(t, origin, ratio);
+    p.drawImage(whole + QPointF(pic.at), pic.image);
+}
+
+QPointF CardPainter::textOrigin(const CardText &t, const QRect &slide) const
+{
+    return {slide.left() + slide.width() / 2.0, slide.top() + (slide.height() - t.rows * pitch()) / 2};
+}
+
+bool CardPainter::pictureCurrent(const CardText &t, QPointF origin, qreal ratio) const
+{
+    const QPointF fraction = origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
+    const CardText::Picture &pic = t.picture;
+    return t.path.isEmpty()
+        || (!pic.image.isNull() && pic.fraction == fraction && pic.ground == m_colours.slideBg.rgba()
+            && pic.ink == m_colours.slideFg.rgba() && pic.ratio == ratio);
+}
+
+const CardText::Picture &CardPainter::picture(const CardText &t, QPointF origin, qreal ratio) const
+{
+    const QPointF fraction = origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
     CardText::Picture &pic = t.picture;
-    if (pic.image.isNull() || pic.fraction != fraction || pic.ground != m_colours.slideBg.rgba()
-        || pic.ink != m_colours.slideFg.rgba() || pic.ratio != ratio) {
+    if (!pictureCurrent(t, origin, ratio)) {
         const QRectF bounds = t.path.boundingRect().translated(fraction);
         const QPoint corner(int(std::floor(bounds.left())) - 1, int(std::floor(bounds.top())) - 1);
         const QSize size(int(std::ceil(bounds.right())) + 2 - corner.x(), int(std::ceil(bounds.bottom())) + 2 - corner.y());
@@ -228,7 +275,7 @@ void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin) cons
         ip.end();
         pic = {std::move(image), corner, fraction, m_colours.slideBg.rgba(), m_colours.slideFg.rgba(), ratio};
     }
-    p.drawImage(whole + QPointF(pic.at), pic.image);
+    return pic;
 }
 
 void CardPainter::paintNumber(QPainter &p, const Card &card, const CardState &state) const

@@ -50,6 +50,10 @@ public:
 
     // The card's text, laid out on first use and kept with the card.
     const CardText &text(const Card &card) const;
+    // Lays out and draws ahead, on two cores, what painting these cards will
+    // need (laying out glyph outlines and filling them is the costly part of
+    // a first picture). Painting alone reads or writes cards meanwhile.
+    void prepare(const QList<const Card *> &cards, int width, qreal ratio) const;
     void paint(QPainter &p, const Card &card, int width, const CardState &state) const;
 
     // How many times card text was laid out (for the benchmarks).
@@ -60,6 +64,10 @@ private:
     void paintNumber(QPainter &p, const Card &card, const CardState &state) const;
     // The text with its top centre at `origin`.
     void paintText(QPainter &p, const CardText &t, QPointF origin) const;
+    QPointF textOrigin(const CardText &t, const QRect &slide) const;
+    // The text filled on the slide's ground for a painter at whole pixels.
+    const CardText::Picture &picture(const CardText &t, QPointF origin, qreal ratio) const;
+    bool pictureCurrent(const CardText &t, QPointF origin, qreal ratio) const;
     void paintNotes(QPainter &p, const QStringList &rows, int top, int width, const QString &errorRow) const;
 
     presentation::SurtitleLetter m_letter;

@@ -144,6 +144,10 @@ void PreviewView::paintEvent(QPaintEvent *)
     const int width = viewport()->width();
     const int bottom = viewport()->height();
     const bool focused = hasFocus();
+    QList<const Card *> shown;
+    for (int i = first; i < m_cards.count() && padTop() + m_tops[std::size_t(i)] - scroll < bottom; ++i)
+        shown.append(&m_cards.card(i));
+    m_painter.prepare(shown, width, viewport()->devicePixelRatioF());
     for (int i = first; i < m_cards.count(); ++i) {
         const int top = padTop() + m_tops[std::size_t(i)] - scroll;
         if (top >= bottom)
