@@ -99,6 +99,11 @@ int main(int argc, char **argv)
         (void)writer.finish();
     });
 
+    // The unzip share of the import: every part inflated and checked.
+    const Timing unzipTime = median(runs, [&] { (void)readZip(built.bytes); });
+    QList<ImportedSlide> slides;
+    const Timing slidesTime = median(runs, [&] { slides = readSlides(built.bytes).value(); });
+
     ImportResult imported;
     const Timing importTime = median(runs, [&] {
         imported = importResult(readSlides(built.bytes).value());
@@ -155,7 +160,9 @@ int main(int argc, char **argv)
         << "export:   " << built.bytes.size() << " bytes (" << inflated << " inflated, " << package.names.size()
         << " entries), " << built.slides << " slides, " << shown(exportTime) << "\n"
         << "  of which zip+deflate alone: " << shown(zipTime) << "\n"
-        << "import:   " << imported.items.size() << " items back, " << shown(importTime) << "\n";
+        << "import:   " << imported.items.size() << " items back, " << shown(importTime) << "\n"
+        << "  of which unzip alone: " << shown(unzipTime) << "; slides read (with the unzip): " << shown(slidesTime)
+        << "\n";
     if (toolFailed) {
         out << "whole process: ombrel export failed\n";
         return 1;

@@ -73,6 +73,14 @@ private Q_SLOTS:
         QTest::newRow("version without v on the cover")
             << "#= Título: Carmen\n#= Produção: TMRV\n#= Ano: 2026\n#= Atos: I e II\n#= Versão: 3.1\n#= Local: Sala\n\nA"
             << false << false << QStringList{"sub 5/-: A |  | "};
+        // Hundreds of slides are read back on several cores: each in its place.
+        QString many;
+        QStringList manyBlocks;
+        for (int i = 1; i <= 100; ++i) {
+            many += QStringLiteral("# nota %1\nLegenda %1\n\n").arg(i);
+            manyBlocks << QStringLiteral("sub %1/-: Legenda %2 |  | nota %2").arg(5 * i).arg(i);
+        }
+        QTest::newRow("a hundred surtitles") << many << false << false << manyBlocks;
         QTest::newRow("backslashes next to markers and escapes")
             << "x\\ *a\\\\*b* c\\" << false << false << QStringList{"sub 5/-: x\\ *a\\\\*b* c\\ |  | "};
     }

@@ -215,7 +215,9 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits)
         const char *packed;
     };
     std::vector<Job> jobs;
+    jobs.reserve(std::size_t(entries->size()));
     QSet<QString> names;
+    names.reserve(entries->size());
     for (const Entry &e : *entries) {
         if (!fits(data, e.offset, LocalHeaderSize) || get32(data, qsizetype(e.offset)) != LocalHeaderSig)
             return fail(QStringLiteral("arquivo ZIP truncado"));
@@ -254,6 +256,8 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits)
         t.join();
 
     Package package;
+    package.names.reserve(qsizetype(jobs.size()));
+    package.parts.reserve(qsizetype(jobs.size()));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!parts[i])
             return fail(parts[i].error());

@@ -7,8 +7,19 @@
 #include "script/Whitespace.h"
 
 #include <QHash>
+#include <QThread>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace ombrel::exchange {
+
+namespace {
+
+// Fewer slides than this are read faster than a thread starts.
+constexpr qsizetype parallelFrom = 64;
+
+} // namespace
 
 SlideText readSlideText(const QByteArray &slideXml)
 {
@@ -46,17 +57,21 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
         return fail(NotPowerPoint);
     const Package &package = *unpacked;
 
+    const QList<Relationship> presentationRels = relationshipsOf(package, presentationPath);
     QHash<QString, Relationship> byId;
-    for (const Relationship &rel : relationshipsOf(package, presentationPath))
+    byId.reserve(presentationRels.size());
+    for (const Relationship &rel : presentationRels)
         byId.insert(rel.id, rel);
 
-    QList<ImportedSlide> slides;
-    int n = 0;
-    for (const QString &rid : attributeOfAll(package.text(presentationPath), u"p:sldId", u"r:id")) {
-        ImportedSlide slide;
-        slide.n = ++n;
-        const Relationship rel = byId.value(rid);
-        if (!rel.external && package.contains(rel.path)) {
+    const QStringList ids = attributeOfAll(package.text(presentationPath), u"p:sldId", u"r:id");
+    std::vector<ImportedSlide> read(std::size_t(ids.size()));
+    const auto readFrom = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            ImportedSlide &slide = read[std::size_t(i)];
+            slide.n = int(i) + 1;
+            const Relationship rel = byId.value(ids[i]);
+            if (rel.external || !package.contains(rel.path))
+                continue;
             const SlideText text = readSlideText(package.bytes(rel.path));
             slide.hidden = text.hidden;
             slide.lines = text.lines;
@@ -66,9 +81,17 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
                     break;
                 }
         }
-        slides.append(std::move(slide));
-    }
-    return slides;
+    };
+    // Each slide is read on its own from parts nobody writes: a large
+    // presentation is shared among the cores.
+    const qsizetype workers = ids.size() >= parallelFrom ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+    std::vector<std::thread> threads;
+    for (qsizetype w = 1; w < workers; ++w)
+        threads.emplace_back(readFrom, ids.size() * w / workers, ids.size() * (w + 1) / workers);
+    readFrom(0, ids.size() / workers);
+    for (std::thread &t : threads)
+        t.join();
+    return QList<ImportedSlide>(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
 }
 
 } // namespace ombrel::exchange
