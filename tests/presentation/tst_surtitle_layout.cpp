@@ -41,6 +41,20 @@ Area threeLineArea(Placement v)
     return a;
 }
 
+// Whether each of `fits` is what its line gets measured alone, and some
+// but not all of the lines are too wide: the comparison then shows something.
+bool sameAsEachAlone(const QList<LineFit> &fits, const QStringList &lines, const SurtitleLetter &letter)
+{
+    MeasuringBox alone;
+    int wide = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (fits.value(i) != alone.lineFit(Area{}, letter, {lines[i]}).first())
+            return false;
+        wide += fits[i].has_value();
+    }
+    return fits.size() == lines.size() && wide > 0 && wide < lines.size();
+}
+
 } // namespace
 
 class SurtitleLayoutTest : public QObject {
@@ -162,13 +176,7 @@ private Q_SLOTS:
         const QList<LineFit> fits = together.lineFit(Area{}, atkinson, lines);
         QCOMPARE(fits.size(), lines.size());
         QCOMPARE(together.layoutsDone(), 3 * MeasuringBox::parallelFrom);
-        MeasuringBox alone;
-        int wide = 0;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            QCOMPARE(fits[i], alone.lineFit(Area{}, atkinson, {lines[i]}).first());
-            wide += fits[i].has_value();
-        }
-        QVERIFY(wide > 0 && wide < lines.size());
+        QVERIFY(sameAsEachAlone(fits, lines, atkinson));
     }
 
     // Lines measured ahead, on a thread of their own, are the answers the
@@ -195,14 +203,7 @@ private Q_SLOTS:
         const QList<LineFit> fits = ahead.lineFit(Area{}, asked, lines);
         if (sameLetter) // each laid out once, and only ahead
             QCOMPARE(ahead.layoutsDone(), lines.size());
-
-        MeasuringBox alone;
-        int wide = 0;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            QCOMPARE(fits[i], alone.lineFit(Area{}, asked, {lines[i]}).first());
-            wide += fits[i].has_value();
-        }
-        QVERIFY(wide > 0 && wide < lines.size());
+        QVERIFY(sameAsEachAlone(fits, lines, asked));
     }
 
     void overflowByPlacement_data()
