@@ -5,7 +5,9 @@
 // change is drawn within the watch time after that (settled: a blinking caret
 // is not a change). A first picture that is the real one settles at once.
 // The programs are started in turn, RUNS rounds, and the medians and their
-// ratios to the first program are printed.
+// ratios to the first program are printed, with the processor time each had
+// taken by its first picture (read from the scheduler at that moment): the
+// clock swings with the load of a shared machine, processor time far less.
 //
 //   frame_watch [--shots DIR] RUNS LABEL 'COMMAND' [LABEL 'COMMAND']...
 //
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <poll.h>
+#include <dirent.h>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -45,7 +48,7 @@ constexpr int largeChange = 64 * 64;
 struct Program {
     std::string label;
     std::string command;
-    std::vector<double> mapped, drawn, settled;
+    std::vector<double> mapped, drawn, settled, mainCpu, allCpu;
     std::vector<int> colours, changes, changed;
 };
 
@@ -56,7 +59,37 @@ struct Sample {
     int colours = 0;
     int changes = 0; // large changes after the first picture
     int changed = 0; // per mille of the pixels that differ between the first and the settled picture
+    // Processor time the program had taken when its first picture came: on a
+    // shared machine far steadier than the time on the clock.
+    double mainCpu = -1; // its main thread
+    double allCpu = -1;  // all its threads
 };
+
+// Time on the processor of a thread, from the scheduler (nanoseconds, exact).
+double cpuMsOf(const std::string &schedstat)
+{
+    std::FILE *f = std::fopen(schedstat.c_str(), "r");
+    if (!f)
+        return 0;
+    unsigned long long ns = 0;
+    if (std::fscanf(f, "%llu", &ns) != 1)
+        ns = 0;
+    std::fclose(f);
+    return double(ns) / 1e6;
+}
+
+void readCpu(pid_t pid, Sample &s)
+{
+    const std::string task = "/proc/" + std::to_string(pid) + "/task";
+    s.mainCpu = cpuMsOf(task + "/" + std::to_string(pid) + "/schedstat");
+    s.allCpu = 0;
+    if (DIR *dir = opendir(task.c_str())) {
+        while (const dirent *e = readdir(dir))
+            if (e->d_name[0] != '.')
+                s.allCpu += cpuMsOf(task + "/" + e->d_name + "/schedstat");
+        closedir(dir);
+    }
+}
 
 int xErrors = 0;
 int ignoreErrors(Display *, XErrorEvent *)
@@ -173,6 +206,7 @@ Sample launch(Display *d, int damageBase, const std::string &command, const std:
             if (std::getenv("FRAME_WATCH_TRACE"))
                 std::fprintf(stderr, "  %.1f ms: %dx%d+%d+%d\n", at, n->area.width, n->area.height, n->area.x, n->area.y);
             if (s.drawn < 0) {
+                readCpu(pid, s);
                 s.drawn = s.settled = at;
                 shown = n->drawable;
                 first = picture(d, shown);
@@ -232,7 +266,7 @@ int main(int argc, char **argv)
     const int runs = std::atoi(argv[i++]);
     std::vector<Program> programs;
     for (; i + 1 < argc; i += 2)
-        programs.push_back({argv[i], argv[i + 1], {}, {}, {}, {}, {}, {}});
+        programs.push_back({argv[i], argv[i + 1], {}, {}, {}, {}, {}, {}, {}, {}});
 
     Display *d = XOpenDisplay(nullptr);
     if (!d) {
@@ -263,6 +297,8 @@ int main(int argc, char **argv)
             p.colours.push_back(s.colours);
             p.changes.push_back(s.changes);
             p.changed.push_back(s.changed);
+            p.mainCpu.push_back(s.mainCpu);
+            p.allCpu.push_back(s.allCpu);
             usleep(200000);
         }
     }
@@ -280,6 +316,9 @@ int main(int argc, char **argv)
                     *std::max_element(p.changed.begin(), p.changed.end()) / 10.0,
                     *std::max_element(p.changes.begin(), p.changes.end()));
     }
+    std::printf("processor time to the first picture, medians: main thread / all threads\n");
+    for (const Program &p : programs)
+        std::printf("%-10s %6.1f ms / %6.1f ms\n", p.label.c_str(), median(p.mainCpu), median(p.allCpu));
     for (const Program &p : programs) {
         std::printf("  %s first picture / settled (ms):", p.label.c_str());
         for (size_t k = 0; k < p.drawn.size(); ++k)
