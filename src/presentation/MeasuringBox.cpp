@@ -83,6 +83,12 @@ void MeasuringBox::setUp(const Area &area, const SurtitleLetter &letter)
     m_maxLines = h > 0 ? std::max(1, int(std::floor((g.area.height() + tolerance) / h))) : 1;
 }
 
+double MeasuringBox::widthLimit() const
+{
+    // A millionth of a pixel absorbs the rounding of margins given in percent.
+    return m_areaWidth + tolerance + 1e-6;
+}
+
 int MeasuringBox::maxLines(const Area &area, const SurtitleLetter &letter)
 {
     setUp(area, letter);
@@ -117,8 +123,7 @@ QList<LineFit> MeasuringBox::lineFit(const Area &area, const SurtitleLetter &let
     setUp(area, letter);
     settleAhead();
     const double letterPx = letterPxOf(area);
-    // A millionth of a pixel absorbs the rounding of margins given in percent.
-    const double limit = m_areaWidth + tolerance + 1e-6;
+    const double limit = widthLimit();
 
     const QStringList fresh = freshOf(lines);
     if (!fresh.isEmpty()) {
@@ -166,7 +171,7 @@ void MeasuringBox::measureAhead(const Area &area, const SurtitleLetter &letter, 
     auto ahead = std::make_unique<Ahead>();
     ahead->key = *m_key;
     const double letterPx = letterPxOf(area);
-    const double limit = m_areaWidth + tolerance + 1e-6;
+    const double limit = widthLimit();
     Ahead *job = ahead.get();
     job->thread = std::thread([job, lines = std::move(lines), letter, letterPx, limit] {
         QStringList distinct;

@@ -52,6 +52,8 @@ public:
 
 private:
     void setUp(const Area &area, const SurtitleLetter &letter);
+    // The widest a line may be drawn, in pixels of the box.
+    double widthLimit() const;
     // The lines of `lines` not in the cache yet, each once.
     QStringList freshOf(const QStringList &lines) const;
     // Takes the answers measured ahead, if they are for the present key.
