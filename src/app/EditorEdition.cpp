@@ -403,7 +403,7 @@ void EditorEdition::applyPalette(const Palette &p)
     m_ws->setPalette(e);
     m_panes->applyPalette(p);
     QPalette view = m_view->palette();
-    view.setColor(QPalette::Base, p[Token::bg]);
+    view.setColor(QPalette::Base, p[Token::control]);
     view.setColor(QPalette::Text, p[Token::fg]);
     view.setColor(QPalette::Highlight, p[Token::selbg]);
     view.setColor(QPalette::HighlightedText, p[Token::fg]);

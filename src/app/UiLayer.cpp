@@ -179,7 +179,7 @@ void UiLayer::startSettings()
                 log->resourceFailed(address);
         });
     });
-    m_theme = new ThemeService(*m_settings, m_status, this, true);
+    m_theme = new ThemeService(*m_settings, m_status, this);
 }
 
 void UiLayer::buildFrame()
@@ -285,7 +285,6 @@ void UiLayer::restoreAndShow()
 {
     m_place = new WindowPlaceKeeper(m_native.mainWindow, *m_store);
     m_place->restore();
-    m_theme->releaseStyleSheet();
     m_native.mainWindow.show();
     m_place->startRecording();
 }

@@ -1,5 +1,6 @@
 #include "services/StatusMessage.h"
 #include "services/settings/Settings.h"
+#include "services/widgets/AppStyle.h"
 #include "services/widgets/ThemeService.h"
 
 #include "JsonCompare.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
         ThemeService theme(settings, nullptr);
         QCOMPARE(QApplication::palette().color(QPalette::Window).name(), window);
         QCOMPARE(theme.palette()[Token::acc].name(), accent);
-        QVERIFY(qApp->styleSheet().contains(accent));
+        QCOMPARE(qobject_cast<AppStyle *>(QApplication::style())->tokens()[Token::acc].name(), accent);
         QCOMPARE(currentPalette()[Token::acc].name(), accent);
     }
 

@@ -1,8 +1,6 @@
 #include "services/theme/Palette.h"
 #include "services/theme/StyleSheet.h"
 
-#include <QImageReader>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace ombrel::app;
@@ -46,26 +44,6 @@ private Q_SLOTS:
         for (int t = 0; t < int(Token::count); ++t) {
             QVERIFY2(!Palette::tokenName(Token(t)).isEmpty(), qPrintable(QString::number(t)));
             QVERIFY2(p[Token(t)].isValid(), qPrintable(Palette::tokenName(Token(t))));
-        }
-    }
-
-    void styleSheetResolvesEveryToken_data()
-    {
-        QTest::addColumn<int>("tone");
-        QTest::newRow("light") << int(Tone::Light);
-        QTest::newRow("dark") << int(Tone::Dark);
-    }
-    void styleSheetResolvesEveryToken()
-    {
-        QFETCH(int, tone);
-        const QString css = appStyleSheet(Palette::make(Tone(tone), Accent::Ombrel));
-        const auto left = QRegularExpression(QStringLiteral("@\\w+")).match(css);
-        QVERIFY2(!left.hasMatch(), qPrintable(left.captured()));
-        // A picture the style names but the app does not carry is silently not drawn.
-        auto urls = QRegularExpression(QStringLiteral("url\\((:[^)]+)\\)")).globalMatch(css);
-        while (urls.hasNext()) {
-            const QString address = urls.next().captured(1);
-            QVERIFY2(QImageReader(address).canRead(), qPrintable(address));
         }
     }
 

@@ -6,13 +6,8 @@
 
 namespace ombrel::app {
 
-// The one style sheet of the whole application, built from the palette's
-// tokens. Widgets choose their look through object names and properties
-// ("primary", "danger", "muted", "kind"), never through colours of their own.
-QString appStyleSheet(const Palette &palette);
-
-// The same colours as Qt's palette, for what style sheets do not reach
-// (painted widgets, text documents, native parts of controls).
+// The palette's colours as Qt's palette, for what the application's style
+// does not draw itself (painted widgets, text documents, menus).
 QPalette qtPalette(const Palette &palette);
 
 // "@token" placeholders replaced by the palette's colours (#rrggbb or

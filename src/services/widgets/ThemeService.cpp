@@ -3,6 +3,7 @@
 #include "services/StatusMessage.h"
 #include "services/settings/Settings.h"
 #include "services/theme/StyleSheet.h"
+#include "services/widgets/AppStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,8 +25,8 @@ namespace {
 ThemeService *running = nullptr;
 }
 
-ThemeService::ThemeService(Settings &settings, StatusMessage *status, QObject *parent, bool holdStyleSheet)
-    : QObject(parent), m_settings(settings), m_status(status), m_sheetHeld(holdStyleSheet)
+ThemeService::ThemeService(Settings &settings, StatusMessage *status, QObject *parent)
+    : QObject(parent), m_settings(settings), m_status(status)
 {
     running = this;
     m_theme = themeChoiceFromKey(settings.theme());
@@ -76,7 +77,7 @@ bool ThemeService::eventFilter(QObject *watched, QEvent *event)
 {
     // The platform announces a change of appearance to each top-level window
     // (and, on some platforms, to the application). Our own palette and style
-    // sheet changes send other events, so this cannot loop.
+    // changes send other events, so this cannot loop.
     if (event->type() == QEvent::ThemeChange && m_probe) {
         const bool topLevel = watched == qApp || watched->isWindowType()
                               || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow());
@@ -104,22 +105,20 @@ void ThemeService::setAccent(const QString &accent)
     Q_EMIT accentChosen(m_accent);
 }
 
-void ThemeService::releaseStyleSheet()
-{
-    if (!std::exchange(m_sheetHeld, false))
-        return;
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        app->setStyleSheet(appStyleSheet(m_palette));
-}
-
 void ThemeService::apply()
 {
     const bool dark = m_theme == ThemeChoice::Dark || (m_theme == ThemeChoice::Auto && m_systemDark);
     m_palette = Palette::make(dark ? Tone::Dark : Tone::Light, m_accent);
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QApplication::setPalette(qtPalette(m_palette));
-        if (!m_sheetHeld)
-            app->setStyleSheet(appStyleSheet(m_palette));
+        if (auto *style = qobject_cast<AppStyle *>(QApplication::style())) {
+            style->setTokens(m_palette);
+        } else {
+            QFont letter = QApplication::font();
+            letter.setPixelSize(14);
+            QApplication::setFont(letter);
+            QApplication::setStyle(new AppStyle(m_palette));
+        }
     }
     Q_EMIT paletteChanged(m_palette);
 }

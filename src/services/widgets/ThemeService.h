@@ -11,24 +11,20 @@ class Settings;
 class StatusMessage;
 
 // Applies the chosen theme and accent to the whole application: Qt's palette
-// and the one style sheet built from the palette's tokens. With theme "auto"
+// and the application's style, both built from the palette's tokens. With theme "auto"
 // it follows the system's light or dark appearance as it changes.
 class ThemeService : public QObject {
     Q_OBJECT
 public:
     // Reads theme and accent from the settings and applies them at once, so
-    // create it before any window is drawn. A window under construction may
-    // hold the style sheet back until releaseStyleSheet(): every widget
-    // moved into its place while a sheet is set is styled all over again.
-    ThemeService(Settings &settings, StatusMessage *status, QObject *parent = nullptr, bool holdStyleSheet = false);
+    // create it before the window's widgets are built.
+    ThemeService(Settings &settings, StatusMessage *status, QObject *parent = nullptr);
     ~ThemeService() override;
 
     // Stores the theme, applies it, saves and tells "Tema: …".
     void setTheme(ThemeChoice theme);
     // Stores the accent ("carmen", anything else means the olive "ombrel"), applies it and saves.
     void setAccent(const QString &accent);
-
-    void releaseStyleSheet();
 
     ThemeChoice theme() const { return m_theme; }
     Accent accent() const { return m_accent; }
@@ -63,7 +59,6 @@ private:
     ThemeChoice m_theme = ThemeChoice::Auto;
     Accent m_accent = Accent::Ombrel;
     bool m_systemDark = false;
-    bool m_sheetHeld = false;
     std::function<bool()> m_probe;
     Palette m_palette;
 };
