@@ -279,7 +279,10 @@ void EditorEdition::updateWelcome()
     if (welcome == m_welcome->isVisibleTo(&m_window) && m_welcomeShown)
         return;
     m_welcomeShown = true;
-    m_welcome->setVisible(welcome);
+    // Before the window first shows, a welcome screen never hidden shows with
+    // it: showing it now would lay it out at a size it never has.
+    if (m_window.isVisible() || welcome != m_welcome->isVisibleTo(&m_window))
+        m_welcome->setVisible(welcome);
     m_services.statusBar.setWelcome(welcome);
     if (welcome) {
         m_welcome->showRecent(m_session->recentFiles(), QDateTime::currentMSecsSinceEpoch());
