@@ -156,7 +156,9 @@ void AppStyle::setTokens(const Palette &palette)
 {
     m_tokens = palette;
     for (QWidget *w : QApplication::allWidgets()) {
-        if (!w->testAttribute(Qt::WA_WState_Polished) || w->style() != this)
+        // Widgets with a style sheet of their own are drawn by it over this
+        // style and still take their colours from here.
+        if (!w->testAttribute(Qt::WA_WState_Polished))
             continue;
         giveLettersAndColours(w);
         w->update();
@@ -289,7 +291,10 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const 
     case PM_ScrollBarExtent: return scrollBarExtent;
     case PM_ScrollBarSliderMin: return scrollHandleMin + 2 * scrollHandleMargin;
     case PM_IndicatorWidth:
-    case PM_IndicatorHeight: return indicatorSize;
+    case PM_IndicatorHeight:
+        if (qobject_cast<const QCheckBox *>(widget))
+            return indicatorSize;
+        break;
     case PM_CheckBoxLabelSpacing: return 8;
     case PM_ButtonShiftHorizontal:
     case PM_ButtonShiftVertical:
@@ -465,6 +470,8 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         break;
     case PE_PanelTipLabel: painter->fillRect(option->rect, t[Token::tipbg]); return;
     case PE_IndicatorCheckBox: {
+        if (!qobject_cast<const QCheckBox *>(widget))
+            break; // menus and lists keep their own ticks
         const bool on = option->state & State_On, partly = option->state & State_NoChange;
         const QRect box = QRect(option->rect.topLeft(), QSize(indicatorSize, indicatorSize));
         drawBox(painter, box, 4, on ? t[Token::acc] : t[Token::control], on ? t[Token::acc] : t[Token::controlLine], 1);
