@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -132,6 +133,25 @@ private Q_SLOTS:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(pixelOf(w, at).name(), m_theme->palette()[Token(token)].name());
+    }
+
+    // The check box's accent box belongs to check boxes; a menu's check item
+    // keeps the menu's own tick.
+    void menuTicksAreNotCheckBoxes()
+    {
+        QMenu menu;
+        QAction *shown = menu.addAction(QStringLiteral("Preview (painel da direita)"));
+        shown->setCheckable(true);
+        shown->setChecked(true);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage picture = menu.grab().toImage();
+        const QRgb accent = m_theme->palette()[Token::acc].rgb();
+        int accentPixels = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                accentPixels += picture.pixel(x, y) == accent;
+        QCOMPARE(accentPixels, 0);
     }
 
     // Colours given to a single widget (a muted label, a field's face, a
