@@ -476,8 +476,9 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         const QRect box = QRect(option->rect.topLeft(), QSize(indicatorSize, indicatorSize));
         drawBox(painter, box, 4, on ? t[Token::acc] : t[Token::control], on ? t[Token::acc] : t[Token::controlLine], 1);
         if (on) {
-            static const QPixmap tick(QStringLiteral(":/ui/check.png"));
-            painter->drawPixmap(inset(box, 1, 1), tick);
+            if (m_tick.isNull())
+                m_tick.load(QStringLiteral(":/ui/check.png"));
+            painter->drawPixmap(inset(box, 1, 1), m_tick);
         } else if (partly) {
             painter->fillRect(QRect(box.left() + 4, box.center().y() - 1, box.width() - 8, 2), t[Token::fg]);
         }

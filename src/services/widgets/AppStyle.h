@@ -1,6 +1,7 @@
 #pragma once
 #include "services/theme/Palette.h"
 
+#include <QPixmap>
 #include <QProxyStyle>
 
 namespace ombrel::app {
@@ -56,6 +57,9 @@ private:
     void drawField(const QStyleOption *option, QPainter *painter, bool focused) const;
 
     Palette m_tokens;
+    // Loaded when first drawn, and let go with the style, while the
+    // application that owns both is still there.
+    mutable QPixmap m_tick;
 };
 
 } // namespace ombrel::app
