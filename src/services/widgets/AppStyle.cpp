@@ -1,22 +1,17 @@
 #include "services/widgets/AppStyle.h"
 
-#include <QAbstractItemView>
+#include "services/widgets/StyleLooks.h"
+
 #include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QApplication>
-#include <QComboBox>
+#include <QCheckBox>
 #include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTextEdit>
-#include <QToolButton>
 #include <algorithm>
 
 namespace ombrel::app {
@@ -30,20 +25,6 @@ constexpr int fieldRadius = 5;
 constexpr int spinButtonWidth = 16, comboArrowWidth = 18;
 constexpr int scrollBarExtent = 10, scrollHandleMargin = 2, scrollHandleMin = 30;
 constexpr int indicatorSize = 18; // 16 inside a 1 px edge
-
-bool named(const QWidget *w, const char *name) { return w && w->objectName() == QLatin1String(name); }
-bool flagged(const QWidget *w, const char *property) { return w && w->property(property).toBool(); }
-
-const QWidget *ancestorNamed(const QWidget *w, const char *name)
-{
-    for (const QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
-        if (named(p, name))
-            return p;
-    return nullptr;
-}
-
-bool isTextField(const QWidget *w) { return qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w); }
-bool isLogBody(const QWidget *w) { return named(w, "lgBody"); }
 
 // A rounded box with an edge of its own colour: the edge is a ring, so a
 // translucent fill never shows the edge colour through it.
@@ -70,79 +51,8 @@ void drawBox(QPainter *p, const QRectF &outer, qreal radius, const QColor &fill,
     p->restore();
 }
 
-struct ButtonLook {
-    int padX = 14, padY = 5, minWidth = 0, minHeight = 20, radius = 6;
-    bool alignLeft = false;
-};
 
-ButtonLook buttonLook(const QWidget *w)
-{
-    ButtonLook look;
-    if (flagged(w, "big"))
-        look = {12, 6, 240, 84, 10, false};
-    look.alignLeft = named(w, "wRecentOpen") || named(w, "wRecentPresent");
-    return look;
-}
 
-enum class ToolKind { Plain, TabClose, Chip };
-
-ToolKind toolKind(const QWidget *w)
-{
-    if (named(w, "tabClose"))
-        return ToolKind::TabClose;
-    if (w && named(w->parentWidget(), "lgFilter"))
-        return ToolKind::Chip;
-    return ToolKind::Plain;
-}
-
-struct ToolLook {
-    int padX, padY, edgeWidth;
-    qreal radius;
-};
-
-ToolLook toolLook(ToolKind kind)
-{
-    switch (kind) {
-    case ToolKind::TabClose: return {4, 0, 0, 5};
-    case ToolKind::Chip: return {9, 2, 1, 11};
-    case ToolKind::Plain: break;
-    }
-    return {6, 2, 1, 5};
-}
-
-// The panels drawn behind their contents, by object name.
-struct PanelLook {
-    QColor fill;
-    QColor edge;
-    qreal radius = 0;
-    bool topLine = false, bottomLine = false, frame = false;
-};
-
-bool hasPanel(const QWidget *w)
-{
-    static const char *const names[] = {"workspace", "welcome", "paneHead", "statusBar", "logside",
-                                        "lsplit",    "dialogLayer", "dialogCard", "tip"};
-    return std::any_of(std::begin(names), std::end(names), [w](const char *n) { return named(w, n); });
-}
-
-void setRole(QWidget *w, std::initializer_list<QPalette::ColorRole> roles, const QColor &colour)
-{
-    QPalette p = w->palette();
-    for (QPalette::ColorRole role : roles)
-        p.setColor(role, colour);
-    w->setPalette(p);
-}
-
-void setLetter(QWidget *w, int pixels, int weight = 0)
-{
-    QFont f = w->font();
-    if (pixels > 0)
-        f.setPixelSize(pixels);
-    if (weight > 0)
-        f.setWeight(QFont::Weight(weight));
-    if (f != w->font())
-        w->setFont(f);
-}
 
 QRect inset(const QRect &r, int x, int y) { return r.adjusted(x, y, -x, -y); }
 
@@ -160,7 +70,7 @@ void AppStyle::setTokens(const Palette &palette)
         // style and still take their colours from here.
         if (!w->testAttribute(Qt::WA_WState_Polished))
             continue;
-        giveLettersAndColours(w);
+        look::dress(w, m_tokens);
         w->update();
     }
 }
@@ -168,7 +78,7 @@ void AppStyle::setTokens(const Palette &palette)
 void AppStyle::polish(QWidget *w)
 {
     QProxyStyle::polish(w);
-    if (hasPanel(w)) {
+    if (look::hasPanel(w)) {
         w->installEventFilter(this);
         w->setAttribute(Qt::WA_Hover);
     }
@@ -180,7 +90,7 @@ void AppStyle::polish(QWidget *w)
         if (area && area->viewport() == viewport)
             w->setAutoFillBackground(false);
     }
-    giveLettersAndColours(w);
+    look::dress(w, m_tokens);
 }
 
 void AppStyle::unpolish(QWidget *w)
@@ -189,88 +99,16 @@ void AppStyle::unpolish(QWidget *w)
     QProxyStyle::unpolish(w);
 }
 
-void AppStyle::giveLettersAndColours(QWidget *w) const
-{
-    const Palette &t = m_tokens;
-    if ((isTextField(w) && !isLogBody(w)) || qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-        || qobject_cast<QComboBox *>(w)) {
-        setRole(w, {QPalette::Base}, t[Token::control]);
-        return;
-    }
-    if (qobject_cast<QAbstractItemView *>(w)) {
-        for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-            if (qobject_cast<const QComboBox *>(p)) { // the list a combo box opens
-                setRole(w, {QPalette::Base}, t[Token::panel]);
-                setRole(w, {QPalette::Highlight}, t[Token::accsoft]);
-                setRole(w, {QPalette::HighlightedText}, t[Token::fg]);
-                break;
-            }
-        return;
-    }
-    if (qobject_cast<QToolButton *>(w)) {
-        if (toolKind(w) == ToolKind::TabClose)
-            setLetter(w, 15);
-        else if (toolKind(w) == ToolKind::Chip)
-            setLetter(w, 12);
-        return;
-    }
-    if (!qobject_cast<QLabel *>(w))
-        return;
-    const auto colour = [w](const QColor &c) { setRole(w, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, c); };
-    if (ancestorNamed(w, "tip")) {
-        setLetter(w, 13);
-        colour(named(w, "tipKey") ? t[Token::mut] : t[Token::tipfg]);
-    } else if (ancestorNamed(w, "statusBar")) {
-        setLetter(w, 13);
-        colour(named(w, "msg") ? t[Token::fg] : named(w, "sLog") ? t[Token::err] : t[Token::mut]);
-    } else if (named(w, "wTitle")) {
-        setLetter(w, 34, 600);
-    } else if (named(w, "wBigText") || named(w, "dialogTitle")) {
-        setLetter(w, 16, 600);
-    } else if (named(w, "lgTitle")) {
-        setLetter(w, 15, 600);
-    } else if (named(w, "wRecentTitle")) {
-        setLetter(w, 0, 600);
-        colour(t[Token::mut]);
-    } else if (named(w, "formLabel")) {
-        setLetter(w, 13);
-        colour(t[Token::mut]);
-    } else if (named(w, "warnSummary") || flagged(w, "muted")) {
-        colour(t[Token::mut]);
-    } else if (w->property("kind").toString() == QLatin1String("err")) {
-        colour(t[Token::err]);
-    } else if (w->property("kind").toString() == QLatin1String("warn")) {
-        colour(t[Token::warn]);
-    }
-}
-
 bool AppStyle::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !hasPanel(w))
+    if (!w || !look::hasPanel(w))
         return QProxyStyle::eventFilter(watched, event);
     if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
-        if (named(w, "lsplit"))
+        if (look::named(w, "lsplit"))
             w->update();
     } else if (event->type() == QEvent::Paint) {
-        const Palette &t = m_tokens;
-        PanelLook look;
-        if (named(w, "workspace") || named(w, "welcome"))
-            look.fill = t[Token::bg];
-        else if (named(w, "paneHead"))
-            look = {t[Token::panel], t[Token::line], 0, false, true};
-        else if (named(w, "statusBar"))
-            look = {t[Token::panel], t[Token::line], 0, true, false};
-        else if (named(w, "logside"))
-            look.fill = t[Token::panel];
-        else if (named(w, "lsplit"))
-            look.fill = w->underMouse() ? t[Token::acc] : t[Token::line];
-        else if (named(w, "dialogLayer"))
-            look.fill = t[Token::scrim];
-        else if (named(w, "dialogCard"))
-            look = {t[Token::panel], t[Token::line], 10, false, false, true};
-        else if (named(w, "tip"))
-            look = {t[Token::tipbg], {}, 6};
+        const look::Panel look = look::panel(w, m_tokens);
         QPainter p(w);
         const QRect r = w->rect();
         if (look.radius > 0)
@@ -301,7 +139,7 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const 
     case PM_ButtonDefaultIndicator: return 0;
     case PM_ToolTipLabelFrameWidth: return 3;
     case PM_DefaultFrameWidth:
-        if (isTextField(widget) && !isLogBody(widget))
+        if (look::isTextField(widget) && !look::isLogBody(widget))
             return 1;
         break;
     default: break;
@@ -322,7 +160,7 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
 {
     switch (type) {
     case CT_PushButton: {
-        const ButtonLook look = buttonLook(widget);
+        const look::Button look = look::button(widget);
         int w = std::max(size.width(), look.minWidth) + 2 * (look.padX + 1);
         const int h = std::max(size.height(), look.minHeight) + 2 * (look.padY + 1);
         if (const auto *b = qstyleoption_cast<const QStyleOptionButton *>(option);
@@ -332,7 +170,7 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
     }
     case CT_ToolButton: {
         // Qt's tool button asks for 3 px more than its text and edges.
-        const ToolLook look = toolLook(toolKind(widget));
+        const look::Tool look = look::tool(look::toolKind(widget));
         return size + QSize(2 * (look.padX + look.edgeWidth) + 3, 2 * (look.padY + look.edgeWidth) + 3);
     }
     case CT_LineEdit:
@@ -362,14 +200,14 @@ QRect AppStyle::subElementRect(SubElement element, const QStyleOption *option, c
         return option->rect;
     case SE_FrameContents:
     case SE_ShapedFrameContents:
-        if (isLogBody(widget))
+        if (look::isLogBody(widget))
             return option->rect.adjusted(fieldPadX, fieldPadY + 1, -fieldPadX, -(fieldPadY + 1));
-        if (isTextField(widget))
+        if (look::isTextField(widget))
             return inset(option->rect, fieldPadX + 1, fieldPadY + 1);
         break;
     case SE_PushButtonContents:
         if (qstyleoption_cast<const QStyleOptionButton *>(option)) {
-            const ButtonLook look = buttonLook(widget);
+            const look::Button look = look::button(widget);
             return option->rect.adjusted(look.padX + 1, look.padY + 1, -look.padX - 1, -look.padY - 1);
         }
         break;
@@ -495,8 +333,8 @@ void AppStyle::drawPushButton(const QStyleOption *option, QPainter *painter, con
     if (!b)
         return;
     const Palette &t = m_tokens;
-    const ButtonLook look = buttonLook(widget);
-    const bool primary = flagged(widget, "primary"), danger = flagged(widget, "danger");
+    const look::Button look = look::button(widget);
+    const bool primary = look::flagged(widget, "primary"), danger = look::flagged(widget, "danger");
     const bool enabled = b->state & State_Enabled, focus = b->state & State_HasFocus;
     const QColor fill = !enabled                           ? t[Token::bg]
                         : primary                          ? t[Token::acc]
@@ -535,14 +373,14 @@ void AppStyle::drawToolButton(const QStyleOptionComplex *option, QPainter *paint
     if (!tb)
         return;
     const Palette &t = m_tokens;
-    const ToolKind kind = toolKind(widget);
-    const ToolLook look = toolLook(kind);
+    const look::ToolKind kind = look::toolKind(widget);
+    const look::Tool look = look::tool(kind);
     const bool enabled = tb->state & State_Enabled;
     const bool hover = enabled && (tb->state & (State_MouseOver | State_Sunken));
     const bool on = tb->state & State_On;
     QColor fill = Qt::transparent, edge = Qt::transparent, text = t[Token::fg];
     switch (kind) {
-    case ToolKind::Plain:
+    case look::ToolKind::Plain:
         if (on) {
             fill = t[Token::accsoft];
             edge = t[Token::acc];
@@ -551,13 +389,13 @@ void AppStyle::drawToolButton(const QStyleOptionComplex *option, QPainter *paint
             edge = t[Token::line];
         }
         break;
-    case ToolKind::TabClose:
+    case look::ToolKind::TabClose:
         text = hover ? t[Token::fg] : t[Token::mut];
         if (hover)
             fill = t[Token::hover];
         break;
-    case ToolKind::Chip:
-        if (flagged(widget, "active")) {
+    case look::ToolKind::Chip:
+        if (look::flagged(widget, "active")) {
             fill = t[Token::accsoft];
             edge = t[Token::acc];
         } else {
@@ -600,13 +438,13 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *option, Q
     case CE_PushButton:
     case CE_PushButtonBevel: drawPushButton(option, painter, widget); return;
     case CE_ShapedFrame:
-        if (isLogBody(widget)) {
+        if (look::isLogBody(widget)) {
             const QRect r = option->rect;
             painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), m_tokens[Token::line]);
             painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), m_tokens[Token::line]);
             return;
         }
-        if (isTextField(widget)) {
+        if (look::isTextField(widget)) {
             drawField(option, painter, widget->hasFocus());
             return;
         }
