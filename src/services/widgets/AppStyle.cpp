@@ -44,15 +44,11 @@ void drawBox(QPainter *p, const QRectF &outer, qreal radius, const QColor &fill,
     }
     if (fill.alpha() > 0) {
         QPainterPath body;
-        body.addRoundedRect(width > 0 ? inner : outer, width > 0 ? innerRadius : radius,
-                            width > 0 ? innerRadius : radius);
+        body.addRoundedRect(inner, innerRadius, innerRadius);
         p->fillPath(body, fill);
     }
     p->restore();
 }
-
-
-
 
 QRect inset(const QRect &r, int x, int y) { return r.adjusted(x, y, -x, -y); }
 
@@ -101,13 +97,16 @@ void AppStyle::unpolish(QWidget *w)
 
 bool AppStyle::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Paint && type != QEvent::HoverEnter && type != QEvent::HoverLeave)
+        return QProxyStyle::eventFilter(watched, event);
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !look::hasPanel(w))
         return QProxyStyle::eventFilter(watched, event);
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+    if (type == QEvent::HoverEnter || type == QEvent::HoverLeave) {
         if (look::named(w, "lsplit"))
             w->update();
-    } else if (event->type() == QEvent::Paint) {
+    } else {
         const look::Panel look = look::panel(w, m_tokens);
         QPainter p(w);
         const QRect r = w->rect();
@@ -271,18 +270,6 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     default: break;
     }
     return QProxyStyle::subControlRect(control, option, sub, widget);
-}
-
-QStyle::SubControl AppStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                                   const QPoint &pos, const QWidget *widget) const
-{
-    if (control == CC_ScrollBar) {
-        for (SubControl sub : {SC_ScrollBarSlider, SC_ScrollBarSubPage, SC_ScrollBarAddPage})
-            if (subControlRect(control, option, sub, widget).contains(pos))
-                return sub;
-        return SC_None;
-    }
-    return QProxyStyle::hitTestComplexControl(control, option, pos, widget);
 }
 
 void AppStyle::drawField(const QStyleOption *option, QPainter *painter, bool focused) const

@@ -86,18 +86,23 @@ bool hasPanel(const QWidget *w)
 
 Panel panel(const QWidget *w, const Palette &t)
 {
+    const auto flat = [](const QColor &fill) {
+        Panel p;
+        p.fill = fill;
+        return p;
+    };
     if (named(w, "workspace") || named(w, "welcome"))
-        return {t[Token::bg]};
+        return flat(t[Token::bg]);
     if (named(w, "paneHead"))
         return {t[Token::panel], t[Token::line], 0, false, true};
     if (named(w, "statusBar"))
         return {t[Token::panel], t[Token::line], 0, true, false};
     if (named(w, "logside"))
-        return {t[Token::panel]};
+        return flat(t[Token::panel]);
     if (named(w, "lsplit"))
-        return {w->underMouse() ? t[Token::acc] : t[Token::line]};
+        return flat(w->underMouse() ? t[Token::acc] : t[Token::line]);
     if (named(w, "dialogLayer"))
-        return {t[Token::scrim]};
+        return flat(t[Token::scrim]);
     if (named(w, "dialogCard"))
         return {t[Token::panel], t[Token::line], 10, false, false, true};
     if (named(w, "tip"))
@@ -115,9 +120,11 @@ void dress(QWidget *w, const Palette &t)
     if (qobject_cast<QAbstractItemView *>(w)) {
         for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
             if (qobject_cast<const QComboBox *>(p)) { // the list a combo box opens
-                setRole(w, {QPalette::Base}, t[Token::panel]);
-                setRole(w, {QPalette::Highlight}, t[Token::accsoft]);
-                setRole(w, {QPalette::HighlightedText}, t[Token::fg]);
+                QPalette list = w->palette();
+                list.setColor(QPalette::Base, t[Token::panel]);
+                list.setColor(QPalette::Highlight, t[Token::accsoft]);
+                list.setColor(QPalette::HighlightedText, t[Token::fg]);
+                w->setPalette(list);
                 break;
             }
         return;
