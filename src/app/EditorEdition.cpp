@@ -71,6 +71,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -372,7 +373,21 @@ bool EditorEdition::closeRequest(std::function<void()> closeNow)
 
 void EditorEdition::offerDrafts()
 {
-    const QList<files::Draft> drafts = m_session->storedDrafts();
+    offerDrafts(m_session->startDrafts(), {}, 0);
+}
+
+void EditorEdition::offerDrafts(const files::DraftStore::LeftOver &found, QList<files::Draft> drafts, int tries)
+{
+    drafts += found.drafts;
+    // A store held by another process at start is looked at again for a
+    // while, so that its drafts are offered together with the others.
+    constexpr int maxTries = 30;
+    if (!found.storeRead && tries < maxTries) {
+        QTimer::singleShot(1000, this, [this, drafts, tries] {
+            offerDrafts(m_session->moreLeftOverDrafts(), drafts, tries + 1);
+        });
+        return;
+    }
     if (drafts.isEmpty())
         return;
     auto *banner = new files::DraftsBanner(*m_session, drafts, m_tabs->parentWidget());

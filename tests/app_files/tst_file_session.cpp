@@ -22,6 +22,7 @@
 #include <QTest>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 using namespace ombrel;
 using namespace ombrel::files;
@@ -486,6 +487,122 @@ private Q_SLOTS:
             QCOMPARE(readAll(target), QByteArray("antigo\n"));
         f.session.writeDrafts();
         QVERIFY(f.session.storedDrafts().value(0).text.contains(QLatin1String("trabalho")));
+    }
+
+    void draftsOfAnEarlierRunComeBackAsThisRunsOwn_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("Recuperar") << true;
+        QTest::newRow("Descartar") << false;
+    }
+    void draftsOfAnEarlierRunComeBackAsThisRunsOwn()
+    {
+        QFETCH(bool, restore);
+        Fixture f;
+        f.store.set("drafts.oldrun", Json::array({Json{{"id", "k1"}, {"name", "Perdido.ombrel"},
+                                                       {"text", "texto perdido"}, {"t", 5}}}));
+        const DraftStore::LeftOver found = f.session.startDrafts();
+        QCOMPARE(found.drafts.size(), 1);
+        if (restore) {
+            f.session.restoreDrafts(found.drafts);
+            // This run keeps them before the earlier copy goes: a crash now loses nothing.
+            QVERIFY(f.session.storedDrafts().value(0).text.endsWith(QLatin1String("texto perdido")));
+        } else {
+            f.session.discardDrafts(found.drafts);
+            QVERIFY(f.session.storedDrafts().isEmpty());
+        }
+        QVERIFY(f.store.get("drafts.oldrun", nullptr).is_null());
+        QVERIFY(f.alerts.isEmpty());
+    }
+
+    void draftsThatCannotBeKeptAreToldOnceAndNeverPromised()
+    {
+        Fixture f;
+        // The store held by another process, and a folder where the file of
+        // drafts beside it would go.
+        QVERIFY(QDir().mkpath(f.session.draftStore().fallbackPath(f.session.draftStore().run())));
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(f.store.filePath()).constData(), &other);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("por guardar"));
+        f.session.writeDrafts();
+        f.session.writeDrafts();
+        QCOMPARE(f.alerts.size(), 1);
+        QVERIFY2(f.alerts[0].startsWith(QStringLiteral("Não é possível guardar rascunhos em ")), qPrintable(f.alerts[0]));
+        f.answers = {false};
+        QVERIFY(!f.session.closeRequest([] {}));
+        QVERIFY2(f.confirms.last().contains(QStringLiteral("Não foi possível guardar um rascunho")),
+                 qPrintable(f.confirms.last()));
+        QVERIFY(!f.confirms.last().contains(QLatin1String("fica guardado como rascunho")));
+
+        // The store free again: the next write keeps the draft, and only then is it promised.
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        f.answers = {false};
+        QVERIFY(!f.session.closeRequest([] {}));
+        QVERIFY(f.confirms.last().contains(QLatin1String("fica guardado como rascunho")));
+        QVERIFY(f.session.storedDrafts().value(0).text.contains(QLatin1String("por guardar")));
+        QCOMPARE(f.alerts.size(), 1);
+    }
+
+    void saveOverAChangeMadeByAnotherProgram_data()
+    {
+        QTest::addColumn<QByteArray>("outside"); // written by the other program; empty: none
+        QTest::addColumn<bool>("sameTime");      // the file's time put back as it was
+        QTest::addColumn<bool>("load");          // the answer: "Carregar do disco"
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("untouched: written without a question") << QByteArray() << false << false << false;
+        QTest::newRow("same bytes again: no change") << QByteArray("Vissi d'arte\r\n") << false << false << false;
+        QTest::newRow("other bytes, same size and time: kept as a version, then written over")
+            << QByteArray("Vissi d'ARTE\r\n") << true << false << true;
+        QTest::newRow("other bytes: loaded from disk") << QByteArray("Vissi d'amore, altro\r\n") << false << true << true;
+    }
+    void saveOverAChangeMadeByAnotherProgram()
+    {
+        QFETCH(QByteArray, outside);
+        QFETCH(bool, sameTime);
+        QFETCH(bool, load);
+        QFETCH(bool, asked);
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Tosca.txt"));
+        writeAll(file, "Vissi d'arte\r\n");
+        f.session.openPaths({file});
+        editor::Tab &tab = *f.ws.active();
+        type(tab, QStringLiteral("\n\nno editor"));
+        if (!outside.isEmpty()) {
+            const QDateTime before = QFileInfo(file).lastModified();
+            writeAll(file, outside);
+            QFile touched(file);
+            touched.open(QIODevice::ReadWrite);
+            touched.setFileTime(sameTime ? before : before.addSecs(2), QFileDevice::FileModificationTime);
+        }
+        f.answers = {load};
+        f.session.save(false);
+        if (!asked) {
+            QVERIFY(f.confirms.isEmpty());
+            QVERIFY(readAll(file).contains("no editor"));
+            return;
+        }
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY2(f.confirms[0].startsWith(QStringLiteral("\"Tosca.txt\" foi alterado fora do editor")),
+                 qPrintable(f.confirms[0]));
+        QVERIFY(f.confirms[0].endsWith(QLatin1String("[Carregar do disco|Manter a do editor]")));
+        if (load) {
+            QTRY_VERIFY(!tab.isDirty());
+            QCOMPARE(tab.doc->text(), QString::fromUtf8(outside).remove(QLatin1Char('\r')));
+            QCOMPARE(readAll(file), outside);
+            return;
+        }
+        QTRY_VERIFY(readAll(file).contains("no editor"));
+        QVERIFY(!tab.isDirty());
+        // What the other program wrote is kept among the versions.
+        bool kept = false;
+        for (const VersionEntry &v : listVersions(file, QStringLiteral("Tosca.txt")))
+            kept = kept || readAll(v.ref) == outside;
+        QVERIFY(kept);
+        QCOMPARE(f.confirms.size(), 1); // asked once
     }
 
     void changesOnDiskReloadCleanTabsAndAskDirtyOnesOncePerChange()
