@@ -199,7 +199,6 @@ bool SettingsStore::replaceDamaged() const
         if (rc != SQLITE_DONE)
             complete = false;
     }
-    // A table that did not even begin to read held nothing we can name.
     sqlite3_close(m_db);
     m_db = nullptr;
     m_ready = false;
@@ -335,11 +334,10 @@ std::optional<std::vector<std::string>> SettingsStore::names(std::string_view st
         if (!ready())
             break; // held by another process: one wait per call is enough
         // A range on the key, so that no character of `start` acts as a pattern.
-        Statement q(m_db, "SELECT key FROM kv WHERE key >= ?1 AND substr(key, 1, ?2) = ?1 ORDER BY key");
+        Statement q(m_db, "SELECT key FROM kv WHERE key >= ?1 AND substr(key, 1, length(?1)) = ?1 ORDER BY key");
         if (!q)
             break;
         q.bind(1, from);
-        sqlite3_bind_int(q.stmt, 2, int(from.size()));
         std::vector<std::string> out;
         int rc;
         while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW)

@@ -35,6 +35,15 @@ struct Mount {
         mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                                QStringLiteral("size=") + size, QStringLiteral("tmpfs"), path});
     }
+    // `file` alone, read-only, where it is.
+    explicit Mount(const QString &file) : path(file)
+    {
+        mounted = run(QStringLiteral("mount"), {QStringLiteral("--bind"), file, file});
+        if (mounted && !run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), file})) {
+            run(QStringLiteral("umount"), {file});
+            mounted = false;
+        }
+    }
     ~Mount()
     {
         if (mounted)
@@ -97,7 +106,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("dados"));
         QDir().mkpath(data);
-        std::unique_ptr<Mount> mount;
+        std::unique_ptr<Mount> mount, fileMount;
         if (state == QLatin1String("full") || state == QLatin1String("readonlydisk")) {
             mount = std::make_unique<Mount>(data, QStringLiteral("256k"));
             if (!mount->mounted)
@@ -116,10 +125,13 @@ private Q_SLOTS:
             file.write(QByteArray(8192, '\x5a'));
         } else if (state == QLatin1String("readonlyfile")) {
             // The file refuses writes; the folder beside it still takes files.
-            QFile::setPermissions(QDir(data).filePath(app::SettingsStore::fileName), QFile::ReadOwner);
-            if (QFileInfo(QDir(data).filePath(app::SettingsStore::fileName)).isWritable()) {
-                // Root writes over permissions: a file system that refuses is needed.
-                QSKIP("this user writes over read-only files");
+            const QString file = QDir(data).filePath(app::SettingsStore::fileName);
+            QFile::setPermissions(file, QFile::ReadOwner);
+            if (QFileInfo(file).isWritable()) {
+                // Root writes over permissions: the file alone mounted read-only refuses even root.
+                fileMount = std::make_unique<Mount>(file);
+                if (!fileMount->mounted)
+                    QSKIP("this user writes over read-only files and cannot mount one read-only");
             }
         } else if (state == QLatin1String("full")) {
             fillUp(data);
