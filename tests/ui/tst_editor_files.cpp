@@ -9,6 +9,7 @@
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 using namespace ombrel;
 
@@ -86,6 +89,28 @@ private Q_SLOTS:
         QVERIFY(!w.layer->editor()->workspace().scriptOpen());
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), bytes);
+    }
+
+    // Drafts left by an editor that crashed, in a store another program holds
+    // while this one starts: offered once the store is free, not lost for the run.
+    void draftsInAStoreHeldAtStartAreOfferedOnceItIsFree()
+    {
+        sqlite3 *holder = nullptr;
+        EditorWindow w(nullptr, shell::Edition::Vadoduzi, [&](const QString &data) {
+            app::SettingsStore(data).set("drafts.crashed1", Json::array({Json{{"id", "k1"}, {"name", "Aida.ombrel"},
+                                                                            {"text", "Celeste Aida"}, {"t", 5}}}));
+            sqlite3_open(QFile::encodeName(QDir(data).filePath(app::SettingsStore::fileName)).constData(), &holder);
+            sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        });
+        w.showActive();
+        QTest::qWait(300);
+        QVERIFY(!w.window->findChild<QWidget *>(QStringLiteral("banner")));
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleButton(*w.window, QStringLiteral("Recuperar")), 5000);
+        visibleButton(*w.window, QStringLiteral("Recuperar"))->click();
+        QTRY_VERIFY(w.layer->editor()->workspace().active());
+        QVERIFY(w.layer->editor()->workspace().active()->doc->text().contains(QLatin1String("Celeste Aida")));
     }
 
     void quittingWithUnsavedWorkAsks()
