@@ -261,11 +261,16 @@ void ConsoleView::setConfig(bool on)
     draw(!on);
 }
 
+void ConsoleView::setTitle(const QString &title)
+{
+    if (QLabel *header = label("cTitle"))
+        header->setText(title);
+}
+
 void ConsoleView::setReduced(const QString &title)
 {
     m_reduced = true;
-    if (QLabel *header = label("cTitle"))
-        header->setText(title);
+    setTitle(title);
     for (QWidget *w : std::initializer_list<QWidget *>{m_focon, m_ppt, m_state, m_testLabel, m_bar, m_progress})
         w->hide();
 }
