@@ -39,14 +39,12 @@ QString numberText(double v)
 // guillemets, anything else as its JSON (cut short).
 QString before(const Json &v, double factor = 1, const char *unit = "")
 {
+    const auto cut = [](QString text) { return text.size() > 40 ? text.left(39) + QStringLiteral("…") : text; };
     if (v.is_number())
         return numberText(v.get<double>() * factor) + QLatin1String(unit);
     if (v.is_string())
-        return QStringLiteral("«%1»").arg(QString::fromStdString(v.get<std::string>()));
-    QString json = QString::fromStdString(v.dump());
-    if (json.size() > 40)
-        json = json.left(39) + QStringLiteral("…");
-    return json;
+        return QStringLiteral("«%1»").arg(cut(QString::fromStdString(v.get<std::string>())));
+    return cut(QString::fromStdString(v.dump()));
 }
 
 // A JSON number, or text holding one.

@@ -233,6 +233,10 @@ private Q_SLOTS:
                                            << "Caixa das legendas: espessura: 2,6 px → 3 px";
         QTest::newRow("contour of 0 px") << js("{'v':2,'outline':{'width':0}}") << "/outline/width" << Json(3)
                                          << "Caixa das legendas: espessura: 0 px → 3 px";
+        QTest::newRow("a long text is shown cut") << js("{'v':2,'font':'" + std::string(300, 'x') + "'}") << "/font"
+                                                  << Json("atkinson")
+                                                  << "Letra: «" + QString(39, QLatin1Char('x'))
+                                                         + "…» → Atkinson Hyperlegible Next";
         QTest::newRow("unknown contour line") << js("{'v':2,'outline':{'style':'double'}}") << "/outline/style"
                                               << Json("dashed") << "Caixa das legendas: linha: «double» → Tracejada";
     }
