@@ -91,6 +91,7 @@ private Q_SLOTS:
         QVERIFY(!sent.isEmpty());
         QVERIFY(sent.last().black);
         QCOMPARE(w.console()->label("cOutput")->text(), QStringLiteral("a projetar em Projetor · perfil Predefinição"));
+        QCOMPARE(w.console()->label("cTitle")->text(), QStringLiteral("Apresentação"));
 
         QTest::keyClick(w.window.get(), Qt::Key_Return);
         QVERIFY(!sent.last().black);
