@@ -300,6 +300,9 @@ void Presenting::open()
     m_started = QDateTime::currentDateTime();
     m_console = new ConsoleView(std::move(model), setup, &m_parts.window);
     m_console->setColours(consoleColours(s.theme.palette()));
+    // Only the samples are shown: the header says what this is for.
+    if (m_source->configOnly)
+        m_console->setTitle(m_source->name);
     m_console->setOutput(m_output.get());
     placeConsole();
     m_console->show();

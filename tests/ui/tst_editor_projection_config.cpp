@@ -132,6 +132,7 @@ private Q_SLOTS:
         QVERIFY(w.mode() && w.mode()->isOpen());
         QCOMPARE(w.window->windowTitle(), QStringLiteral("Configuração da projeção — Ombrel Vadoduzi"));
         QCOMPARE(w.console()->label("cConsoleTitle")->text(), QStringLiteral("Configuração da projeção"));
+        QCOMPARE(w.console()->label("cTitle")->text(), QStringLiteral("Configuração da projeção"));
         QVERIFY(w.console()->testMode());
         QVERIFY(w.actions().action(QStringLiteral("projTestMode"))->isChecked());
         QVERIFY(w.actions().action(QStringLiteral("projArea"))->isChecked());

@@ -53,22 +53,6 @@ void pick(QComboBox *box, int index)
 
 } // namespace
 
-QString letterDisplayName(const QString &key)
-{
-    if (key == QLatin1String("source"))
-        return QStringLiteral("Source Sans 3");
-    if (key == QLatin1String("arial"))
-        return QStringLiteral("Arial");
-    return QStringLiteral("Atkinson Hyperlegible Next");
-}
-
-QString weightName(int weight)
-{
-    if (weight >= 600)
-        return QStringLiteral("Seminegrito");
-    return weight >= 500 ? QStringLiteral("Médio") : QStringLiteral("Normal");
-}
-
 ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockBuiltIn, ConfigPanelHooks hooks,
                          QWidget *parent)
     : QScrollArea(parent), m_profiles(profiles), m_hooks(std::move(hooks)), m_lockBuiltIn(lockBuiltIn)

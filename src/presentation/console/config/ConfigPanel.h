@@ -72,9 +72,4 @@ private:
     QComboBox *m_outlineStyle = nullptr;
 };
 
-// "Atkinson Hyperlegible Next", "Source Sans 3", "Arial" for the keys.
-QString letterDisplayName(const QString &key);
-// "Normal", "Médio", "Seminegrito" for 400, 500, 600.
-QString weightName(int weight);
-
 } // namespace ombrel::presentation

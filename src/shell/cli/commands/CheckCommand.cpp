@@ -38,7 +38,9 @@ QList<int> fileLines(const QString &stored, const QString &metaRaw)
     return map;
 }
 
-Result<Json> profileFrom(const QString &path)
+// The profile of a venue's file, with the values it had outside the panel's
+// limits told on the error stream: the check still runs on the repaired ones.
+Result<Json> profileFrom(const QString &path, Io &io)
 {
     const auto bytes = files::FS::read(path);
     if (!bytes)
@@ -46,6 +48,9 @@ Result<Json> profileFrom(const QString &path)
     const auto file = presentation::readProfileFile(bytes->bytes);
     if (!file)
         return fail(file.error());
+    for (const QString &repair : file->repairs)
+        io.err << path << QStringLiteral(": valor corrigido: ") << repair << '\n';
+    io.err.flush();
     return presentation::completeProfile(presentation::upgradeProfile(*file->profile));
 }
 
@@ -70,7 +75,7 @@ int run(const QStringList &args, Io &io)
 
     Json profile = presentation::defaultProfile();
     if (!profilePath.isEmpty()) {
-        auto read = profileFrom(profilePath);
+        auto read = profileFrom(profilePath, io);
         if (!read)
             return report(io, Failed, profilePath + QStringLiteral(": ") + read.error());
         profile = std::move(read).value();
