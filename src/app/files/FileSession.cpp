@@ -1,5 +1,7 @@
 #include "app/files/FileSession.h"
 
+#include "app/files/TabNames.h"
+
 #include "services/SettingsStore.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
@@ -12,6 +14,7 @@
 #include "script/ScriptText.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -80,6 +83,17 @@ FileSession::FileSession(Services services, QObject *parent) : QObject(parent), 
 QString FileSession::storedText(editor::Tab &tab)
 {
     return script::withNums(tab.file, tab.doc->text(), *tab.anchors);
+}
+
+QString FileSession::startFolder(const editor::Tab &tab)
+{
+    const QString &file = tab.handle.isEmpty() ? tab.suggest : tab.handle;
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
+QString FileSession::savedText(editor::Tab &tab)
+{
+    return diskForm(storedText(tab), tab.file.eol, tab.file.bom);
 }
 
 bool FileSession::blankNewTab(editor::Tab &tab)
@@ -381,8 +395,7 @@ void FileSession::save(bool asNewName)
     if (!tab || tab->welcome)
         return;
     if (!asNewName && !tab->handle.isEmpty()) {
-        const QString text = storedText(*tab);
-        storeInitialVersion(tab->handle, tab->file.name, diskForm(text, tab->file.eol, tab->file.bom));
+        storeInitialVersion(tab->handle, tab->file.name, savedText(*tab));
         writeTo(*tab, tab->handle, false);
         return;
     }
@@ -406,7 +419,7 @@ void FileSession::save(bool asNewName)
 
 void FileSession::writeTo(editor::Tab &tab, const QString &path, bool linkNow)
 {
-    const QString text = diskForm(storedText(tab), tab.file.eol, tab.file.bom);
+    const QString text = savedText(tab);
     const Status written = FS::write(path, text);
     if (!written.ok()) {
         m_s.logFail(QStringLiteral("Não foi possível guardar"), written.error());
@@ -462,7 +475,7 @@ void FileSession::closeTab(int index)
         drop();
         return;
     }
-    m_s.confirmDanger(quoted(tab.file.name) + QStringLiteral(" tem alterações não guardadas. Fechar mesmo assim?\n\n"
+    m_s.confirmDanger(quoted(shownTabName(ws, index)) + QStringLiteral(" tem alterações não guardadas. Fechar mesmo assim?\n\n"
                                                              "As alterações perdem-se."),
                       QStringLiteral("Fechar sem guardar"), QStringLiteral("Cancelar"), [drop](bool yes) {
         if (yes)
@@ -498,7 +511,7 @@ void FileSession::writeDrafts()
         if (tab.welcome || !tab.isDirty())
             continue;
         drafts << Draft{tab.id, tab.file.name, tab.file.autoName && tab.handle.isEmpty(), storedText(tab),
-                        tab.file.eol, tab.file.bom, 0};
+                        tab.file.eol, tab.file.bom, 0, tab.handle.isEmpty() ? tab.suggest : tab.handle};
     }
     m_s.store.set("drafts", draftsToJson(drafts, nowMs()));
 }
@@ -533,6 +546,7 @@ void FileSession::restoreDrafts(const QList<Draft> &drafts)
         editor::Tab &tab = m_s.workspace.newDoc(options);
         if (!d.id.isEmpty())
             tab.id = d.id;
+        tab.suggest = d.path;
         names << d.name;
     }
     m_s.status(QStringLiteral("Rascunhos recuperados. Use \"Guardar como…\" para os gravar."));
@@ -554,7 +568,8 @@ QString FileSession::windowTitle(const QString &product)
     editor::Tab *tab = m_s.workspace.active();
     if (!tab || tab->welcome)
         return product;
-    return (tab->isDirty() ? QStringLiteral("• ") : QString()) + tab->file.name + QStringLiteral(" — ") + product;
+    return (tab->isDirty() ? QStringLiteral("• ") : QString()) + shownTabName(m_s.workspace, m_s.workspace.activeIndex())
+           + QStringLiteral(" — ") + product;
 }
 
 } // namespace ombrel::files
