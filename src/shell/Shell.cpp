@@ -8,6 +8,7 @@
 #include "shell/RunEvents.h"
 #include "shell/SingleInstance.h"
 #include "shell/Watchdog.h"
+#include "services/QtTexts.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -159,6 +160,7 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     // Ties the windows to the installed launcher (icon, name, startup notice).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(config.identifier));
     QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the process
+    installQtTexts();
 
     auto shell = std::make_unique<Shell>(config, QCoreApplication::arguments());
     if (shell->handOverToRunningInstance())
