@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -161,6 +162,9 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     QGuiApplication::setDesktopFileName(QString::fromLatin1(config.identifier));
     QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the process
     installQtTexts();
+    // What Qt words by locale in its own dialogs (file kinds, dates, numbers)
+    // follows the program's language, not the machine's.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
 
     auto shell = std::make_unique<Shell>(config, QCoreApplication::arguments());
     if (shell->handOverToRunningInstance())
