@@ -488,7 +488,7 @@ void EditorEdition::defineActions()
              edit([this] { m_editing->join(); }));
     a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (") + shownKeys(QStringLiteral("Alt-Up")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(true); }));
     a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (") + shownKeys(QStringLiteral("Alt-Down")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(false); }));
-    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (Ctrl+Backspace)"), {},
+    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (") + shownAccelerator(QStringLiteral("CmdOrCtrl+Backspace")) + QLatin1Char(')'), {},
              edit([this] { m_editing->deleteLine(); }));
     a.define(QStringLiteral("editNumber"), QStringLiteral("Mudar o número da legenda…"), {},
              [this] { m_numbering->editNumberAtCursor(); });

@@ -86,7 +86,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");   // among the texts read
         QTest::newRow("menus") << QStringLiteral("menus")
                                << QStringList{QStringLiteral("Mover para cima  (Alt+↑)"),
-                                              QStringLiteral("Mover para baixo  (Alt+↓)"), QStringLiteral("Ctrl+Alt+←")};
+                                              QStringLiteral("Mover para baixo  (Alt+↓)"),
+                                              QStringLiteral("Apagar linha / TIRA  (Ctrl+Backspace)"), QStringLiteral("Ctrl+Alt+←")};
         QTest::newRow("tooltips") << QStringLiteral("tooltips") << QStringList{};
         QTest::newRow("help") << QStringLiteral("help")
                               << QStringList{QStringLiteral("Alt+↑ / Alt+↓"), QStringLiteral("Shift+F8 anterior"),
