@@ -1,5 +1,6 @@
 #include "app/EditorEdition.h"
 
+#include "services/KeyNotation.h"
 #include "services/StatusMessage.h"
 #include "services/settings/Settings.h"
 #include "services/theme/Fonts.h"
@@ -151,9 +152,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting->defineActions();
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
-    versions.serialize = [](Tab &tab) {
-        return files::diskForm(files::FileSession::storedText(tab), tab.file.eol, tab.file.bom);
-    };
+    versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };
     versions.addTab = [this](const NewDocOptions &options) {
         m_ws->newDoc(options);
         Q_EMIT m_session->tabsChanged();
@@ -221,6 +220,10 @@ void EditorEdition::setUpdates(const UpdateSource &source)
 void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
 {
     m_fileDialogs = std::make_unique<files::NativeFileDialogs>(&m_window);
+    m_fileDialogs->setStartFolder([this] {
+        const Tab *tab = m_ws->active();
+        return tab && !tab->welcome ? files::FileSession::startFolder(*tab) : QString();
+    });
     m_fs = std::make_unique<files::FS>(m_fileDialogs.get());
     Logger fileLog = m_services.log.logger(LogChannel::File);
     files::FileSession::Services s{
@@ -498,9 +501,9 @@ void EditorEdition::defineActions()
              edit([this] { m_editing->italic(); }));
     a.define(QStringLiteral("join"), QStringLiteral("Unir com a seguinte"), QStringLiteral("CmdOrCtrl+U"),
              edit([this] { m_editing->join(); }));
-    a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (⌥↑)"), {}, edit([this] { m_editing->move(true); }));
-    a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (⌥↓)"), {}, edit([this] { m_editing->move(false); }));
-    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (Ctrl+Backspace)"), {},
+    a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (") + shownKeys(QStringLiteral("Alt-Up")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(true); }));
+    a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (") + shownKeys(QStringLiteral("Alt-Down")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(false); }));
+    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (") + shownAccelerator(QStringLiteral("CmdOrCtrl+Backspace")) + QLatin1Char(')'), {},
              edit([this] { m_editing->deleteLine(); }));
     a.define(QStringLiteral("editNumber"), QStringLiteral("Mudar o número da legenda…"), {},
              [this] { m_numbering->editNumberAtCursor(); });

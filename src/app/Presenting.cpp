@@ -199,7 +199,7 @@ void Presenting::present(bool fromCursor)
     source->text = [&ws, id = tab.id]() -> QString {
         for (int i = 0; i < ws.count(); ++i)
             if (ws.tab(i).id == id)
-                return files::FileSession::storedText(ws.tab(i));
+                return files::FileSession::savedText(ws.tab(i));
         return {};
     };
     source->cursorLine = ws.view().textCursor().blockNumber();

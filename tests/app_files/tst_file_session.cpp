@@ -10,6 +10,10 @@
 #include "files/Versions.h"
 #include "app/files/DiskWatch.h"
 #include "app/files/FileSession.h"
+#include "app/files/TabNames.h"
+#include "exchange/pptx/PptxWriter.h"
+#include "exchange/text/ExportSource.h"
+#include "script/Slides.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -289,6 +293,110 @@ private Q_SLOTS:
         QVERIFY(tab.isDirty());
         QVERIFY(tab.handle.isEmpty());
         QCOMPARE(tab.file.eol, QStringLiteral("\n"));
+    }
+
+    // The dialogs of a tab start where its script lives: its own file, or
+    // the one a recovered draft or a conversion came from.
+    void dialogsStartInTheScriptsFolder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("opened file") << QStringLiteral("opened");
+        QTest::newRow("recovered draft of an opened file") << QStringLiteral("draft");
+        QTest::newRow("converted cue file") << QStringLiteral("converted");
+        QTest::newRow("new script") << QStringLiteral("new");
+    }
+    void dialogsStartInTheScriptsFolder()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("Ópera/Tosca")));
+        const QString folder = f.path(QStringLiteral("Ópera/Tosca"));
+        const QString script = folder + QStringLiteral("/Tosca.ombrel");
+        writeAll(script, "Um\n");
+        QString expected = folder;
+        if (how == u"opened") {
+            f.session.openPaths({script});
+        } else if (how == u"draft") {
+            f.session.openPaths({script});
+            type(*f.ws.active(), QStringLiteral("mudado"));
+            f.session.writeDrafts();
+            const QList<Draft> drafts = f.session.storedDrafts();
+            // The next start, after a crash.
+            Fixture after;
+            after.store.set("drafts", f.store.get("drafts", Json::array()));
+            after.session.restoreDrafts(after.session.storedDrafts());
+            QCOMPARE(drafts.size(), 1);
+            QCOMPARE(FileSession::startFolder(*after.ws.active()), expected);
+            QCOMPARE(after.ws.active()->suggest, script);
+            return;
+        } else if (how == u"converted") {
+            const QString cue = folder + QStringLiteral("/Tosca.FOCON.dat");
+            QByteArray bytes("V200", 4);
+            bytes.append('\0');
+            bytes.append(QByteArray(64, '\0'));
+            writeAll(cue, bytes);
+            f.session.openFiles({PickedFile{cue, QStringLiteral("Tosca.FOCON.dat"), bytes, 0}});
+        } else {
+            f.session.newTab();
+            expected.clear();
+        }
+        QCOMPARE(FileSession::startFolder(*f.ws.active()), expected);
+    }
+
+    // Tabs of one name are told apart wherever the name is shown.
+    void tabsOfOneNameAreToldApart_data()
+    {
+        QTest::addColumn<QStringList>("names");     // "name|folder" per tab
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("different names") << QStringList{"A.ombrel|/p/x", "B.ombrel|/p/x"}
+                                         << QStringList{"A.ombrel", "B.ombrel"};
+        QTest::newRow("one name in two folders") << QStringList{"Tosca.ombrel|/p/Ensaio", "Tosca.ombrel|/p/Estreia"}
+                                                 << QStringList{"Tosca.ombrel · Ensaio", "Tosca.ombrel · Estreia"};
+        QTest::newRow("folders of one name") << QStringList{"Tosca.ombrel|/a/Tosca", "Tosca.ombrel|/b/Tosca"}
+                                             << QStringList{"Tosca.ombrel · /a/Tosca", "Tosca.ombrel · /b/Tosca"};
+        QTest::newRow("two new scripts") << QStringList{"Sem título.ombrel|", "Sem título.ombrel|"}
+                                         << QStringList{"Sem título.ombrel", "Sem título.ombrel (2)"};
+        QTest::newRow("a file open twice and one elsewhere")
+            << QStringList{"Tosca.ombrel|/p/x", "Tosca.ombrel|/p/x", "Tosca.ombrel|/p/y"}
+            << QStringList{"Tosca.ombrel · x", "Tosca.ombrel · x (2)", "Tosca.ombrel · y"};
+    }
+    void tabsOfOneNameAreToldApart()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, shown);
+        QList<TabNameSource> tabs;
+        for (const QString &n : names)
+            tabs << TabNameSource{n.section(QLatin1Char('|'), 0, 0), n.section(QLatin1Char('|'), 1)};
+        QCOMPARE(shownTabNames(tabs), shown);
+    }
+
+    // A PowerPoint made from the open script comes in under a name of its
+    // own: the close question and the first save then name it, not the script.
+    void anImportedPowerPointNeverTakesAnOpenScriptsName()
+    {
+        Fixture f;
+        const QByteArray tosca = "#= Título: Tosca\n\nUm\n\nDois\n";
+        writeAll(f.path(QStringLiteral("Tosca.ombrel")), tosca);
+        f.session.openPaths({f.path(QStringLiteral("Tosca.ombrel"))});
+        const exchange::ExportSource s =
+            exchange::exportSource(QString::fromUtf8(tosca), QStringLiteral("Tosca.ombrel"), QStringLiteral("\n"), false);
+        exchange::PptxOptions options;
+        options.stamp = QDateTime::currentDateTime();
+        const QByteArray pptx =
+            exchange::buildPptx(script::pptxItems(s.blocks, true, false), exchange::coverLinesOf(s.blocks), options)->bytes;
+        const QString ref = f.path(QStringLiteral("Tosca.pptx"));
+        writeAll(ref, pptx);
+        f.session.openFiles({PickedFile{ref, QStringLiteral("Tosca.pptx"), pptx, 0}});
+        QVERIFY2(f.alerts.isEmpty(), qPrintable(f.alerts.join(QLatin1Char('\n'))));
+        QCOMPARE(f.ws.count(), 2);
+        QCOMPARE(f.ws.active()->file.name, QStringLiteral("Tosca (importado).ombrel"));
+        QCOMPARE(f.ws.active()->suggest, f.path(QStringLiteral("Tosca (importado).ombrel")));
+        QCOMPARE(f.session.windowTitle(QStringLiteral("Ombrel Vadoduzi")),
+                 QStringLiteral("• Tosca (importado).ombrel — Ombrel Vadoduzi"));
+        f.session.closeTab(f.ws.activeIndex());
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY2(f.confirms.first().startsWith(QStringLiteral("\"Tosca (importado).ombrel\" tem alterações")),
+                 qPrintable(f.confirms.first()));
     }
 
     void quittingWithUnsavedWorkAsksAndWritesDrafts()

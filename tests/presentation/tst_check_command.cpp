@@ -63,7 +63,7 @@ private Q_SLOTS:
         const Outcome o = runCheck({file});
         QCOMPARE(o.code, 1);
         QCOMPARE(o.out, (QStringList{
-            file + QStringLiteral(":1: 5: negrito ou itálico sem fecho (asterisco sublinhado a vermelho)"),
+            file + QStringLiteral(":1: 5: negrito ou itálico sem fecho (há um asterisco sem par)"),
             file + QStringLiteral(":3: –: nota solta: uma nota tem de estar colada a uma legenda (sem linha em branco entre elas)")}));
     }
 

@@ -299,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(marks()["sessions"][0]["marks"].size(), std::size_t(0));
         QTest::keyClick(w.window.get(), Qt::Key_A);
         w.presenting().end();
-        QCOMPARE(w.layer->services().status.text(), QStringLiteral("1 marca do ensaio em Tosca.marcas · Ctrl⌥⇧M para as rever"));
+        QCOMPARE(w.layer->services().status.text(), QStringLiteral("1 marca do ensaio em Tosca.marcas · Ctrl+Alt+Shift+M para as rever"));
         QCOMPARE(marks()["sessions"].size(), std::size_t(1));
     }
 
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), QByteArray("[]"));
         QCOMPARE(w.layer->services().status.text(),
-                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo) · Ctrl⌥⇧M para as rever"));
+                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo) · Ctrl+Alt+Shift+M para as rever"));
         const Json pending = app::SettingsStore(w.data.path()).get(app::MarksShelf::pendingKey, Json());
         QVERIFY(pending.is_object() && pending.size() == 1);
     }

@@ -1,5 +1,7 @@
 #include "app/files/FileSession.h"
 
+#include "app/files/TabNames.h"
+
 #include "services/SettingsStore.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
@@ -13,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -82,6 +85,17 @@ FileSession::FileSession(Services services, QObject *parent)
 QString FileSession::storedText(editor::Tab &tab)
 {
     return script::withNums(tab.file, tab.doc->text(), *tab.anchors);
+}
+
+QString FileSession::startFolder(const editor::Tab &tab)
+{
+    const QString &file = tab.handle.isEmpty() ? tab.suggest : tab.handle;
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
+QString FileSession::savedText(editor::Tab &tab)
+{
+    return diskForm(storedText(tab), tab.file.eol, tab.file.bom);
 }
 
 bool FileSession::blankNewTab(editor::Tab &tab)
@@ -457,8 +471,7 @@ void FileSession::saveOverFile(editor::Tab &tab)
 {
     const std::optional<PickedFile> outside = changedOnDisk(tab);
     if (!outside) {
-        const QString text = storedText(tab);
-        storeInitialVersion(tab.handle, tab.file.name, diskForm(text, tab.file.eol, tab.file.bom));
+        storeInitialVersion(tab.handle, tab.file.name, savedText(tab));
         writeTo(tab, tab.handle, false);
         return;
     }
@@ -494,7 +507,7 @@ void FileSession::saveOverFile(editor::Tab &tab)
 
 void FileSession::writeTo(editor::Tab &tab, const QString &path, bool linkNow)
 {
-    const QString text = diskForm(storedText(tab), tab.file.eol, tab.file.bom);
+    const QString text = savedText(tab);
     const Status written = FS::write(path, text);
     if (!written.ok()) {
         m_s.logFail(QStringLiteral("Não foi possível guardar"), written.error());
@@ -552,7 +565,7 @@ void FileSession::closeTab(int index)
         drop();
         return;
     }
-    m_s.confirmDanger(quoted(tab.file.name) + QStringLiteral(" tem alterações não guardadas. Fechar mesmo assim?\n\n"
+    m_s.confirmDanger(quoted(shownTabName(ws, index)) + QStringLiteral(" tem alterações não guardadas. Fechar mesmo assim?\n\n"
                                                              "As alterações perdem-se."),
                       QStringLiteral("Fechar sem guardar"), QStringLiteral("Cancelar"), [drop](bool yes) {
         if (yes)
@@ -586,7 +599,8 @@ QString FileSession::windowTitle(const QString &product)
     editor::Tab *tab = m_s.workspace.active();
     if (!tab || tab->welcome)
         return product;
-    return (tab->isDirty() ? QStringLiteral("• ") : QString()) + tab->file.name + QStringLiteral(" — ") + product;
+    return (tab->isDirty() ? QStringLiteral("• ") : QString()) + shownTabName(m_s.workspace, m_s.workspace.activeIndex())
+           + QStringLiteral(" — ") + product;
 }
 
 } // namespace ombrel::files

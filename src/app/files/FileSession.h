@@ -135,6 +135,12 @@ public:
 
     // The stored text a save would write, before line ends and BOM.
     static QString storedText(editor::Tab &tab);
+    // Exactly what a save writes: the stored text in the tab's line ends and
+    // byte-order mark. Versions hold this, whoever stores them.
+    static QString savedText(editor::Tab &tab);
+    // Where the tab's open and save dialogs start: the folder of its file,
+    // or of the file it came from; empty for a script of no folder.
+    static QString startFolder(const editor::Tab &tab);
 
     static constexpr int draftDelayMs = 2000;
 

@@ -27,7 +27,7 @@ void FileSession::writeDrafts()
         if (tab.welcome || !tab.isDirty())
             continue;
         drafts << Draft{tab.id, tab.file.name, tab.file.autoName && tab.handle.isEmpty(), storedText(tab),
-                        tab.file.eol, tab.file.bom, 0};
+                        tab.file.eol, tab.file.bom, 0, tab.handle.isEmpty() ? tab.suggest : tab.handle};
     }
     const DraftStore::Kept before = m_drafts->lastKept();
     const DraftStore::Kept kept = m_drafts->write(drafts, nowMs());
@@ -104,6 +104,7 @@ void FileSession::restoreDrafts(const QList<Draft> &drafts)
         editor::Tab &tab = m_s.workspace.newDoc(options);
         if (!d.id.isEmpty())
             tab.id = d.id;
+        tab.suggest = d.path;
         names << d.name;
     }
     // Kept as this run's before the old copies go, so a crash now loses nothing.

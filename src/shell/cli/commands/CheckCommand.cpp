@@ -8,6 +8,7 @@
 #include "presentation/MeasuringBox.h"
 #include "presentation/Profile.h"
 #include "presentation/ProfileFile.h"
+#include "script/BlockChecks.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 #include "script/ScriptText.h"
@@ -36,6 +37,15 @@ QList<int> fileLines(const QString &stored, const QString &metaRaw)
             map.append(fileLine);
     }
     return map;
+}
+
+// The editor's words point at what it draws (an asterisk underlined in red);
+// a terminal draws nothing, so the message says what is wrong in words.
+QString inTerminal(const QString &message)
+{
+    if (message == script::markupError())
+        return QStringLiteral("negrito ou itálico sem fecho (há um asterisco sem par)");
+    return message;
 }
 
 // The profile of a venue's file, with the values it had outside the panel's
@@ -112,7 +122,7 @@ int run(const QStringList &args, Io &io)
         const QString number = block.kind == script::Kind::Note ? QStringLiteral("–")
                                                                  : script::displayNumber(block, mode);
         for (const QString &message : block.warn)
-            io.out << scriptPath << ':' << line << ": " << number << ": " << message << '\n';
+            io.out << scriptPath << ':' << line << ": " << number << ": " << inTerminal(message) << '\n';
     }
     io.out.flush();
     return errors ? Failed : Ok;
