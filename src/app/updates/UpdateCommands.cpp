@@ -61,7 +61,7 @@ void UpdateCommands::check(bool quiet)
             case CheckFailure::NoConnection:
                 s.dialogs.alert(QStringLiteral("Não foi possível ver se há atualizações.\n\nConfirme a ligação à "
                                                "internet e tente de novo.\n\n(")
-                                + checkFailureReason(answer.error()) + QLatin1Char(')'));
+                                + answer.error() + QLatin1Char(')'));
                 break;
             }
             return;
