@@ -183,6 +183,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << noConnectionText(QStringLiteral("o servidor recusou a ligação")) << none
                                  << "sem ligação ao servidor de atualizações (sem internet?)";
         QTest::newRow("no answer in time") << timedOutText() << none << "o servidor de atualizações não respondeu a tempo";
+        QTest::newRow("no server configured") << "sem servidor de atualizações configurado" << none
+                                              << "sem servidor de atualizações configurado";
         QTest::newRow("500") << httpFailureText(500) << bad
                              << "resposta errada do servidor de atualizações: o servidor respondeu com o erro HTTP 500";
         QTest::newRow("not a manifest") << notAManifestText(QStringLiteral("uma página web")) << bad

@@ -137,7 +137,8 @@ CheckFailure checkFailureKind(const QString &error)
     static const QRegularExpression nothing(QStringLiteral("\\b(404|403)\\b"));
     if (nothing.match(error).hasMatch())
         return CheckFailure::NothingThere;
-    if (error.startsWith(u"sem ligação") || error == timedOutText() || error == tooSlowText())
+    // "sem ligação: …" from the client, "sem servidor de atualizações configurado".
+    if (error.startsWith(u"sem ") || error == timedOutText() || error == tooSlowText())
         return CheckFailure::NoConnection;
     return CheckFailure::BadAnswer;
 }
@@ -157,6 +158,8 @@ QString checkFailureReason(const QString &error)
             return QStringLiteral("o servidor de atualizações não respondeu a tempo");
         if (error == tooSlowText())
             return QStringLiteral("o servidor de atualizações responde devagar demais");
+        if (!error.startsWith(u"sem ligação"))
+            return error;
         return QStringLiteral("sem ligação ao servidor de atualizações (sem internet?)");
     case CheckFailure::BadAnswer:
         break;
