@@ -5,6 +5,9 @@
 
 #include "app/EditorEdition.h"
 #include "app/files/FileSession.h"
+#include "editor/actions/ActionTable.h"
+#include "editor/text/EditorView.h"
+#include "files/ScriptDecoding.h"
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
@@ -65,6 +68,42 @@ private Q_SLOTS:
         drop(*w.window, {file + QStringLiteral(".docx")}); // skipped without a word
         QTest::qWait(50);
         QVERIFY(!visibleButton(*w.window, QStringLiteral("Editar")));
+    }
+
+    // What the editor writes, it opens again: a file is either refused when
+    // it opens, or its saved form opens.
+    void savedFilesOpenAgain_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Windows-1252 with no-break spaces among controls")
+            << QByteArray("Um" + QByteArray(56, '\xA0') + QByteArray(" \x01").repeated(8) + "\n") << false;
+        QTest::newRow("UTF-8 line separator in a line of a tag")
+            << QByteArray("#x\xE2\x80\xA8" + QByteArray(" \x01").repeated(8) + "\nTexto\n") << false;
+        QTest::newRow("Windows-1252 script with no-break spaces and a stray bell")
+            << QByteArray("Bonjour\xA0! \x07 \xC7a va\xA0?\n\nAdieu\n") << true;
+    }
+    void savedFilesOpenAgain()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opens);
+        EditorWindow w;
+        w.showActive();
+        const QString path = w.openScript(bytes, QStringLiteral("Velho.txt"));
+        editor::Workspace &ws = w.layer->editor()->workspace();
+        if (ws.scriptOpen()) {
+            QTest::keyClicks(&ws.view(), QStringLiteral("Eu "));
+            w.layer->editor()->actions().trigger(QStringLiteral("save"));
+            QByteArray written;
+            QTRY_VERIFY([&] {
+                QFile saved(path);
+                written = saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+                return written.contains("Eu ");
+            }());
+            const auto reread = files::decodeScriptBytes(written);
+            QVERIFY2(reread.ok(), "saved, it no longer opens");
+        }
+        QCOMPARE(ws.scriptOpen(), opens);
     }
 
     void droppedPictureIsRefusedUntouched()
