@@ -116,6 +116,8 @@ private Q_SLOTS:
     void reloadKeepsPlaceCursorAndScroll();
     void closingActiveTabActivatesTheOneBefore();
     void boldOnSeveralSelections();
+    void undoOfACommandKeepsThePlace_data();
+    void undoOfACommandKeepsThePlace();
 };
 
 void WorkspaceTest::newScriptStartsOnHeaderNotDirty()
@@ -490,6 +492,40 @@ void WorkspaceTest::boldOnSeveralSelections()
     QCOMPARE(f.text(), QStringLiteral("Casta diva\n\nche inargenti\n"));
     f.tab().doc->undo();
     QCOMPARE(f.text(), QStringLiteral("Casta **diva**\n\nche **inargenti**\n"));
+}
+
+void WorkspaceTest::undoOfACommandKeepsThePlace_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("line");   // where the cursor stands after undo
+    QTest::newRow("TIRA") << QKeyCombination(Qt::ControlModifier, Qt::Key_R) << "Legenda 30";
+    QTest::newRow("join") << QKeyCombination(Qt::ControlModifier, Qt::Key_U) << ""; // the blank line that came back
+    QTest::newRow("hide") << QKeyCombination(Qt::ControlModifier, Qt::Key_E) << "Legenda 30";
+    QTest::newRow("delete") << QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace) << "Legenda 30";
+    QTest::newRow("split") << QKeyCombination(Qt::ControlModifier, Qt::Key_Return) << "Legenda 30";
+}
+
+void WorkspaceTest::undoOfACommandKeepsThePlace()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, line);
+    QString script;
+    for (int i = 1; i <= 40; ++i)
+        script += QStringLiteral("Legenda %1\n\n").arg(i);
+    Fixture f(current + script);
+    f.view.show();
+    f.cursorAt(f.lineOf(QStringLiteral("Legenda 30")), 3);
+    f.view.ensureCursorVisible();
+    const QString before = f.text();
+    QTest::keyClick(&f.view, key.key(), key.keyboardModifiers());
+    QVERIFY(f.text() != before);
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.text(), before);
+    settle();
+    f.ws.refresh(true);
+    QCOMPARE(f.view.textCursor().block().text(), line);
+    const QRectF shown = f.view.lineRect(f.view.textCursor().block());
+    QVERIFY(shown.top() >= 0 && shown.bottom() <= f.view.viewport()->height());
 }
 
 QTEST_MAIN(WorkspaceTest)
