@@ -118,6 +118,8 @@ private Q_SLOTS:
     void boldOnSeveralSelections();
     void undoOfACommandKeepsThePlace_data();
     void undoOfACommandKeepsThePlace();
+    void typingIsUndoneInSteps_data();
+    void typingIsUndoneInSteps();
 };
 
 void WorkspaceTest::newScriptStartsOnHeaderNotDirty()
@@ -526,6 +528,72 @@ void WorkspaceTest::undoOfACommandKeepsThePlace()
     QCOMPARE(f.view.textCursor().block().text(), line);
     const QRectF shown = f.view.lineRect(f.view.textCursor().block());
     QVERIFY(shown.top() >= 0 && shown.bottom() <= f.view.viewport()->height());
+}
+
+void WorkspaceTest::typingIsUndoneInSteps_data()
+{
+    // What is done after the cursor stands at the end of "Linha": text typed
+    // key by key, or "⏸" a pause, "⏎" Enter, "←" the Left key, "⌫" Backspace,
+    // "💾" a save. Then the text after each Ctrl+Z.
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("undone");
+    QTest::newRow("a pause") << QStringList{" Muito", "⏸", " bonito"} << QStringList{"Linha Muito", "Linha"};
+    QTest::newRow("a new word after a space")
+        << QStringList{" Muito bonito"} << QStringList{"Linha Muito ", "Linha"};
+    QTest::newRow("a line break") << QStringList{" um", "⏎", "dois"} << QStringList{"Linha um", "Linha"};
+    QTest::newRow("a cursor move") << QStringList{" um", "←", "X"} << QStringList{"Linha um", "Linha"};
+    QTest::newRow("erasing after typing") << QStringList{" uma", "⌫", "⌫"} << QStringList{"Linha uma", "Linha"};
+    QTest::newRow("a save") << QStringList{" um", "💾", "dois"} << QStringList{"Linha um", "Linha"};
+    QString burst, lessOne;
+    for (int i = 0; i < 60; ++i)
+        burst += QStringLiteral(" palavra");
+    lessOne = burst.chopped(7);
+    QTest::newRow("a burst of 480 characters")
+        << QStringList{burst} << QStringList{QStringLiteral("Linha") + lessOne};
+}
+
+void WorkspaceTest::typingIsUndoneInSteps()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, undone);
+    Fixture f(current + QStringLiteral("Linha\n"));
+    qint64 now = 0;
+    f.view.setTypingClock([&now] { return now; });
+    f.endOf(f.lineOf(QStringLiteral("Linha")));
+    const int line = f.view.textCursor().blockNumber();
+    for (const QString &a : actions) {
+        if (a == QStringLiteral("⏸"))
+            now += 2000;
+        else if (a == QStringLiteral("⏎"))
+            QTest::keyClick(&f.view, Qt::Key_Return);
+        else if (a == QStringLiteral("←"))
+            QTest::keyClick(&f.view, Qt::Key_Left);
+        else if (a == QStringLiteral("⌫"))
+            QTest::keyClick(&f.view, Qt::Key_Backspace);
+        else if (a == QStringLiteral("💾"))
+            f.tab().gen = f.tab().doc->changeGeneration();
+        else
+            for (const QChar c : a) {
+                QTest::keyClicks(&f.view, QString(c));
+                now += 50;
+            }
+        settle();
+    }
+    auto shown = [&] {
+        const QStringList lines = f.text().split(QLatin1Char('\n'));
+        return lines.mid(line, lines.size() - line - 1).join(QLatin1Char('\n'));
+    };
+    QStringList states;
+    for (const QString &expected : undone) {
+        states.prepend(shown());
+        QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), expected);
+    }
+    // Redo takes the same steps back.
+    for (const QString &expected : states) {
+        QTest::keyClick(&f.view, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(shown(), expected);
+    }
 }
 
 QTEST_MAIN(WorkspaceTest)

@@ -3,6 +3,7 @@
 #include "editor/text/LineWidgets.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -19,6 +20,16 @@ namespace ombrel::editor {
 namespace {
 
 bool isUndo(QKeyEvent *e) { return e == QKeySequence::Undo; }
+
+qint64 steadyNow()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
 bool isRedo(QKeyEvent *e) { return e == QKeySequence::Redo; }
 
 } // namespace
@@ -52,6 +63,7 @@ void EditorView::setEditorDocument(EditorDocument *doc)
     if (m_doc)
         disconnect(m_doc, &QObject::destroyed, this, nullptr);
     m_doc = doc;
+    m_typing.reset();
     if (doc)
         connect(doc, &QObject::destroyed, this, [this] { setEditorDocument(nullptr); });
     const QFont f = font();
@@ -196,8 +208,57 @@ void EditorView::keyPressEvent(QKeyEvent *event)
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
             return;
     }
+    typeKey(event);
+}
+
+void EditorView::typeKey(QKeyEvent *event)
+{
     EditorDocument::OriginScope scope(*m_doc, Origin::Input);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = event->text();
+    Typed kind = Typed::Other;
+    if (mods == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        kind = Typed::Break;
+    else if (mods == Qt::NoModifier && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+        kind = Typed::Erase;
+    else if (mods == Qt::NoModifier && !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t'))
+        kind = text.at(0).isSpace() ? Typed::Space : Typed::Word;
+    if (kind == Typed::Other || isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+
+    // Qt merges all typing at one place into one undo step; each key runs
+    // in an edit block, joined to the step's block or opening a new one.
+    QTextDocument &doc = m_doc->doc();
+    const qint64 now = m_clock ? m_clock() : steadyNow();
+    const QTextCursor before = textCursor();
+    bool join = m_typing && m_typing->undoIndex == doc.availableUndoSteps() && !doc.isRedoAvailable()
+                && doc.isModified() && m_typing->cursor == before.position() && !before.hasSelection()
+                && now - m_typing->at < typingPauseMs;
+    if (join) {
+        const Typed last = m_typing->last;
+        if (kind == Typed::Break || (kind == Typed::Erase) != (last == Typed::Erase))
+            join = false;
+        else if (kind == Typed::Word && (last == Typed::Space || last == Typed::Break) && m_typing->hasWord)
+            join = false;
+    }
+    const int undoBefore = doc.availableUndoSteps();
+    QTextCursor block = before;
+    join ? block.joinPreviousEditBlock() : block.beginEditBlock();
     QPlainTextEdit::keyPressEvent(event);
+    block.endEditBlock();
+    if (!join && doc.availableUndoSteps() == undoBefore) {
+        m_typing.reset();   // nothing changed: no step to go on with
+        return;
+    }
+    TypingStep step = join ? *m_typing : TypingStep{};
+    step.undoIndex = doc.availableUndoSteps();
+    step.cursor = textCursor().position();
+    step.at = now;
+    step.last = kind;
+    step.hasWord = step.hasWord || kind == Typed::Word;
+    m_typing = step;
 }
 
 bool EditorView::typeAtAll(QKeyEvent *event)
