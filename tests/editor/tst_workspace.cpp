@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void boldOnSeveralSelections();
     void undoOfACommandKeepsThePlace_data();
     void undoOfACommandKeepsThePlace();
+    void undoLeavesNoBarOfTheBlockThatWent();
     void typingIsUndoneInSteps_data();
     void typingIsUndoneInSteps();
 };
@@ -528,6 +530,34 @@ void WorkspaceTest::undoOfACommandKeepsThePlace()
     QCOMPARE(f.view.textCursor().block().text(), line);
     const QRectF shown = f.view.lineRect(f.view.textCursor().block());
     QVERIFY(shown.top() >= 0 && shown.bottom() <= f.view.viewport()->height());
+}
+
+void WorkspaceTest::undoLeavesNoBarOfTheBlockThatWent()
+{
+    QString script;
+    for (int i = 1; i <= 40; ++i)
+        script += QStringLiteral("Legenda %1\n\n").arg(i);
+    Fixture f(current + script);
+    f.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    f.cursorAt(f.lineOf(QStringLiteral("Legenda 30")), 3);
+    f.view.ensureCursorVisible();
+    QTest::keyClick(&f.view, Qt::Key_R, Qt::ControlModifier);
+    QTest::qWait(100);
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(100);
+    // What is on the screen, not a fresh drawing: the bar of the current
+    // block beside "Legenda 30" only, none left where the [TIRA] stood.
+    const QImage screen = f.view.screen()->grabWindow(f.view.winId()).toImage();
+    const QPoint origin = f.view.viewport()->mapTo(&f.view, QPoint(0, 0));
+    const QColor accent = f.ws.palette().acc;
+    auto barAt = [&](const QString &line) {
+        const QRectF r = f.view.lineRect(f.tab().doc->block(f.lineOf(line)));
+        const QColor c = screen.pixelColor(origin + QPoint(1, int(r.center().y())));
+        return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) + std::abs(c.blue() - accent.blue()) < 40;
+    };
+    QVERIFY(barAt(QStringLiteral("Legenda 30")));
+    QVERIFY(!barAt(QStringLiteral("Legenda 31")));
 }
 
 void WorkspaceTest::typingIsUndoneInSteps_data()

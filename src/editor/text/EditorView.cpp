@@ -123,6 +123,10 @@ void EditorView::setBlockHighlight(int first, int last, int cursorLine)
     m_hlLast = last;
     m_hlCursor = cursorLine;
     updateExtraSelections();
+    // The accent bar is painted over the text, not part of it: where the old
+    // block stood may now hold other lines (after undo), which Qt repaints
+    // only where the text changed.
+    viewport()->update(QRect(0, 0, 4, viewport()->height()));
 }
 
 void EditorView::setMarks(const QList<QTextEdit::ExtraSelection> &marks)
