@@ -232,6 +232,11 @@ void EditorView::typeKey(QKeyEvent *event)
         return;
     }
 
+    typeAsStep(kind, [&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void EditorView::typeAsStep(Typed kind, const std::function<void()> &type)
+{
     // Qt merges all typing at one place into one undo step; each key runs
     // in an edit block, joined to the step's block or opening a new one.
     QTextDocument &doc = m_doc->doc();
@@ -250,7 +255,7 @@ void EditorView::typeKey(QKeyEvent *event)
     const int undoBefore = doc.availableUndoSteps();
     QTextCursor block = before;
     join ? block.joinPreviousEditBlock() : block.beginEditBlock();
-    QPlainTextEdit::keyPressEvent(event);
+    type();
     block.endEditBlock();
     if (!join && doc.availableUndoSteps() == undoBefore) {
         m_typing.reset();   // nothing changed: no step to go on with
@@ -276,7 +281,9 @@ bool EditorView::typeAtAll(QKeyEvent *event)
     if (isReadOnly() || (!typed && !enter && !erase))
         return false;
     QList<QTextCursor> all = selections();
-    m_doc->edit(Origin::Input, [&](QTextCursor &) {
+    const Typed kind = enter ? Typed::Break : erase ? Typed::Erase : text.at(0).isSpace() ? Typed::Space : Typed::Word;
+    EditorDocument::OriginScope scope(*m_doc, Origin::Input);
+    typeAsStep(kind, [&] {
         // From the last to the first, so that earlier places stay put.
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             QTextCursor &c = *it;
@@ -289,8 +296,8 @@ bool EditorView::typeAtAll(QKeyEvent *event)
             else
                 c.deleteChar();
         }
+        setSelections(all);
     });
-    setSelections(all);
     ensureCursorVisible();
     return true;
 }

@@ -139,8 +139,10 @@ private:
     bool typeAtAll(QKeyEvent *event);
     // The editor's own handling of a key, as a step of typing.
     void typeKey(QKeyEvent *event);
-
     enum class Typed { Word, Space, Break, Erase, Other };
+    // Runs `type` (one key's change) in the current step of typing, or in a new one.
+    void typeAsStep(Typed kind, const std::function<void()> &type);
+
     struct TypingStep {
         int undoIndex = -1;     // the document's undo position after the step's last key
         int cursor = -1;        // where that key left the cursor
