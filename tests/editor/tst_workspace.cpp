@@ -564,7 +564,8 @@ void WorkspaceTest::typingIsUndoneInSteps_data()
 {
     // What is done after the cursor stands at the end of "Linha": text typed
     // key by key, or "⏸" a pause, "⏎" Enter, "←" the Left key, "⌫" Backspace,
-    // "💾" a save. Then the text after each Ctrl+Z.
+    // "💾" a save, "✎x" the letter x composed by the system's input. Then the
+    // text after each Ctrl+Z.
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QStringList>("undone");
     QTest::newRow("a pause") << QStringList{" Muito", "⏸", " bonito"} << QStringList{"Linha Muito", "Linha"};
@@ -574,6 +575,8 @@ void WorkspaceTest::typingIsUndoneInSteps_data()
     QTest::newRow("a cursor move") << QStringList{" um", "←", "X"} << QStringList{"Linha um", "Linha"};
     QTest::newRow("erasing after typing") << QStringList{" uma", "⌫", "⌫"} << QStringList{"Linha uma", "Linha"};
     QTest::newRow("a save") << QStringList{" um", "💾", "dois"} << QStringList{"Linha um", "Linha"};
+    QTest::newRow("a composed letter belongs to its word")
+        << QStringList{" Jos", "✎é", " Maria"} << QStringList{"Linha José ", "Linha"};
     QString burst, lessOne;
     for (int i = 0; i < 60; ++i)
         burst += QStringLiteral(" palavra");
@@ -602,6 +605,11 @@ void WorkspaceTest::typingIsUndoneInSteps()
             QTest::keyClick(&f.view, Qt::Key_Backspace);
         else if (a == QStringLiteral("💾"))
             f.tab().gen = f.tab().doc->changeGeneration();
+        else if (a.startsWith(QStringLiteral("✎"))) {
+            QInputMethodEvent commit;
+            commit.setCommitString(a.mid(1));
+            QCoreApplication::sendEvent(&f.view, &commit);
+        }
         else
             for (const QChar c : a) {
                 QTest::keyClicks(&f.view, QString(c));

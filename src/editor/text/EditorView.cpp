@@ -351,7 +351,12 @@ void EditorView::clearExtraSelections()
 void EditorView::inputMethodEvent(QInputMethodEvent *event)
 {
     const bool composing = !event->preeditString().isEmpty();
-    if (m_doc) {
+    const QString commit = event->commitString();
+    if (m_doc && !isReadOnly() && !composing && !commit.isEmpty() && event->replacementLength() == 0) {
+        // A letter composed by the system is typed like any other.
+        EditorDocument::OriginScope scope(*m_doc, Origin::Compose);
+        typeAsStep(commit.at(0).isSpace() ? Typed::Space : Typed::Word, [&] { QPlainTextEdit::inputMethodEvent(event); });
+    } else if (m_doc) {
         EditorDocument::OriginScope scope(*m_doc, Origin::Compose);
         QPlainTextEdit::inputMethodEvent(event);
     } else {
