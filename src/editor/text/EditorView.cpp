@@ -21,6 +21,8 @@ namespace {
 
 bool isUndo(QKeyEvent *e) { return e == QKeySequence::Undo; }
 
+bool isRedo(QKeyEvent *e) { return e == QKeySequence::Redo; }
+
 qint64 steadyNow()
 {
     static const QElapsedTimer started = [] {
@@ -30,7 +32,6 @@ qint64 steadyNow()
     }();
     return started.elapsed();
 }
-bool isRedo(QKeyEvent *e) { return e == QKeySequence::Redo; }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "editor/versions/RestoreVersion.h"
 
+#include "editor/commands/EditPlan.h"
 #include "editor/text/EditorDocument.h"
 #include "editor/text/LineData.h"
 #include "editor/text/TextAnchors.h"
@@ -51,12 +52,6 @@ private:
 // The part of `now` that differs from `then`, in whole lines, and the text of
 // `then` that takes its place: only what changes is replaced, so that undo
 // and redo show the place of the change.
-struct Replacement {
-    int from = 0;
-    int to = 0;
-    QString text;
-};
-
 Replacement changedLines(const QString &now, const QString &then)
 {
     // Every line with its line break, the last one too.
