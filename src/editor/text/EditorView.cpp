@@ -20,7 +20,6 @@ namespace ombrel::editor {
 namespace {
 
 bool isUndo(QKeyEvent *e) { return e == QKeySequence::Undo; }
-
 bool isRedo(QKeyEvent *e) { return e == QKeySequence::Redo; }
 
 qint64 steadyNow()
