@@ -507,6 +507,8 @@ void WorkspaceTest::undoOfACommandKeepsThePlace_data()
     QTest::newRow("hide") << QKeyCombination(Qt::ControlModifier, Qt::Key_E) << "Legenda 30";
     QTest::newRow("delete") << QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace) << "Legenda 30";
     QTest::newRow("split") << QKeyCombination(Qt::ControlModifier, Qt::Key_Return) << "Legenda 30";
+    QTest::newRow("note") << QKeyCombination(Qt::ControlModifier, Qt::Key_K) << "Legenda 30";
+    QTest::newRow("move down") << QKeyCombination(Qt::AltModifier, Qt::Key_Down) << "Legenda 31";
 }
 
 void WorkspaceTest::undoOfACommandKeepsThePlace()
