@@ -611,12 +611,12 @@ void WorkspaceTest::typingIsUndoneInSteps()
             QInputMethodEvent commit;
             commit.setCommitString(a.mid(1));
             QCoreApplication::sendEvent(&f.view, &commit);
-        }
-        else
+        } else {
             for (const QChar c : a) {
                 QTest::keyClicks(&f.view, QString(c));
                 now += 50;
             }
+        }
         settle();
     }
     auto shown = [&] {
