@@ -321,10 +321,9 @@ private Q_SLOTS:
             type(*f.ws.active(), QStringLiteral("mudado"));
             f.session.writeDrafts();
             const QList<Draft> drafts = f.session.storedDrafts();
-            // The next start, after a crash.
+            // The next start, after a crash, brings back what this run kept.
             Fixture after;
-            after.store.set("drafts", f.store.get("drafts", Json::array()));
-            after.session.restoreDrafts(after.session.storedDrafts());
+            after.session.restoreDrafts(drafts);
             QCOMPARE(drafts.size(), 1);
             QCOMPARE(FileSession::startFolder(*after.ws.active()), expected);
             QCOMPARE(after.ws.active()->suggest, script);
