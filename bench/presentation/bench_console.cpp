@@ -71,9 +71,8 @@ int main(int argc, char **argv)
     window.show();
     QElapsedTimer start;
     start.start();
-    auto *console = new ConsoleView(model(blocks), {QStringLiteral("La Traviata"), QStringLiteral("Predefinição"), state,
-                                                    letter, false},
-                                    &window);
+    auto show = std::make_shared<ShowModel>(model(blocks), ShowModel::Picture{QStringLiteral("Predefinição"), state, letter});
+    auto *console = new ConsoleView(show, {QStringLiteral("La Traviata"), false}, &window);
     console->setGeometry(window.rect());
     console->show();
     console->draw();
@@ -91,7 +90,7 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<WindowOutput> output = std::move(opened).value();
     output->window()->resize(1920, 1080);
-    console->setOutput(output.get());
+    show->addOutput(output.get());
     QCoreApplication::processEvents();
 
     std::vector<double> cues, keys, paints;

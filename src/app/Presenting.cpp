@@ -12,7 +12,7 @@
 #include "presentation/console/Steps.h"
 #include "presentation/console/config/ConfigPanel.h"
 #include "presentation/console/config/SampleSurtitles.h"
-#include "presentation/window/ProjectionOutput.h"
+#include "presentation/show/ProjectionOutput.h"
 #include "script/Header.h"
 #include "script/Numbering.h"
 #include "services/StatusMessage.h"
@@ -294,13 +294,18 @@ void Presenting::open()
     const auto nums = script::numberingInUse(source->file) == script::NumMode::Focon ? ConsoleModel::Numbers::Focon
                                                                                      : ConsoleModel::Numbers::Seq;
     auto model = std::make_unique<ConsoleModel>(std::move(start->all), start->startStep, ppt ? ConsoleMode::Ppt : ConsoleMode::Focon, nums);
-    ConsoleView::Setup setup{consoleTitle(source->blocks, source->name), m_parts.profiles.activeName(),
-                             m_parts.profiles.projectionState(), m_parts.profiles.letter(), fromCursor};
+    const ConsoleView::Setup setup{consoleTitle(source->blocks, source->name), fromCursor};
     m_source = std::move(source);
     m_started = QDateTime::currentDateTime();
-    m_console = new ConsoleView(std::move(model), setup, &m_parts.window);
+    m_show = std::make_shared<ShowModel>(std::move(model),
+                                         ShowModel::Picture{m_parts.profiles.activeName(), m_parts.profiles.projectionState(),
+                                                            m_parts.profiles.letter()},
+                                         s.log.logger(LogChannel::Screen));
+    m_console = new ConsoleView(m_show, setup, &m_parts.window);
     m_console->setColours(consoleColours(s.theme.palette()));
-    m_console->setOutput(m_output.get());
+    if (m_output)
+        m_show->addOutput(m_output.get());
+    m_console->setOutputNames(m_output ? QStringList{m_output->name()} : QStringList());
     placeConsole();
     m_console->show();
     m_console->raise();
@@ -368,9 +373,9 @@ void Presenting::open()
         line += QStringLiteral(" · a partir da legenda do cursor");
     s.log.logger(LogChannel::Pres).info(line);
     keepAwake();
+    m_show->publish(ShowChange::Start);
     if (fromCursor)
-        m_console->model().showCue();
-    m_console->draw();
+        m_show->go();
     if (m_source->configOnly) {
         setTestMode(true);
         makeConfigMode();
@@ -425,8 +430,11 @@ void Presenting::recordMark(const ConsoleModel::MarkChange &change)
 
 void Presenting::setOutput(std::unique_ptr<ProjectionOutput> output)
 {
-    if (m_output)
+    if (m_output) {
+        if (m_show)
+            m_show->removeOutput(m_output.get());
         m_output->close();
+    }
     m_output = std::move(output);
     if (!m_console) {
         if (m_output)
@@ -434,8 +442,9 @@ void Presenting::setOutput(std::unique_ptr<ProjectionOutput> output)
         m_output.reset();
         return;
     }
-    m_console->setOutput(m_output.get());
-    m_console->draw();
+    if (m_output)
+        m_show->addOutput(m_output.get());
+    m_console->setOutputNames(m_output ? QStringList{m_output->name()} : QStringList());
     m_console->setFocus();
 }
 
@@ -539,9 +548,12 @@ void Presenting::end()
     disconnect(&m_parts.profiles, nullptr, console, nullptr);
     console->hide();
     console->deleteLater();
-    if (m_output)
+    if (m_output) {
+        m_show->removeOutput(m_output.get());
         m_output->close();
+    }
     m_output.reset();
+    m_show.reset();
     m_awake.reset();
     s.status.routeTo({});
     if (!marksMessage.isEmpty())

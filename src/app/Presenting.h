@@ -27,6 +27,7 @@ struct PresentRequest;
 namespace ombrel::presentation {
 class ConsoleView;
 class ProjectionOutput;
+class ShowModel;
 class Profiles;
 struct Step;
 }
@@ -98,6 +99,8 @@ public:
     // window opening).
     bool starting() const { return m_starting; }
     presentation::ConsoleView *console() const { return m_console; }
+    // What is on air, while presenting.
+    presentation::ShowModel *show() const { return m_show.get(); }
     // Replaces the projection output (null: the picture stays in this window).
     void setOutput(std::unique_ptr<presentation::ProjectionOutput> output);
     presentation::ProjectionOutput *output() const { return m_output.get(); }
@@ -140,6 +143,7 @@ private:
     std::unique_ptr<Start> m_start;
     std::unique_ptr<ScreenInhibitor> m_awake;
     std::unique_ptr<Source> m_source;
+    std::shared_ptr<presentation::ShowModel> m_show;
     presentation::ConsoleView *m_console = nullptr;
     std::unique_ptr<presentation::ProjectionOutput> m_output;
     QString m_savedTitle;
