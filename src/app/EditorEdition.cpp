@@ -7,6 +7,7 @@
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
 #include "app/Exports.h"
+#include "app/show/SubtitleExport.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
 #include "app/ThemeActions.h"
@@ -144,6 +145,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_marks->defineActions(*m_actions);
     m_exports = new Exports({services, *m_ws, *m_editing, *m_fileDialogs, window}, this);
     m_exports->defineActions(*m_actions);
+    m_subtitles = new SubtitleExport({services, *m_ws, *m_fileDialogs, &store}, this);
+    m_subtitles->defineActions(*m_actions);
     m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
     m_compare->defineActions(*m_actions);
     m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf}, this);
@@ -593,7 +596,8 @@ void EditorEdition::buildMenus()
         {QStringLiteral("Ficheiro"),
          {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
           QStringLiteral("-"), QStringLiteral("importPptx"), QStringLiteral("comparePptx"), QStringLiteral("-"),
-          QStringLiteral("save"), QStringLiteral("saveAs"), QStringLiteral("export"), QStringLiteral("header"),
+          QStringLiteral("save"), QStringLiteral("saveAs"), QStringLiteral("export"),
+          QStringLiteral("exportSubtitles"), QStringLiteral("header"),
           QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("print"), QStringLiteral("-"),
           QStringLiteral("closeTab"), QStringLiteral("-"), QStringLiteral("settings"), QStringLiteral("-"),
           QStringLiteral("quit")}},

@@ -39,6 +39,7 @@ class SettingsStore;
 class DialogHost;
 class EditorPanes;
 class Exports;
+class SubtitleExport;
 class PptxCompare;
 class MarksPane;
 class UpdateCommands;
@@ -73,6 +74,7 @@ public:
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
     Exports &exports() { return *m_exports; }
+    SubtitleExport &subtitleExport() { return *m_subtitles; }
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
     MarksPane &marks() { return *m_marks; }
@@ -117,6 +119,7 @@ private:
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
     Exports *m_exports = nullptr;
+    SubtitleExport *m_subtitles = nullptr;
     PptxCompare *m_compare = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;
