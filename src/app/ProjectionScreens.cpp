@@ -1,5 +1,6 @@
 #include "app/ProjectionScreens.h"
 
+#include "app/ConfigMode.h"
 #include "app/Presenting.h"
 #include "editor/actions/ActionTable.h"
 #include "presentation/Profiles.h"
@@ -268,7 +269,8 @@ void ProjectionScreens::rebuildMenu()
     if (m_menu)
         fillTargetsMenu(
             *m_menu, input, [this](const std::optional<Monitor> &target) { choose(target); },
-            [this](const Monitor &output, const QString &profile) { chooseProfile(output, profile); });
+            [this](const Monitor &output, const QString &profile) { chooseProfile(output, profile); },
+            [this](const Monitor &output) { configureOn(output); });
     if (m_menu && m_presenting.presenting())
         fillStageMenu(*m_menu);
     m_actions.setAvailable(QStringLiteral("projSwap"), canSwapScreens(input));
@@ -380,6 +382,41 @@ void ProjectionScreens::chooseProfile(const Monitor &output, const QString &prof
     m_services.status.show(QStringLiteral("Projeção em %1: perfil %2")
                                .arg(outputName(output),
                                     profile.isEmpty() ? m_presenting.profiles().activeName() : profile));
+}
+
+void ProjectionScreens::configureOn(const Monitor &output)
+{
+    if (!m_presenting.presenting())
+        return;
+    readChoices();
+    const OutputChoice *choice = choiceFor(output);
+    Profiles &profiles = m_presenting.profiles();
+    const QString previous = profiles.activeName();
+    const QString wanted = choice && !choice->profile.isEmpty() ? choice->profile : previous;
+    const auto openPanel = [this] {
+        if (ConsoleView *console = m_presenting.console(); console && !console->testMode())
+            m_actions.trigger(QStringLiteral("projTestMode"));
+        if (!m_presenting.configMode() || !m_presenting.configMode()->isOpen())
+            m_presenting.projConfig();
+    };
+    if (wanted == previous) {
+        openPanel();
+        return;
+    }
+    profiles.confirmProfileChanges([this, wanted, previous, openPanel](bool go) {
+        if (!go || !m_presenting.presenting())
+            return;
+        // The others showed the active profile: they keep showing it.
+        readChoices();
+        for (OutputChoice &c : m_choices)
+            if (c.profile.isEmpty())
+                c.profile = previous;
+        remember();
+        m_presenting.profiles().loadProfile(wanted);
+        refreshLooks();
+        rebuildMenu();
+        openPanel();
+    });
 }
 
 void ProjectionScreens::resetProjection()

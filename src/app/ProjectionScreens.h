@@ -55,6 +55,10 @@ public:
     // The operator's choices: a display on or off (none: every one off), the profile of one.
     void choose(const std::optional<presentation::Monitor> &target);
     void chooseProfile(const presentation::Monitor &output, const QString &profile);
+    // Opens the configuration panel on that output's profile: it becomes the
+    // active profile, which the panel edits and that output follows live;
+    // outputs that showed the active profile keep the one they showed.
+    void configureOn(const presentation::Monitor &output);
     const std::vector<presentation::OutputChoice> &choices() const { return m_choices; }
 
     // The stage monitor: "" off, "window" in a window of its own, else the

@@ -242,10 +242,10 @@ private Q_SLOTS:
                            QStringLiteral("Sala")};
         QMenu menu;
         QStringList chosen;
-        fillTargetsMenu(menu, input, [](const std::optional<Monitor> &) {},
-                        [&chosen](const Monitor &output, const QString &profile) {
-                            chosen << output.name + QLatin1Char(':') + profile;
-                        });
+        fillTargetsMenu(
+            menu, input, [](const std::optional<Monitor> &) {},
+            [&chosen](const Monitor &output, const QString &profile) { chosen << output.name + QLatin1Char(':') + profile; },
+            [&chosen](const Monitor &output) { chosen << QStringLiteral("configure ") + output.name; });
         QList<QMenu *> subs;
         QStringList titles;
         for (QAction *a : menu.actions())
@@ -255,11 +255,14 @@ private Q_SLOTS:
             }
         QCOMPARE(titles, (QStringList{"Perfil em B", "Perfil em C"}));
         // The active profile is offered once, as itself, unless an output chose it by name.
-        QCOMPARE(menuText(*subs[0]), (QStringList{"[x] O perfil ativo (Sala)", "[ ] Predefinição", "[ ] LED"}));
-        QCOMPARE(menuText(*subs[1]), (QStringList{"[ ] O perfil ativo (Sala)", "[ ] Predefinição", "[x] LED"}));
+        QCOMPARE(menuText(*subs[0]), (QStringList{"[x] O perfil ativo (Sala)", "[ ] Predefinição", "[ ] LED", "---",
+                                                  "Configurar esta projeção"}));
+        QCOMPARE(menuText(*subs[1]), (QStringList{"[ ] O perfil ativo (Sala)", "[ ] Predefinição", "[x] LED", "---",
+                                                  "Configurar esta projeção"}));
         subs[1]->actions().at(0)->trigger();
         subs[0]->actions().at(2)->trigger();
-        QCOMPARE(chosen, (QStringList{"C:", "B:LED"}));
+        subs[1]->actions().last()->trigger();
+        QCOMPARE(chosen, (QStringList{"C:", "B:LED", "configure C"}));
     }
 
     void choosingATarget()

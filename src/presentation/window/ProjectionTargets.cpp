@@ -46,7 +46,8 @@ bool canResetProjection(const TargetsInput &input)
 
 void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
                      std::function<void(const std::optional<Monitor> &target)> choose,
-                     std::function<void(const Monitor &output, const QString &profile)> chooseProfile)
+                     std::function<void(const Monitor &output, const QString &profile)> chooseProfile,
+                     std::function<void(const Monitor &output)> configure)
 {
     menu.clear();
     for (const TargetItem &item : targetItems(input)) {
@@ -79,6 +80,11 @@ void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
             action->setChecked(name == chosen);
             QObject::connect(action, &QAction::triggered, &menu,
                              [chooseProfile, output, name] { chooseProfile(output, name); });
+        }
+        if (configure) {
+            sub->addSeparator();
+            QAction *action = sub->addAction(QStringLiteral("Configurar esta projeção"));
+            QObject::connect(action, &QAction::triggered, &menu, [configure, output] { configure(output); });
         }
     }
 }

@@ -46,9 +46,11 @@ bool canResetProjection(const TargetsInput &input);
 // Empties the menu and fills it with the items; choosing one calls `choose`
 // with its target (none: this window). Outside a presentation nothing is
 // chosen. With `chooseProfile`, each output gets a submenu "Perfil em {name}"
-// of the stored profiles (an empty name: the active one).
+// of the stored profiles (an empty name: the active one), ending with
+// "Configurar esta projeção" when `configure` is given.
 void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
                      std::function<void(const std::optional<Monitor> &target)> choose,
-                     std::function<void(const Monitor &output, const QString &profile)> chooseProfile = {});
+                     std::function<void(const Monitor &output, const QString &profile)> chooseProfile = {},
+                     std::function<void(const Monitor &output)> configure = {});
 
 } // namespace ombrel::presentation
