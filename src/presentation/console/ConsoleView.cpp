@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace ombrel::presentation {
@@ -161,15 +162,23 @@ void ConsoleView::build()
     gridRow->addWidget(m_grid, 1);
     gridRow->addWidget(m_gridValue);
     m_gridRow->hide();
+    m_outputsRow = new QWidget(m_left);
+    m_outputsRow->setObjectName(QStringLiteral("cOutputs"));
+    auto *outputsRow = new QHBoxLayout(m_outputsRow);
+    outputsRow->setContentsMargins(0, 0, 0, 0);
+    outputsRow->setSpacing(12);
+    outputsRow->addStretch(1);
+    m_outputsRow->hide();
     connect(m_grid, &QSlider::valueChanged, this, [this](int value) {
         const int stepped = value / 5 * 5;
-        const ShowState &state = m_show->state();
-        ProjectionState projection = state.projection;
-        projection.grid = stepped / 100.0;
-        m_show->setPicture({state.profile, projection, state.letter});
-        Q_EMIT gridChanged(projection.grid);
+        ShowModel::Picture picture = m_show->picture();
+        picture.projection.grid = stepped / 100.0;
+        m_show->setPicture(picture);
+        const double grid = picture.projection.grid;
+        Q_EMIT gridChanged(grid);
     });
     left->addWidget(m_gridRow);
+    left->addWidget(m_outputsRow);
     left->addStretch(1);
 
     m_cuePreviewLabel = named("cCuePreviewLabel", m_left);
@@ -227,16 +236,48 @@ void ConsoleView::setOutputNames(const QStringList &names)
     showOutputLabel();
 }
 
+void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
+{
+    m_outputs = outputs;
+    auto *row = static_cast<QHBoxLayout *>(m_outputsRow->layout());
+    while (row->count() > 1) {
+        QLayoutItem *item = row->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    m_outputBoxes.clear();
+    const bool own = std::any_of(outputs.begin(), outputs.end(), [](const OutputPreview &o) { return o.own.has_value(); });
+    m_outputsRow->setVisible(outputs.size() > 1 || own);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        auto *cell = new QWidget(m_outputsRow);
+        auto *column = new QVBoxLayout(cell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto *caption = named("cOutputName", cell,
+                              outputs[i].name + QStringLiteral(" · ")
+                                  + (outputs[i].own ? outputs[i].own->profile : QStringLiteral("perfil ativo")));
+        auto *box = new BoxPreview(cell);
+        box->setObjectName(QStringLiteral("cOutputPreview"));
+        box->setAccessibleName(QStringLiteral("Projeção em ") + outputs[i].name);
+        column->addWidget(caption);
+        column->addWidget(box);
+        row->insertWidget(int(i), cell);
+        m_outputBoxes.push_back(box);
+    }
+    layoutOutputPreviews();
+    render(m_show->state(), false);
+}
+
 void ConsoleView::showOutputLabel()
 {
     m_outputLabel->setText((m_outputNames.isEmpty() ? QStringLiteral("neste ecrã")
                                                     : QStringLiteral("a projetar em ") + m_outputNames.join(QStringLiteral(", ")))
-                           + QStringLiteral(" · perfil ") + m_show->state().profile);
+                           + QStringLiteral(" · perfil ") + m_show->picture().profile);
 }
 
 void ConsoleView::setProjection(const ProjectionState &state, const SurtitleLetter &letter)
 {
-    m_show->setPicture({m_show->state().profile, state, letter});
+    m_show->setPicture({m_show->picture().profile, state, letter});
 }
 
 void ConsoleView::setConfigWidgets(QWidget *panel, QWidget *bar)
@@ -289,8 +330,8 @@ void ConsoleView::setSample(const TextBlock &sample)
 
 void ConsoleView::setProfileName(const QString &name)
 {
-    const ShowState &state = m_show->state();
-    m_show->setPicture({name, state.projection, state.letter});
+    const ShowModel::Picture &picture = m_show->picture();
+    m_show->setPicture({name, picture.projection, picture.letter});
     showOutputLabel();
 }
 
@@ -325,8 +366,8 @@ QString ConsoleView::message() const
 
 void ConsoleView::measure()
 {
-    const ShowState &state = m_show->state();
-    const Measured now{state.projection.area, state.letter};
+    const ShowModel::Picture &picture = m_show->picture();
+    const Measured now{picture.projection.area, picture.letter};
     if (m_measured == now)
         return;
     m_measured = now;
@@ -381,6 +422,9 @@ void ConsoleView::receive(const ShowState &state)
 
 void ConsoleView::render(const ShowState &state, bool scroll)
 {
+    // Nothing was sent yet: the show's first state draws everything.
+    if (state.seq == 0)
+        return;
     const ConsoleModel &m = model();
     const ProjectionState &projection = state.projection;
     const Measured now{projection.area, state.letter};
@@ -399,6 +443,15 @@ void ConsoleView::render(const ShowState &state, bool scroll)
     m_live->box().setText(black ? std::nullopt : std::optional<TextBlock>(state.projected));
     m_live->setFrameColour(stateColour);
     m_live->update();
+    for (size_t i = 0; i < m_outputBoxes.size() && i < m_outputs.size(); ++i) {
+        const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own);
+        BoxPreview *box = m_outputBoxes[i];
+        box->box().setState(picture.state);
+        box->box().setLetter(picture.letter);
+        box->box().setText(picture.black ? std::nullopt : std::optional<TextBlock>(picture.text));
+        box->setFrameColour(stateColour);
+        box->update();
+    }
 
     m_gridRow->setVisible(projection.test);
     {
@@ -447,6 +500,16 @@ void ConsoleView::layoutPreviews()
     const int width = std::max(160, std::min(column, byHeight));
     m_live->setBoxWidth(width - 4);
     m_cue->setBoxWidth(int(width * 0.352) - 4);
+    layoutOutputPreviews();
+}
+
+void ConsoleView::layoutOutputPreviews()
+{
+    // Beside the live preview's width, as set by the last layout.
+    const int width = m_live->sizeHint().width();
+    const int outputs = int(m_outputBoxes.size());
+    for (BoxPreview *box : m_outputBoxes)
+        box->setBoxWidth(std::min(int(width * 0.3), (width - 12 * (outputs - 1)) / std::max(1, outputs)) - 4);
 }
 
 void ConsoleView::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 // output does.
 #include "presentation/console/ConsoleModel.h"
 #include "presentation/console/StepList.h"
+#include "presentation/show/ProjectionOutput.h"
 #include "presentation/show/ShowModel.h"
 #include "presentation/ProjectionState.h"
 
@@ -41,6 +42,15 @@ public:
     const Setup &setup() const { return m_setup; }
     // The header's "a projetar em …"; empty: the picture stays in this window.
     void setOutputNames(const QStringList &names);
+    // One small live preview per projection output, each in its own profile
+    // (none: the active one); shown once there are two outputs, or one with
+    // a profile of its own.
+    struct OutputPreview {
+        QString name;
+        std::optional<OutputLook> own;
+    };
+    void setOutputPreviews(const std::vector<OutputPreview> &outputs);
+    const std::vector<BoxPreview *> &outputPreviews() const { return m_outputBoxes; }
     void setProjection(const ProjectionState &state, const SurtitleLetter &letter);
     void setProfileName(const QString &name);
     void setTestMode(bool on);
@@ -94,6 +104,7 @@ private:
     void build();
     void measure();
     void layoutPreviews();
+    void layoutOutputPreviews();
     void modeClicked(ConsoleMode wanted);
     void showModeSwitch();
     void cancelJump(bool quietly);
@@ -137,6 +148,9 @@ private:
     QProgressBar *m_bar = nullptr;
     QLabel *m_progress = nullptr;
     QWidget *m_left = nullptr;
+    QWidget *m_outputsRow = nullptr;
+    std::vector<OutputPreview> m_outputs;
+    std::vector<BoxPreview *> m_outputBoxes;
 
     QTimer m_jumpTimer;
     QTimer m_messageTimer;

@@ -1,6 +1,22 @@
 #include "presentation/show/ProjectionOutput.h"
 
+#include "presentation/Profile.h"
+
+#include <nlohmann/json.hpp>
+
 namespace ombrel::presentation {
+
+OutputLook outputLookOf(const QString &name, const Json &record)
+{
+    const Json full = completeProfile(record);
+    OutputLook own;
+    own.profile = name;
+    own.area = areaFrom(full["area"]);
+    own.look = lookFrom(full["look"]);
+    own.outline = outlineFrom(full["outline"]);
+    own.letter = letterFrom(full["font"], full["weight"]);
+    return own;
+}
 
 ProjectionMessage projectionMessage(const ShowState &state, const std::optional<OutputLook> &own)
 {

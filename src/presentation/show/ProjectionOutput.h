@@ -4,6 +4,7 @@
 // drawn with a profile of its own when it has one.
 #include "presentation/ProjectionMessage.h"
 #include "presentation/show/ShowOutput.h"
+#include "services/Json.h"
 
 #include <QString>
 #include <optional>
@@ -20,6 +21,9 @@ struct OutputLook {
     SurtitleLetter letter;
     bool operator==(const OutputLook &) const = default;
 };
+
+// The look of the stored profile `name`, from its record (completed first).
+OutputLook outputLookOf(const QString &name, const Json &record);
 
 // The picture of `state` on an output with `own` (none: the show's profile).
 ProjectionMessage projectionMessage(const ShowState &state, const std::optional<OutputLook> &own = std::nullopt);

@@ -35,6 +35,8 @@ public:
     // The steps and the operator's rules. Changing them here goes unseen:
     // use the commands below.
     const ConsoleModel &rules() const { return *m_rules; }
+    // The active profile's picture, as the next state will carry it.
+    const Picture &picture() const { return m_picture; }
     // The last state sent (seq 0 before the first).
     const ShowState &state() const { return m_state; }
     // The state as it is now, not sent.
