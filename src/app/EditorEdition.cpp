@@ -7,6 +7,7 @@
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
 #include "app/Exports.h"
+#include "app/show/StoreRecordShelf.h"
 #include "app/show/SubtitleExport.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
@@ -149,7 +150,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_subtitles->defineActions(*m_actions);
     m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
     m_compare->defineActions(*m_actions);
-    m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf}, this);
+    m_records = std::make_unique<StoreRecordShelf>(&store);
+    m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf, m_records.get()}, this);
     m_presenting->defineActions();
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
@@ -201,7 +203,13 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     syncChecks();
 }
 
-EditorEdition::~EditorEdition() = default;
+EditorEdition::~EditorEdition()
+{
+    // A show still running keeps its last cues in the records shelf, which
+    // must outlive it.
+    delete m_presenting;
+    m_presenting = nullptr;
+}
 
 void EditorEdition::setUpdates(const UpdateSource &source)
 {

@@ -40,6 +40,7 @@ class DialogHost;
 class EditorPanes;
 class Exports;
 class SubtitleExport;
+class StoreRecordShelf;
 class PptxCompare;
 class MarksPane;
 class UpdateCommands;
@@ -120,6 +121,7 @@ private:
     EditorPanes *m_panes = nullptr;
     Exports *m_exports = nullptr;
     SubtitleExport *m_subtitles = nullptr;
+    std::unique_ptr<StoreRecordShelf> m_records;
     PptxCompare *m_compare = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;

@@ -13,6 +13,8 @@
 #include "presentation/console/config/ConfigPanel.h"
 #include "presentation/console/config/SampleSurtitles.h"
 #include "presentation/show/ProjectionOutput.h"
+#include "presentation/show/ShowRecorder.h"
+#include "presentation/show/ShowReport.h"
 #include "script/Header.h"
 #include "script/Numbering.h"
 #include "services/StatusMessage.h"
@@ -25,6 +27,7 @@
 #include "services/widgets/ThemeService.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTextBlock>
@@ -111,6 +114,10 @@ Presenting::Presenting(Parts parts, QObject *parent) : QObject(parent), m_parts(
 
 Presenting::~Presenting()
 {
+    if (m_recorder && m_show) {
+        m_recorder->finish(m_show->current(ShowChange::Again).sinceStartNs);
+        m_show->removeOutput(m_recorder.get());
+    }
     for (const auto &output : m_outputs) {
         if (m_show)
             m_show->removeOutput(output.get());
@@ -309,6 +316,12 @@ void Presenting::open()
     m_console->setColours(consoleColours(s.theme.palette()));
     for (const auto &output : m_outputs)
         m_show->addOutput(output.get());
+    if (m_parts.records && !m_source->configOnly) {
+        m_recorder = std::make_unique<ShowRecorder>(m_source->ref, m_source->name, m_parts.records,
+                                                    s.log.logger(LogChannel::Pres));
+        // After the audience's surfaces: a cue is on screen before it is on disk.
+        m_show->addOutput(m_recorder.get(), true);
+    }
     refreshOutputs();
     placeConsole();
     m_console->show();
@@ -578,6 +591,22 @@ void Presenting::end()
         summary += QStringLiteral(" · a última foi a nº ") + m.lastNum();
     if (m.markCount() > 0)
         summary += QStringLiteral(" · ") + plural(m.markCount(), "marca do ensaio", "marcas do ensaio");
+    if (m_recorder) {
+        m_recorder->finish(m_show->current(ShowChange::Again).sinceStartNs);
+        m_show->removeOutput(m_recorder.get());
+        if (!m_recorder->record().shows.isEmpty()) {
+            const ShowReport report = reportOf(m_recorder->record().shows.last());
+            if (report.jumpsBack > 0)
+                summary += QStringLiteral(" · ") + plural(report.jumpsBack, "salto para trás", "saltos para trás");
+            if (report.longest)
+                summary += QStringLiteral(" · mais longa: nº %1 (%2)").arg(report.longest->num, lengthText(report.longest->ms));
+            if (report.shortest && report.shortest->cue != report.longest->cue)
+                summary += QStringLiteral(" · mais curta: nº %1 (%2)").arg(report.shortest->num, lengthText(report.shortest->ms));
+            summary += m_recorder->path().isEmpty() ? QStringLiteral(" · registo guardado só na app")
+                                                    : QStringLiteral(" · registo em ") + QFileInfo(m_recorder->path()).fileName();
+        }
+        m_recorder.reset();
+    }
     s.log.logger(LogChannel::Pres).summary(summary);
     bool openInTab = m_source && !m_source->fileOnly;
     for (int i = 0; m_parts.workspace && m_source && !openInTab && !m_source->ref.isEmpty()

@@ -28,7 +28,9 @@ struct PresentRequest;
 namespace ombrel::presentation {
 class ConsoleView;
 class ProjectionOutput;
+class RecordShelf;
 class ShowModel;
+class ShowRecorder;
 class Profiles;
 struct Step;
 }
@@ -57,6 +59,8 @@ public:
         editor::ActionTable &actions;
         QWidget &window;
         MarksShelf *marks = nullptr;   // the rehearsal marks of the scripts; none: marks are not kept
+        // Where show records wait when their file refuses them; none: no show is recorded.
+        presentation::RecordShelf *records = nullptr;
     };
     // Opens the projection window on another display, or gives none (one
     // display, or it failed: the failure is already reported).
@@ -106,6 +110,8 @@ public:
     presentation::Profiles &profiles() const { return m_parts.profiles; }
     // What is on air, while presenting.
     presentation::ShowModel *show() const { return m_show.get(); }
+    // The show's record, while presenting a script (never the configuration's samples).
+    presentation::ShowRecorder *recorder() const { return m_recorder.get(); }
     // Replaces every projection output by this one (null: the picture stays
     // in this window).
     void setOutput(std::unique_ptr<presentation::ProjectionOutput> output);
@@ -166,6 +172,7 @@ private:
     QDateTime m_started;
     bool m_starting = false;
     std::unique_ptr<RehearsalMarks> m_marks;
+    std::unique_ptr<presentation::ShowRecorder> m_recorder;
     bool m_asking = false;
     ConfigOptions m_configOptions;
     std::unique_ptr<ConfigMode> m_config;

@@ -7,9 +7,12 @@
 #include "app/show/SubtitleExport.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/workspace/Workspace.h"
+#include "app/Presenting.h"
+#include "presentation/show/ProjectionOutput.h"
 #include "files/FileDialogs.h"
 #include "files/ShowRecordFile.h"
 #include "services/StatusMessage.h"
+#include "services/log/EventLog.h"
 #include "services/widgets/Services.h"
 
 #include <QComboBox>
@@ -117,6 +120,56 @@ private Q_SLOTS:
         QCOMPARE(dialogs.filters, QStringList{"Legendas WebVTT"});
         QCOMPARE(readAll(dialogs.save), QByteArray("WEBVTT\n\n1\n00:00:00.250 --> 00:00:02.750\nEnsaio\n– <b>Sim</b>\n\n"));
         QCOMPARE(w.layer->services().status.text(), QStringLiteral("Exportado: ensaio.vtt (1 legendas)"));
+    }
+
+    // A presentation in the real window, by its keys, leaves its record
+    // beside the script, and the export turns it into subtitles.
+    void presentingRecordsTheShow()
+    {
+        EditorWindow w;
+        w.showActive();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        ScriptedDialogs dialogs;
+        w.layer->editor()->subtitleExport().useFileDialogs(&dialogs);
+        w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\nUm\n\n[TIRA]\n\n*Dois*\n\nTrês\n", QStringLiteral("Tosca.ombrel"));
+        QTRY_VERIFY(w.layer->editor()->workspace().scriptOpen());
+        w.layer->editor()->presenting().setOutputOpener([] { return nullptr; });
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("present")));
+        QTRY_VERIFY(w.layer->editor()->presenting().console());
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Return), int(Qt::Key_B), int(Qt::Key_Return)}) {
+            QTest::qWait(30);
+            QTest::keyClick(w.window.get(), Qt::Key(key));
+        }
+        QTest::keyClick(w.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(visibleButton(*w.window, QStringLiteral("Sair")));
+        visibleButton(*w.window, QStringLiteral("Sair"))->click();
+        QTRY_VERIFY(!w.layer->editor()->presenting().console());
+
+        QFile file(w.data.filePath("Tosca.registo"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto read = files::parseShowRecord(file.fileName(), file.readAll());
+        QVERIFY(read.ok());
+        QCOMPARE(read->shows.size(), 1);
+        QStringList kinds;
+        for (const files::RecordedCue &cue : read->shows.first().cues)
+            kinds << (cue.kind == files::RecordedCue::Kind::Show ? cue.num + u' ' + cue.lines.join(u'/')
+                      : cue.kind == files::RecordedCue::Kind::Black ? QStringLiteral("B")
+                                                                    : QStringLiteral("fim"));
+        QCOMPARE(kinds, (QStringList{"5 Um", "10 *Dois*", "B", "15 Três", "fim"}));
+        const auto &log = w.layer->services().log.entries();
+        QVERIFY2(log.back().m.contains(u" · registo em Tosca.registo"), qPrintable(log.back().m));
+
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("exportSubtitles")));
+        QPushButton *go = nullptr;
+        QTRY_VERIFY((go = visible<QPushButton>(*w.window, QStringLiteral("subGo"))));
+        dialogs.save = w.data.filePath("Tosca.srt");
+        go->click();
+        QTRY_VERIFY(QFile::exists(dialogs.save));
+        const QByteArray srt = readAll(dialogs.save);
+        QVERIFY2(srt.startsWith("1\r\n00:00:00,000 --> 00:00:00,"), srt.constData());
+        QVERIFY2(srt.contains("\r\nUm\r\n\r\n2\r\n") && srt.contains("\r\n<i>Dois</i>\r\n\r\n3\r\n")
+                     && srt.contains("\r\nTrês\r\n\r\n") && !srt.contains("\r\n4\r\n"),
+                 srt.constData());
     }
 
     void withoutShowsSaysSo()
