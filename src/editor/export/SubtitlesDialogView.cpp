@@ -19,7 +19,7 @@ namespace ombrel::editor {
 
 namespace {
 
-constexpr int contentWidth = 520;
+constexpr int contentWidth = 420;
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
@@ -86,11 +86,6 @@ SubtitlesDialogView::SubtitlesDialogView(files::ShowRecord record, QWidget *pare
     for (qsizetype i = m_record.shows.size() - 1; i >= 0; --i)
         m_shows->addItem(showTitle(m_record.shows[i]), int(i));
     column->addWidget(m_shows);
-    m_summary = new QLabel(this);
-    m_summary->setObjectName(QStringLiteral("subSummary"));
-    m_summary->setWordWrap(true);
-    m_summary->setProperty("muted", true);
-    column->addWidget(m_summary);
     auto *timeline = new Timeline(&m_record.shows.last(), this);
     m_timeline = timeline;
     column->addWidget(m_timeline);
@@ -168,7 +163,8 @@ const files::RecordedShow &SubtitlesDialogView::show() const
 
 void SubtitlesDialogView::showChosen()
 {
-    m_summary->setText(presentation::reportSummary(presentation::reportOf(show())));
+    // The picture's own words, for those who cannot see it.
+    m_timeline->setAccessibleDescription(presentation::reportSummary(presentation::reportOf(show())));
     static_cast<Timeline *>(m_timeline)->setShow(&show());
     Q_EMIT changed();
 }

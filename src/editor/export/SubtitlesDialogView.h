@@ -39,7 +39,6 @@ private:
 
     files::ShowRecord m_record;
     QComboBox *m_shows;
-    QLabel *m_summary;
     QWidget *m_timeline;
     QButtonGroup *m_start;
     QLineEdit *m_startTime;

@@ -114,15 +114,18 @@ void paintTimeline(QPainter &p, const QRectF &area, const files::RecordedShow &s
     font.setPixelSize(std::max(10, int(area.height() / 14)));
     p.setFont(font);
     const qreal textH = font.pixelSize() * 1.4;
-    const QRectF track(area.left() + pad, area.top() + pad + textH, area.width() - 2 * pad,
-                       area.height() - 2 * pad - 2 * textH);
+    // The sentence takes two lines where the picture is narrow.
+    const QRectF head(area.left() + pad, area.top() + pad / 2, area.width() - 2 * pad, 2 * textH);
+    const QRectF said = p.boundingRect(head, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, reportSummary(report));
+    const qreal headH = std::min(head.height(), said.height()) + pad / 2;
+    const QRectF track(area.left() + pad, area.top() + pad + headH, area.width() - 2 * pad,
+                       area.height() - 2 * pad - headH - textH);
     const qreal axisY = track.bottom();
     const qint64 length = std::max<qint64>(1, report.length);
     auto xOf = [&](qint64 ms) { return track.left() + track.width() * double(ms) / double(length); };
 
     p.setPen(ink);
-    p.drawText(QRectF(area.left() + pad, area.top() + pad / 2, area.width() - 2 * pad, textH),
-               Qt::AlignLeft | Qt::AlignVCenter, reportSummary(report));
+    p.drawText(head, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, reportSummary(report));
 
     // Bars: one per surtitle on screen, height by how long it stayed on
     // against the longest, so that the long ones stand out.
@@ -158,7 +161,7 @@ void paintTimeline(QPainter &p, const QRectF &area, const files::RecordedShow &s
     // The axis with a tick every round stretch of time.
     p.setPen(QPen(ink, 1));
     p.drawLine(QPointF(track.left(), axisY), QPointF(track.right(), axisY));
-    static const qint64 steps[] = {10'000, 30'000, 60'000, 300'000, 600'000, 900'000, 1'800'000, 3'600'000};
+    static const qint64 steps[] = {1000, 2000, 5000, 10'000, 30'000, 60'000, 300'000, 600'000, 900'000, 1'800'000, 3'600'000};
     qint64 step = steps[std::size(steps) - 1];
     for (qint64 s : steps)
         if (double(length) / double(s) <= 10) {
