@@ -1,5 +1,6 @@
 #include "app/EditorEdition.h"
 
+#include "services/KeyNotation.h"
 #include "services/StatusMessage.h"
 #include "services/settings/Settings.h"
 #include "services/theme/Fonts.h"
@@ -73,6 +74,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -155,9 +157,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting->defineActions();
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
-    versions.serialize = [](Tab &tab) {
-        return files::diskForm(files::FileSession::storedText(tab), tab.file.eol, tab.file.bom);
-    };
+    versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };
     versions.addTab = [this](const NewDocOptions &options) {
         m_ws->newDoc(options);
         Q_EMIT m_session->tabsChanged();
@@ -231,6 +231,10 @@ void EditorEdition::setUpdates(const UpdateSource &source)
 void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
 {
     m_fileDialogs = std::make_unique<files::NativeFileDialogs>(&m_window);
+    m_fileDialogs->setStartFolder([this] {
+        const Tab *tab = m_ws->active();
+        return tab && !tab->welcome ? files::FileSession::startFolder(*tab) : QString();
+    });
     m_fs = std::make_unique<files::FS>(m_fileDialogs.get());
     Logger fileLog = m_services.log.logger(LogChannel::File);
     files::FileSession::Services s{
@@ -383,7 +387,21 @@ bool EditorEdition::closeRequest(std::function<void()> closeNow)
 
 void EditorEdition::offerDrafts()
 {
-    const QList<files::Draft> drafts = m_session->storedDrafts();
+    offerDrafts(m_session->startDrafts(), {}, 0);
+}
+
+void EditorEdition::offerDrafts(const files::DraftStore::LeftOver &found, QList<files::Draft> drafts, int tries)
+{
+    drafts += found.drafts;
+    // A store held by another process at start is looked at again for a
+    // while, so that its drafts are offered together with the others.
+    constexpr int maxTries = 30;
+    if (!found.storeRead && tries < maxTries) {
+        QTimer::singleShot(1000, this, [this, drafts, tries] {
+            offerDrafts(m_session->moreLeftOverDrafts(), drafts, tries + 1);
+        });
+        return;
+    }
     if (drafts.isEmpty())
         return;
     auto *banner = new files::DraftsBanner(*m_session, drafts, m_tabs->parentWidget());
@@ -494,9 +512,9 @@ void EditorEdition::defineActions()
              edit([this] { m_editing->italic(); }));
     a.define(QStringLiteral("join"), QStringLiteral("Unir com a seguinte"), QStringLiteral("CmdOrCtrl+U"),
              edit([this] { m_editing->join(); }));
-    a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (⌥↑)"), {}, edit([this] { m_editing->move(true); }));
-    a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (⌥↓)"), {}, edit([this] { m_editing->move(false); }));
-    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (Ctrl+Backspace)"), {},
+    a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (") + shownKeys(QStringLiteral("Alt-Up")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(true); }));
+    a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (") + shownKeys(QStringLiteral("Alt-Down")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(false); }));
+    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (") + shownAccelerator(QStringLiteral("CmdOrCtrl+Backspace")) + QLatin1Char(')'), {},
              edit([this] { m_editing->deleteLine(); }));
     a.define(QStringLiteral("editNumber"), QStringLiteral("Mudar o número da legenda…"), {},
              [this] { m_numbering->editNumberAtCursor(); });

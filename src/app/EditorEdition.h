@@ -2,6 +2,8 @@
 // The editor edition's content of the main window: the numbering bar and the
 // script editor in the workspace area, and the menu bar with the commands
 // built so far. Until opening files exists it starts on a new script.
+#include "app/files/DraftStore.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <functional>
@@ -99,6 +101,7 @@ private:
     void bindTabKeys();
     void buildMenus();
     void startFiles(SettingsStore &store, QWidget &workspace);
+    void offerDrafts(const files::DraftStore::LeftOver &found, QList<files::Draft> drafts, int tries);
     void updateTitle();
     // The welcome screen in place of the editor while no script is open.
     void updateWelcome();

@@ -201,7 +201,7 @@ void EditorPanes::syncChecks()
         m_pvButton->setChecked(on);
     }
     m_pvButton->setToolTip((on ? QStringLiteral("Esconder") : QStringLiteral("Mostrar")) + QStringLiteral(" o preview (")
-                           + displayAccelerator(previewKey) + QLatin1Char(')'));
+                           + shownAccelerator(previewKey) + QLatin1Char(')'));
     m_pvButton->setAccessibleName(m_pvButton->toolTip());
     if (!m_actions)
         return;

@@ -1,5 +1,6 @@
 #include "app/PptxCompare.h"
 
+#include "services/KeyNotation.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/commands/BlockCommands.h"
 #include "editor/commands/TextLines.h"
@@ -30,11 +31,7 @@ namespace {
 
 QString undoKey()
 {
-#ifdef Q_OS_MACOS
-    return QStringLiteral("⌘Z");
-#else
-    return QStringLiteral("CtrlZ");
-#endif
+    return shownAccelerator(QStringLiteral("CmdOrCtrl+Z"));
 }
 
 QString quoted(const QString &s)

@@ -209,7 +209,7 @@ void Presenting::present(bool fromCursor)
     source->text = [&ws, id = tab.id]() -> QString {
         for (int i = 0; i < ws.count(); ++i)
             if (ws.tab(i).id == id)
-                return files::FileSession::storedText(ws.tab(i));
+                return files::FileSession::savedText(ws.tab(i));
         return {};
     };
     source->cursorLine = ws.view().textCursor().blockNumber();
@@ -314,6 +314,9 @@ void Presenting::open()
                                          s.log.logger(LogChannel::Screen));
     m_console = new ConsoleView(m_show, setup, &m_parts.window);
     m_console->setColours(consoleColours(s.theme.palette()));
+    // Only the samples are shown: the header says what this is for.
+    if (m_source->configOnly)
+        m_console->setTitle(m_source->name);
     for (const auto &output : m_outputs)
         m_show->addOutput(output.get());
     if (m_parts.records && !m_source->configOnly) {

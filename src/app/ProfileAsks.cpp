@@ -41,6 +41,7 @@ presentation::ProfileAsks profileAsks(Services &services, const files::FS &fs, Q
     a.logFailure = [&services](const QString &context, const QString &error) {
         services.log.logger(LogChannel::Screen).error(context, error);
     };
+    a.logWarning = [&services](const QString &message) { services.log.logger(LogChannel::Screen).warn(message); };
     a.done = std::move(done);
     return a;
 }

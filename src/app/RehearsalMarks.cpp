@@ -3,6 +3,7 @@
 #include "app/marks/MarksShelf.h"
 #include "files/FS.h"
 #include "files/Versions.h"
+#include "services/KeyNotation.h"
 #include "services/log/EventLog.h"
 
 #include <QCoreApplication>
@@ -92,13 +93,9 @@ QString RehearsalMarks::close(qint64 now, bool openInTab)
                                                                           : QStringLiteral("marcas do ensaio"))
                       + (written ? QStringLiteral("em ") + marks->marksName()
                                  : QStringLiteral("guardadas só na app (ver o Registo)"));
-    if (openInTab) {
-#ifdef Q_OS_MACOS
-        message += QStringLiteral(" · ⌘⌥⇧M para as rever");
-#else
-        message += QStringLiteral(" · Ctrl⌥⇧M para as rever");
-#endif
-    }
+    if (openInTab)
+        message += QStringLiteral(" · ") + shownAccelerator(QStringLiteral("CmdOrCtrl+Alt+Shift+M"))
+                   + QStringLiteral(" para as rever");
     return message;
 }
 

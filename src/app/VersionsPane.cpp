@@ -1,5 +1,6 @@
 #include "app/VersionsPane.h"
 
+#include "services/KeyNotation.h"
 #include "files/BinaryCheck.h"
 
 #include "editor/actions/ActionTable.h"
@@ -64,11 +65,7 @@ QString scriptExtension(const QString &tabName)
 
 QString undoKey()
 {
-#ifdef Q_OS_MACOS
-    return QStringLiteral("⌘Z");
-#else
-    return QStringLiteral("CtrlZ");
-#endif
+    return shownAccelerator(QStringLiteral("CmdOrCtrl+Z"));
 }
 
 } // namespace

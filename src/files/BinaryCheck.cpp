@@ -28,7 +28,9 @@ constexpr quint32 allowed = (1u << 0x09) | (1u << 0x0A) | (1u << 0x0B) | (1u << 
 // properties, number tags) may be rewritten or dropped, line ends change.
 // Control characters are weighed against letters, not against all units,
 // for the same reason. Units from 0x80 up count as letters (accented letters
-// in any encoding).
+// in any encoding), but in text not the no-break space, which the editor
+// gives back as a plain space; and the line and paragraph separators end a
+// line there, as they do once the editor has had the text.
 template <typename Unit>
 bool isStray(Unit unit)
 {
@@ -76,7 +78,7 @@ bool judge(const Unit *begin, const Unit *end)
     bool lineStart = true, hashLine = false;
     for (const Unit *p = begin; p != end; ++p) {
         const unsigned unit = *p;
-        if (unit == '\n' || unit == '\r') {
+        if (unit == '\n' || unit == '\r' || (sizeof(Unit) == 2 && (unit == 0x2028 || unit == 0x2029))) {
             lineStart = true;
             run = 0;
             continue;
@@ -86,7 +88,7 @@ bool judge(const Unit *begin, const Unit *end)
         if (hashLine)
             continue;
         const unsigned lower = unit | 0x20;
-        if (unit >= 0x80 || (lower >= 'a' && lower <= 'z')) {
+        if ((unit >= 0x80 && !(sizeof(Unit) == 2 && unit == 0xA0)) || (lower >= 'a' && lower <= 'z')) {
             ++letters;
             run = 0;
         } else if (!isStray(unit)) {

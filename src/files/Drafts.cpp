@@ -32,6 +32,7 @@ QList<Draft> draftsFromJson(const Json &stored)
         d.autoName = e.value("auto", false) == true;
         d.bom = e.value("bom", false) == true;
         d.t = e.contains("t") && e["t"].is_number() ? e["t"].get<qint64>() : 0;
+        d.path = text(e, "path");
         out << d;
     }
     return out;
@@ -40,14 +41,18 @@ QList<Draft> draftsFromJson(const Json &stored)
 Json draftsToJson(const QList<Draft> &drafts, qint64 t)
 {
     Json out = Json::array();
-    for (const Draft &d : drafts)
-        out.push_back(Json{{"id", d.id.toStdString()},
-                           {"name", d.name.toStdString()},
-                           {"auto", d.autoName},
-                           {"text", d.text.toStdString()},
-                           {"eol", d.eol.toStdString()},
-                           {"bom", d.bom},
-                           {"t", t}});
+    for (const Draft &d : drafts) {
+        Json e{{"id", d.id.toStdString()},
+               {"name", d.name.toStdString()},
+               {"auto", d.autoName},
+               {"text", d.text.toStdString()},
+               {"eol", d.eol.toStdString()},
+               {"bom", d.bom},
+               {"t", t}};
+        if (!d.path.isEmpty())
+            e["path"] = d.path.toStdString();
+        out.push_back(std::move(e));
+    }
     return out;
 }
 

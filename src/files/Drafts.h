@@ -17,6 +17,10 @@ struct Draft {
     QString eol = QStringLiteral("\r\n");
     bool bom = false;
     qint64 t = 0;
+    // The file the tab was linked to, or the one its first save proposes;
+    // empty for neither. The recovered tab proposes it and its dialogs start
+    // in its folder.
+    QString path;
 };
 
 // Entries of the wrong shape are dropped; a list that is not an array is empty.

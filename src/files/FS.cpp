@@ -1,13 +1,16 @@
 #include "files/FS.h"
 
+#include "files/FileErrors.h"
 #include "files/FileTypes.h"
 #include "files/Paths.h"
 #include "files/Utf8.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <filesystem>
@@ -22,9 +25,16 @@ namespace ombrel::files {
 
 namespace {
 
-Failure platformFailure(const std::error_code &ec)
+Failure platformFailure(const QString &ref, const std::error_code &ec)
 {
-    return fail(QString::fromLocal8Bit(ec.message()));
+    return fail(fileFailure(ref, ec.value()));
+}
+
+// Qt's reason is in English or says "Unknown error"; errno, read right
+// after the call, still holds the system's own.
+Failure deviceFailure(const QString &ref, const QFileDevice &file, int errnum)
+{
+    return fail(fileFailure(ref, deviceReason(file.error(), errnum)));
 }
 
 std::filesystem::path nativePath(const QString &ref)
@@ -54,6 +64,30 @@ void syncFolderOf(const QString &ref)
 #endif
 }
 
+// What QSaveFile does, with a temporary name that fits beside any name the
+// folder takes: written whole and synced, then renamed over the target.
+Status writeUnderShortName(const QString &ref, const QByteArray &bytes)
+{
+    QTemporaryFile temp(QFileInfo(ref).absoluteDir().filePath(QStringLiteral(".ombrel-XXXXXX")));
+    errno = 0;
+    if (!temp.open())
+        return deviceFailure(ref, temp, errno);
+    errno = 0;
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        return deviceFailure(ref, temp, errno);
+#ifdef Q_OS_UNIX
+    if (::fdatasync(temp.handle()) != 0)
+        return fail(fileFailure(ref, errno));
+    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(ref).constData()) != 0)
+        return fail(fileFailure(ref, errno));
+    temp.setAutoRemove(false);
+    syncFolderOf(ref);
+    return Done{};
+#else
+    return fail(fileFailure(ref, ENAMETOOLONG));
+#endif
+}
+
 } // namespace
 
 QString FS::name(const QString &ref)
@@ -63,13 +97,17 @@ QString FS::name(const QString &ref)
 
 Result<FileBytes> FS::read(const QString &ref)
 {
+    if (QFileInfo(ref).isDir())
+        return fail(fileFailure(ref, EISDIR));
     QFile file(ref);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return deviceFailure(ref, file, errno);
     FileBytes result;
+    errno = 0;
     result.bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return deviceFailure(ref, file, errno);
     file.close();
     result.mtime = modificationTime(ref);
     return result;
@@ -92,7 +130,7 @@ Result<qint64> FS::mtime(const QString &ref)
     if (!std::filesystem::exists(nativePath(ref), ec) && !ec)
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
     if (ec)
-        return platformFailure(ec);
+        return platformFailure(ref, ec);
     return modificationTime(ref);
 }
 
@@ -107,18 +145,29 @@ Status FS::writeBytes(const QString &ref, const QByteArray &bytes)
     file.setDirectWriteFallback(false);
     // Unbuffered, so that a failing write is seen at once with the system's
     // reason still in errno (Qt only says "Unknown error" there).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int code = errno;
+        // QSaveFile's temporary name adds seven letters to the target's (here,
+        // or when it links its file in at commit): a name near the system's
+        // limit is written beside it under a short one instead.
+        if (code == ENAMETOOLONG)
+            return writeUnderShortName(ref, bytes);
+        return deviceFailure(ref, file, code);
+    }
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         const int code = errno;
-        const QString reason = file.errorString();
         file.cancelWriting();
-        return code ? platformFailure(std::error_code(code, std::generic_category()))
-                    : fail(reason);
+        return deviceFailure(ref, file, code);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    errno = 0;
+    if (!file.commit()) {
+        const int code = errno;
+        if (code == ENAMETOOLONG)
+            return writeUnderShortName(ref, bytes);
+        return deviceFailure(ref, file, code);
+    }
     syncFolderOf(ref);
     return Done{};
 }
@@ -157,7 +206,7 @@ Result<std::optional<QString>> FS::verDir(const QString &ref, const QString &bas
     std::error_code ec;
     std::filesystem::create_directories(nativePath(folder), ec);
     if (ec)
-        return platformFailure(ec);
+        return platformFailure(folder, ec);
     return std::optional<QString>(folder);
 }
 
@@ -166,11 +215,11 @@ Result<QList<ListingEntry>> FS::list(const QString &folder)
     std::error_code ec;
     std::filesystem::directory_iterator it(nativePath(folder), ec);
     if (ec)
-        return platformFailure(ec);
+        return platformFailure(folder, ec);
     QList<ListingEntry> entries;
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
-            return platformFailure(ec);
+            return platformFailure(folder, ec);
         const QString name = QFileInfo(it->path()).fileName();
         std::error_code statusError;
         if (!isScriptFileName(name) || !it->is_regular_file(statusError))
@@ -185,7 +234,7 @@ Result<QList<ListingEntry>> FS::list(const QString &folder)
         entries.append(entry);
     }
     if (ec)
-        return platformFailure(ec);
+        return platformFailure(folder, ec);
     return entries;
 }
 
@@ -196,9 +245,11 @@ Status FS::writeIn(const QString &folder, const QString &fileName, const QString
 
 Status FS::removeIn(const QString &folder, const QString &fileName)
 {
-    QFile file(joinPath(folder, {fileName}));
+    const QString ref = joinPath(folder, {fileName});
+    QFile file(ref);
+    errno = 0;
     if (!file.remove())
-        return fail(file.errorString());
+        return deviceFailure(ref, file, errno);
     return Done{};
 }
 

@@ -92,6 +92,8 @@ Result<DecodedScript> decodeScriptBytes(QByteArrayView bytes)
             result.bom = true;
             bytes = bytes.sliced(3);
         }
+        // A quick look at the bytes turns away most programs and pictures
+        // before any decoding.
         if (looksBinary(bytes))
             return fail(notAScriptReason());
         // Zero bytes that end the file are the padding of an interrupted
@@ -104,6 +106,11 @@ Result<DecodedScript> decodeScriptBytes(QByteArrayView bytes)
             text = decodeWindows1252(bytes);
             result.status = notUtf8Message();
         }
+        // Judged again as text, one unit a letter whatever the encoding: a
+        // save writes UTF-8, where a letter of Windows-1252 takes two or three
+        // bytes, and what passed here must pass when the saved file opens.
+        if (looksBinary(QStringView(text)))
+            return fail(notAScriptReason());
     }
 
     if (text.contains(QLatin1String("\r\n")))

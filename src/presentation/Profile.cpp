@@ -113,6 +113,22 @@ int normaliseWeight(const Json &value)
     return w != 0 ? int(std::lround(w)) : 500;
 }
 
+QString letterDisplayName(const QString &key)
+{
+    if (key == QLatin1String("source"))
+        return QStringLiteral("Source Sans 3");
+    if (key == QLatin1String("arial"))
+        return QStringLiteral("Arial");
+    return QStringLiteral("Atkinson Hyperlegible Next");
+}
+
+QString weightName(int weight)
+{
+    if (weight >= 600)
+        return QStringLiteral("Seminegrito");
+    return weight >= 500 ? QStringLiteral("Médio") : QStringLiteral("Normal");
+}
+
 Json completeProfile(const Json &record)
 {
     Json out = Json::object();

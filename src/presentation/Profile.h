@@ -29,6 +29,11 @@ QString normaliseFontKey(const Json &value);
 // A positive JSON number, else 500.
 int normaliseWeight(const Json &value);
 
+// "Atkinson Hyperlegible Next", "Source Sans 3", "Arial" for the keys.
+QString letterDisplayName(const QString &key);
+// "Normal", "Médio", "Seminegrito" for 400, 500, 600.
+QString weightName(int weight);
+
 // Default fields overlaid with the record's (non-numeric values fall back to the defaults).
 Area areaFrom(const Json &area);
 Json toJson(const Area &area);

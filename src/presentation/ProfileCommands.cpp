@@ -158,14 +158,23 @@ void ProfileCommands::importProfile()
             return finish();
         }
         const auto profile = std::make_shared<Json>(upgradeProfile(*file->profile));
-        const QString information = importInformation(*file->origin);
         QString question = QStringLiteral("Nome do perfil importado (por exemplo, a sala):");
-        if (!information.isEmpty())
-            question += QStringLiteral("\n\n") + information;
-        const auto store = [this, profile](const QString &name) {
+        for (const QString &information : {importInformation(*file->origin), repairsText(file->repairs)})
+            if (!information.isEmpty())
+                question += QStringLiteral("\n\n") + information;
+        const QStringList repairs = file->repairs;
+        const QString fileName = (*picked)->name;
+        const auto store = [this, profile, repairs, fileName](const QString &name) {
             m_profiles.storeProfile(name, *profile);
             m_profiles.loadProfile(name);
-            m_asks.status(QStringLiteral("Perfil importado: ") + name);
+            if (repairs.isEmpty()) {
+                m_asks.status(QStringLiteral("Perfil importado: ") + name);
+            } else {
+                m_asks.status(QStringLiteral("Perfil importado: %1 (com valores corrigidos)").arg(name));
+                if (m_asks.logWarning)
+                    m_asks.logWarning(QStringLiteral("Perfil %1 importado de %2 com valores corrigidos: %3")
+                                          .arg(quoted(name), fileName, repairs.join(QStringLiteral("; "))));
+            }
             finish();
         };
         const auto otherName = [this, store](const QString &answer) {

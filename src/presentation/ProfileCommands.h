@@ -40,6 +40,8 @@ struct ProfileAsks {
     std::function<Status(const QString &path, const QByteArray &bytes)> write;
     // A failure for the event log: what failed and why.
     std::function<void(const QString &context, const QString &error)> logFailure;
+    // A warning for the event log (values repaired on import).
+    std::function<void(const QString &message)> logWarning;
     // After each command: redraw the console and give it the focus.
     std::function<void()> done;
 };

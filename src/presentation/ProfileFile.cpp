@@ -1,10 +1,9 @@
 #include "presentation/ProfileFile.h"
 
 #include "presentation/Profile.h"
+#include "presentation/ProfileRepair.h"
 
-#include <QColor>
 #include <QRegularExpression>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace ombrel::presentation {
@@ -19,44 +18,6 @@ const Json *member(const Json &record, const char *key)
         return nullptr;
     const auto it = record.find(key);
     return it == record.end() ? nullptr : &*it;
-}
-
-QString shown(const Json &value)
-{
-    if (value.is_string())
-        return QStringLiteral("«%1»").arg(QString::fromStdString(value.get<std::string>()));
-    if (value.is_number())
-        return QString::number(value.get<double>());
-    return QString::fromStdString(value.dump());
-}
-
-// A number present where one is expected must be finite and within bounds;
-// `factor` shows it as the panel does (the size as a percentage).
-QString outOfRange(const Json &record, const char *key, const char *label, double low,
-                   double high, double factor = 1, const char *unit = "")
-{
-    const Json *v = member(record, key);
-    if (!v)
-        return {};
-    const bool inRange = v->is_number() && std::isfinite(v->get<double>())
-        && v->get<double>() >= low - 1e-9 && v->get<double>() <= high + 1e-9;
-    if (inRange)
-        return {};
-    const QString value = v->is_number() ? QString::number(v->get<double>() * factor) + QLatin1String(unit)
-                                         : shown(*v);
-    return QStringLiteral("%1 %2 (vai de %3 a %4%5)")
-        .arg(QLatin1String(label), value, QString::number(low * factor),
-             QString::number(high * factor), QLatin1String(unit));
-}
-
-QString notAColour(const Json &record, const char *key, const char *label)
-{
-    const Json *v = member(record, key);
-    if (!v)
-        return {};
-    if (v->is_string() && QColor(QString::fromStdString(v->get<std::string>())).isValid())
-        return {};
-    return QStringLiteral("%1 %2 não é uma cor").arg(QLatin1String(label), shown(*v));
 }
 
 QString notJsonMessage(ProfileReader reader)
@@ -82,13 +43,6 @@ QString futureMessage(ProfileReader reader)
                          "atualize o programa para a abrir.");
 }
 
-QString impossibleMessage(ProfileReader reader, const QString &what)
-{
-    return reader == ProfileReader::Import
-        ? QStringLiteral("Este ficheiro tem um perfil impossível: %1.").arg(what)
-        : QStringLiteral("Esta configuração tem valores impossíveis: %1.").arg(what);
-}
-
 bool fromTheFuture(const Json &profile)
 {
     const Json *v = member(profile, "v");
@@ -98,36 +52,6 @@ bool fromTheFuture(const Json &profile)
 std::string text(const QString &s) { return s.toStdString(); }
 
 } // namespace
-
-QString impossibleProfileValue(const Json &profile)
-{
-    QStringList found;
-    const auto add = [&found](const QString &problem) {
-        if (!problem.isEmpty())
-            found.append(problem);
-    };
-    if (const Json *area = member(profile, "area")) {
-        add(outOfRange(*area, "l", "margem esquerda", 0, 45));
-        add(outOfRange(*area, "r", "margem direita", 0, 45));
-        add(outOfRange(*area, "t", "margem de cima", 0, 90));
-        add(outOfRange(*area, "b", "margem de baixo", 0, 90));
-        add(outOfRange(*area, "s", "tamanho da letra", 0.3, 2.5, 100, " %"));
-    }
-    if (const Json *look = member(profile, "look")) {
-        add(notAColour(*look, "bg", "cor do fundo"));
-        add(notAColour(*look, "fg", "cor das legendas"));
-    }
-    if (const Json *outline = member(profile, "outline"))
-        add(notAColour(*outline, "color", "cor da caixa das legendas"));
-    if (const Json *font = member(profile, "font")) {
-        const bool known = font->is_string()
-            && normaliseFontKey(*font) == QString::fromStdString(font->get<std::string>());
-        if (!known)
-            add(QStringLiteral("letra %1 desconhecida").arg(shown(*font)));
-    }
-    add(outOfRange(profile, "weight", "peso", 0, 1000));
-    return found.join(QStringLiteral("; "));
-}
 
 Result<ProfileFile> readProfileFile(const QByteArray &bytes, ProfileReader reader)
 {
@@ -142,15 +66,22 @@ Result<ProfileFile> readProfileFile(const QByteArray &bytes, ProfileReader reade
         return fail(wrongKindMessage(reader));
     if (fromTheFuture(*profile))
         return fail(futureMessage(reader));
-    if (const QString what = impossibleProfileValue(*profile); !what.isEmpty())
-        return fail(impossibleMessage(reader, what));
+    RepairedProfile repaired = repairProfile(*profile);
     ProfileFile out;
     if (const Json *name = member(file, "nome"); name && name->is_string())
         out.name = QString::fromStdString(name->get<std::string>());
-    out.profile = std::make_shared<Json>(*profile);
+    out.profile = std::make_shared<Json>(std::move(repaired.profile));
+    out.repairs = std::move(repaired.repairs);
     const Json *origin = member(file, "origem");
     out.origin = std::make_shared<Json>(origin && origin->is_object() ? *origin : Json());
     return out;
+}
+
+QString repairsText(const QStringList &repairs)
+{
+    if (repairs.isEmpty())
+        return {};
+    return QStringLiteral("Valores corrigidos (estavam fora dos limites do painel):\n") + repairs.join(QLatin1Char('\n'));
 }
 
 Json profileFileRecord(const QString &name, const Json &profile)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace ombrel::presentation {
@@ -21,7 +22,8 @@ constexpr qint64 profileFileMaxBytes = 1024 * 1024;
 
 struct ProfileFile {
     QString name;                  // `nome`, empty when absent
-    std::shared_ptr<Json> profile; // `perfil` as it stands (not yet upgraded)
+    std::shared_ptr<Json> profile; // `perfil` within the panel's limits (not yet upgraded)
+    QStringList repairs;           // what was brought within them: "Margem de cima: 180 % → 90 %"
     std::shared_ptr<Json> origin;  // `origem`, null when absent
 };
 
@@ -29,15 +31,14 @@ struct ProfileFile {
 enum class ProfileReader { Import, Configuration };
 
 // Accepted when the bytes are JSON whose `tipo` is the profile file type and
-// whose `perfil` is an object of a version this program knows, with values
-// the panel could have set.
+// whose `perfil` is an object of a version this program knows. Values the
+// panel could not have set are repaired (see repairProfile) and listed.
 Result<ProfileFile> readProfileFile(const QByteArray &bytes,
                                     ProfileReader reader = ProfileReader::Import);
 
-// What is impossible in a profile record (empty when nothing is): margins
-// outside their ranges, a letter size outside 30–250 %, an unknown letter,
-// colours that are not colours, a version from the future.
-QString impossibleProfileValue(const Json &profile);
+// "Valores corrigidos (estavam fora dos limites do painel):" and one repair
+// a line; empty when nothing was repaired.
+QString repairsText(const QStringList &repairs);
 
 // The monitor a configuration was made on.
 struct ScreenRecord {

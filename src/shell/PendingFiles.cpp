@@ -31,7 +31,9 @@ QStringList fileArgs(const QStringList &arguments)
         if (arg.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
             arg = localPathOf(QUrl(arg, QUrl::StrictMode));
         const QFileInfo info(arg); // QFileInfo follows links for isFile()
-        if (info.isFile())
+        // A name whose bytes were not UTF-8 reached us with U+FFFD in their
+        // place and names nothing: kept, so that opening it says why.
+        if (info.isFile() || (arg.contains(QChar::ReplacementCharacter) && !info.exists()))
             files << arg;
     }
     return files;

@@ -18,8 +18,10 @@ private:
 };
 
 // The command-line filter: skips the program's own path, options (leading
-// "-") and anything that is not an existing regular file (links followed).
-// Order and spelling (relative stays relative) are kept.
+// "-") and anything that is not an existing regular file (links followed),
+// but for a name with U+FFFD that names nothing (bytes that were not UTF-8),
+// kept so that opening it tells the user. Order and spelling (relative stays
+// relative) are kept.
 QStringList fileArgs(const QStringList &arguments);
 
 

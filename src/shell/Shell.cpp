@@ -8,6 +8,7 @@
 #include "shell/RunEvents.h"
 #include "shell/SingleInstance.h"
 #include "shell/Watchdog.h"
+#include "services/QtTexts.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -159,6 +161,10 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     // Ties the windows to the installed launcher (icon, name, startup notice).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(config.identifier));
     QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the process
+    installQtTexts();
+    // What Qt words by locale in its own dialogs (file kinds, dates, numbers)
+    // follows the program's language, not the machine's.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
 
     auto shell = std::make_unique<Shell>(config, QCoreApplication::arguments());
     if (shell->handOverToRunningInstance())

@@ -10,6 +10,10 @@
 #include "files/Versions.h"
 #include "app/files/DiskWatch.h"
 #include "app/files/FileSession.h"
+#include "app/files/TabNames.h"
+#include "exchange/pptx/PptxWriter.h"
+#include "exchange/text/ExportSource.h"
+#include "script/Slides.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +26,7 @@
 #include <QTest>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 using namespace ombrel;
 using namespace ombrel::files;
@@ -290,6 +295,110 @@ private Q_SLOTS:
         QCOMPARE(tab.file.eol, QStringLiteral("\n"));
     }
 
+    // The dialogs of a tab start where its script lives: its own file, or
+    // the one a recovered draft or a conversion came from.
+    void dialogsStartInTheScriptsFolder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("opened file") << QStringLiteral("opened");
+        QTest::newRow("recovered draft of an opened file") << QStringLiteral("draft");
+        QTest::newRow("converted cue file") << QStringLiteral("converted");
+        QTest::newRow("new script") << QStringLiteral("new");
+    }
+    void dialogsStartInTheScriptsFolder()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("Ópera/Tosca")));
+        const QString folder = f.path(QStringLiteral("Ópera/Tosca"));
+        const QString script = folder + QStringLiteral("/Tosca.ombrel");
+        writeAll(script, "Um\n");
+        QString expected = folder;
+        if (how == u"opened") {
+            f.session.openPaths({script});
+        } else if (how == u"draft") {
+            f.session.openPaths({script});
+            type(*f.ws.active(), QStringLiteral("mudado"));
+            f.session.writeDrafts();
+            const QList<Draft> drafts = f.session.storedDrafts();
+            // The next start, after a crash.
+            Fixture after;
+            after.store.set("drafts", f.store.get("drafts", Json::array()));
+            after.session.restoreDrafts(after.session.storedDrafts());
+            QCOMPARE(drafts.size(), 1);
+            QCOMPARE(FileSession::startFolder(*after.ws.active()), expected);
+            QCOMPARE(after.ws.active()->suggest, script);
+            return;
+        } else if (how == u"converted") {
+            const QString cue = folder + QStringLiteral("/Tosca.FOCON.dat");
+            QByteArray bytes("V200", 4);
+            bytes.append('\0');
+            bytes.append(QByteArray(64, '\0'));
+            writeAll(cue, bytes);
+            f.session.openFiles({PickedFile{cue, QStringLiteral("Tosca.FOCON.dat"), bytes, 0}});
+        } else {
+            f.session.newTab();
+            expected.clear();
+        }
+        QCOMPARE(FileSession::startFolder(*f.ws.active()), expected);
+    }
+
+    // Tabs of one name are told apart wherever the name is shown.
+    void tabsOfOneNameAreToldApart_data()
+    {
+        QTest::addColumn<QStringList>("names");     // "name|folder" per tab
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("different names") << QStringList{"A.ombrel|/p/x", "B.ombrel|/p/x"}
+                                         << QStringList{"A.ombrel", "B.ombrel"};
+        QTest::newRow("one name in two folders") << QStringList{"Tosca.ombrel|/p/Ensaio", "Tosca.ombrel|/p/Estreia"}
+                                                 << QStringList{"Tosca.ombrel · Ensaio", "Tosca.ombrel · Estreia"};
+        QTest::newRow("folders of one name") << QStringList{"Tosca.ombrel|/a/Tosca", "Tosca.ombrel|/b/Tosca"}
+                                             << QStringList{"Tosca.ombrel · /a/Tosca", "Tosca.ombrel · /b/Tosca"};
+        QTest::newRow("two new scripts") << QStringList{"Sem título.ombrel|", "Sem título.ombrel|"}
+                                         << QStringList{"Sem título.ombrel", "Sem título.ombrel (2)"};
+        QTest::newRow("a file open twice and one elsewhere")
+            << QStringList{"Tosca.ombrel|/p/x", "Tosca.ombrel|/p/x", "Tosca.ombrel|/p/y"}
+            << QStringList{"Tosca.ombrel · x", "Tosca.ombrel · x (2)", "Tosca.ombrel · y"};
+    }
+    void tabsOfOneNameAreToldApart()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, shown);
+        QList<TabNameSource> tabs;
+        for (const QString &n : names)
+            tabs << TabNameSource{n.section(QLatin1Char('|'), 0, 0), n.section(QLatin1Char('|'), 1)};
+        QCOMPARE(shownTabNames(tabs), shown);
+    }
+
+    // A PowerPoint made from the open script comes in under a name of its
+    // own: the close question and the first save then name it, not the script.
+    void anImportedPowerPointNeverTakesAnOpenScriptsName()
+    {
+        Fixture f;
+        const QByteArray tosca = "#= Título: Tosca\n\nUm\n\nDois\n";
+        writeAll(f.path(QStringLiteral("Tosca.ombrel")), tosca);
+        f.session.openPaths({f.path(QStringLiteral("Tosca.ombrel"))});
+        const exchange::ExportSource s =
+            exchange::exportSource(QString::fromUtf8(tosca), QStringLiteral("Tosca.ombrel"), QStringLiteral("\n"), false);
+        exchange::PptxOptions options;
+        options.stamp = QDateTime::currentDateTime();
+        const QByteArray pptx =
+            exchange::buildPptx(script::pptxItems(s.blocks, true, false), exchange::coverLinesOf(s.blocks), options)->bytes;
+        const QString ref = f.path(QStringLiteral("Tosca.pptx"));
+        writeAll(ref, pptx);
+        f.session.openFiles({PickedFile{ref, QStringLiteral("Tosca.pptx"), pptx, 0}});
+        QVERIFY2(f.alerts.isEmpty(), qPrintable(f.alerts.join(QLatin1Char('\n'))));
+        QCOMPARE(f.ws.count(), 2);
+        QCOMPARE(f.ws.active()->file.name, QStringLiteral("Tosca (importado).ombrel"));
+        QCOMPARE(f.ws.active()->suggest, f.path(QStringLiteral("Tosca (importado).ombrel")));
+        QCOMPARE(f.session.windowTitle(QStringLiteral("Ombrel Vadoduzi")),
+                 QStringLiteral("• Tosca (importado).ombrel — Ombrel Vadoduzi"));
+        f.session.closeTab(f.ws.activeIndex());
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY2(f.confirms.first().startsWith(QStringLiteral("\"Tosca (importado).ombrel\" tem alterações")),
+                 qPrintable(f.confirms.first()));
+    }
+
     void quittingWithUnsavedWorkAsksAndWritesDrafts()
     {
         Fixture f;
@@ -486,6 +595,122 @@ private Q_SLOTS:
             QCOMPARE(readAll(target), QByteArray("antigo\n"));
         f.session.writeDrafts();
         QVERIFY(f.session.storedDrafts().value(0).text.contains(QLatin1String("trabalho")));
+    }
+
+    void draftsOfAnEarlierRunComeBackAsThisRunsOwn_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("Recuperar") << true;
+        QTest::newRow("Descartar") << false;
+    }
+    void draftsOfAnEarlierRunComeBackAsThisRunsOwn()
+    {
+        QFETCH(bool, restore);
+        Fixture f;
+        f.store.set("drafts.oldrun", Json::array({Json{{"id", "k1"}, {"name", "Perdido.ombrel"},
+                                                       {"text", "texto perdido"}, {"t", 5}}}));
+        const DraftStore::LeftOver found = f.session.startDrafts();
+        QCOMPARE(found.drafts.size(), 1);
+        if (restore) {
+            f.session.restoreDrafts(found.drafts);
+            // This run keeps them before the earlier copy goes: a crash now loses nothing.
+            QVERIFY(f.session.storedDrafts().value(0).text.endsWith(QLatin1String("texto perdido")));
+        } else {
+            f.session.discardDrafts(found.drafts);
+            QVERIFY(f.session.storedDrafts().isEmpty());
+        }
+        QVERIFY(f.store.get("drafts.oldrun", nullptr).is_null());
+        QVERIFY(f.alerts.isEmpty());
+    }
+
+    void draftsThatCannotBeKeptAreToldOnceAndNeverPromised()
+    {
+        Fixture f;
+        // The store held by another process, and a folder where the file of
+        // drafts beside it would go.
+        QVERIFY(QDir().mkpath(f.session.draftStore().fallbackPath(f.session.draftStore().run())));
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(f.store.filePath()).constData(), &other);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        f.session.newTab();
+        type(*f.ws.active(), QStringLiteral("por guardar"));
+        f.session.writeDrafts();
+        f.session.writeDrafts();
+        QCOMPARE(f.alerts.size(), 1);
+        QVERIFY2(f.alerts[0].startsWith(QStringLiteral("Não é possível guardar rascunhos em ")), qPrintable(f.alerts[0]));
+        f.answers = {false};
+        QVERIFY(!f.session.closeRequest([] {}));
+        QVERIFY2(f.confirms.last().contains(QStringLiteral("Não foi possível guardar um rascunho")),
+                 qPrintable(f.confirms.last()));
+        QVERIFY(!f.confirms.last().contains(QLatin1String("fica guardado como rascunho")));
+
+        // The store free again: the next write keeps the draft, and only then is it promised.
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        f.answers = {false};
+        QVERIFY(!f.session.closeRequest([] {}));
+        QVERIFY(f.confirms.last().contains(QLatin1String("fica guardado como rascunho")));
+        QVERIFY(f.session.storedDrafts().value(0).text.contains(QLatin1String("por guardar")));
+        QCOMPARE(f.alerts.size(), 1);
+    }
+
+    void saveOverAChangeMadeByAnotherProgram_data()
+    {
+        QTest::addColumn<QByteArray>("outside"); // written by the other program; empty: none
+        QTest::addColumn<bool>("sameTime");      // the file's time put back as it was
+        QTest::addColumn<bool>("load");          // the answer: "Carregar do disco"
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("untouched: written without a question") << QByteArray() << false << false << false;
+        QTest::newRow("same bytes again: no change") << QByteArray("Vissi d'arte\r\n") << false << false << false;
+        QTest::newRow("other bytes, same size and time: kept as a version, then written over")
+            << QByteArray("Vissi d'ARTE\r\n") << true << false << true;
+        QTest::newRow("other bytes: loaded from disk") << QByteArray("Vissi d'amore, altro\r\n") << false << true << true;
+    }
+    void saveOverAChangeMadeByAnotherProgram()
+    {
+        QFETCH(QByteArray, outside);
+        QFETCH(bool, sameTime);
+        QFETCH(bool, load);
+        QFETCH(bool, asked);
+        Fixture f;
+        const QString file = f.path(QStringLiteral("Tosca.txt"));
+        writeAll(file, "Vissi d'arte\r\n");
+        f.session.openPaths({file});
+        editor::Tab &tab = *f.ws.active();
+        type(tab, QStringLiteral("\n\nno editor"));
+        if (!outside.isEmpty()) {
+            const QDateTime before = QFileInfo(file).lastModified();
+            writeAll(file, outside);
+            QFile touched(file);
+            touched.open(QIODevice::ReadWrite);
+            touched.setFileTime(sameTime ? before : before.addSecs(2), QFileDevice::FileModificationTime);
+        }
+        f.answers = {load};
+        f.session.save(false);
+        if (!asked) {
+            QVERIFY(f.confirms.isEmpty());
+            QVERIFY(readAll(file).contains("no editor"));
+            return;
+        }
+        QCOMPARE(f.confirms.size(), 1);
+        QVERIFY2(f.confirms[0].startsWith(QStringLiteral("\"Tosca.txt\" foi alterado fora do editor")),
+                 qPrintable(f.confirms[0]));
+        QVERIFY(f.confirms[0].endsWith(QLatin1String("[Carregar do disco|Manter a do editor]")));
+        if (load) {
+            QTRY_VERIFY(!tab.isDirty());
+            QCOMPARE(tab.doc->text(), QString::fromUtf8(outside).remove(QLatin1Char('\r')));
+            QCOMPARE(readAll(file), outside);
+            return;
+        }
+        QTRY_VERIFY(readAll(file).contains("no editor"));
+        QVERIFY(!tab.isDirty());
+        // What the other program wrote is kept among the versions.
+        bool kept = false;
+        for (const VersionEntry &v : listVersions(file, QStringLiteral("Tosca.txt")))
+            kept = kept || readAll(v.ref) == outside;
+        QVERIFY(kept);
+        QCOMPARE(f.confirms.size(), 1); // asked once
     }
 
     void changesOnDiskReloadCleanTabsAndAskDirtyOnesOncePerChange()

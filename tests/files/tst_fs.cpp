@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace ombrel::files;
@@ -70,6 +72,9 @@ private Q_SLOTS:
     void readsBytesThenModificationTime();
     void readFailsWithTheReason();
     void readsTextLeniently();
+    void failuresNameTheFileInPortuguese_data();
+    void failuresNameTheFileInPortuguese();
+    void writesANameOfTheLongestLength();
     void writesTextAsUtf8();
     void failedWritesLeaveTheFileAlone_data();
     void failedWritesLeaveTheFileAlone();
@@ -127,6 +132,62 @@ void FsTest::readFailsWithTheReason()
     QVERIFY(!FS::read(m_dir->path()).ok());
 }
 
+void FsTest::failuresNameTheFileInPortuguese_data()
+{
+    QTest::addColumn<QString>("operation");   // "read", "write", "mtime"
+    QTest::addColumn<QByteArray>("name");     // the bytes of the name, in the test's folder
+    QTest::addColumn<QString>("error");
+    QTest::newRow("reading a missing file") << "read" << QByteArray("falta.ombrel")
+                                            << "\"falta.ombrel\": o ficheiro ou a pasta não existe";
+    QTest::newRow("the time of a missing file") << "mtime" << QByteArray("falta.ombrel")
+                                                << "\"falta.ombrel\": o ficheiro ou a pasta não existe";
+    QTest::newRow("reading a folder") << "read" << QByteArray("folder") << "\"folder\": é uma pasta, não um ficheiro";
+    QTest::newRow("writing in a missing folder") << "write" << QByteArray("nowhere/a.ombrel")
+                                                 << "\"a.ombrel\": o ficheiro ou a pasta não existe";
+    QTest::newRow("writing a name past the system's length") << "write" << QByteArray(256, 'x')
+                                                             << "\"" + QString(256, u'x')
+                                                                    + "\": o nome (ou o caminho) é comprido demais para o sistema";
+    // Made on disk with these very bytes: Latin-1, not UTF-8.
+    QTest::newRow("reading a name that is not UTF-8")
+        << "read" << QByteArray("Caf\xE9.ombrel")
+        << "\"Caf\uFFFD.ombrel\": o nome do ficheiro não está em UTF-8 e não se consegue chegar a ele por este nome; "
+           "mude-lhe o nome (no gestor de ficheiros) e tente de novo";
+}
+
+void FsTest::failuresNameTheFileInPortuguese()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, error);
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    const QByteArray raw = QFile::encodeName(m_dir->path()) + '/' + name;
+    if (name.contains('\xE9')) {
+        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    const QString ref = QString::fromLocal8Bit(raw);
+    const QString got = operation == QLatin1String("read")    ? FS::read(ref).error()
+                        : operation == QLatin1String("mtime") ? FS::mtime(ref).error()
+                                                              : FS::write(ref, u"texto"_qs).error();
+    QCOMPARE(got, error);
+}
+
+// The longest name the folder takes saves like any other, with nothing left beside it.
+void FsTest::writesANameOfTheLongestLength()
+{
+    const QString name = QString(248, u'a') + QStringLiteral(".ombrel");
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    const QString ref = path(name);
+    const auto written = FS::write(ref, u"Um\n"_qs);
+    QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.error()));
+    QCOMPARE(contents(ref), QByteArray("Um\n"));
+    const auto again = FS::write(ref, u"Dois\n"_qs);
+    QVERIFY2(again.ok(), qPrintable(again.ok() ? QString() : again.error()));
+    QCOMPARE(contents(ref), QByteArray("Dois\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
 void FsTest::readsTextLeniently()
 {
     put(path("v.txt"), "\xEF\xBB\xBF" "caf\xC3\xA9 \xE9!\r\n");
@@ -182,7 +243,7 @@ void FsTest::interruptedWriteLeavesTheOldFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QVERIFY(!written.ok());
-    QCOMPARE(written.error(), QString::fromStdString(std::generic_category().message(EFBIG)));
+    QCOMPARE(written.error(), QStringLiteral("\"a.ombrel\": o ficheiro ficaria maior do que o sistema deixa"));
     QCOMPARE(contents(ref), QByteArray("old text\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), before);
 #else

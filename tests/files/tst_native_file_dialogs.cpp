@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void saveDialogShowsOneFilterOnTheProposal();
     void cancelledSaveGivesNothing();
     void openDialogReadsTheChosenFile();
+    void dialogsStartInTheGivenFolder_data();
+    void dialogsStartInTheGivenFolder();
 };
 
 void NativeFileDialogsTest::writesQtFilters()
@@ -97,6 +101,53 @@ void NativeFileDialogsTest::openDialogReadsTheChosenFile()
     QCOMPARE(picked->size(), 1);
     QCOMPARE(picked->at(0).ref, ref);
     QCOMPARE(picked->at(0).bytes, QByteArray("texto"));
+}
+
+// The folder of the script at hand, not the one the program started in.
+void NativeFileDialogsTest::dialogsStartInTheGivenFolder_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("proposal");   // for the save dialog; "@" stands for another folder
+    QTest::addColumn<QString>("shown");      // the file shown, "" for the open dialogs; "@" and "#" the folders
+    QTest::newRow("open") << QStringLiteral("open") << QString() << QString();
+    QTest::newRow("open one") << QStringLiteral("openOne") << QString() << QString();
+    QTest::newRow("save a bare name") << QStringLiteral("save") << QStringLiteral("Tosca_FINAL.txt")
+                                      << QStringLiteral("#/Tosca_FINAL.txt");
+    QTest::newRow("save a full path elsewhere") << QStringLiteral("save") << QStringLiteral("@/Tosca.ombrel")
+                                                << QStringLiteral("@/Tosca.ombrel");
+}
+
+void NativeFileDialogsTest::dialogsStartInTheGivenFolder()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, proposal);
+    QFETCH(QString, shown);
+    QTemporaryDir dir, elsewhere;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Tosca")));
+    const QString folder = dir.filePath(QStringLiteral("Tosca"));
+    auto place = [&](QString s) {
+        return s.replace(QLatin1Char('@'), elsewhere.path()).replace(QLatin1Char('#'), folder);
+    };
+    QString directory, file;
+    answerDialog([&](QFileDialog *d) {
+        directory = d->directory().absolutePath();
+        file = d->selectedFiles().value(0);
+        static_cast<QDialog *>(d)->done(QDialog::Rejected);
+    });
+    NativeFileDialogs dialogs;
+    dialogs.setStartFolder([&] { return folder; });
+    if (dialog == u"open")
+        dialogs.openFiles(scriptOpenFilters());
+    else if (dialog == u"openOne")
+        dialogs.openFile(filterFor(FileType::Docx));
+    else
+        dialogs.saveFile(place(proposal), filterFor(saveTypeFor(proposal)));
+    if (shown.isEmpty()) {
+        QCOMPARE(directory, folder);
+    } else {
+        QCOMPARE(file, place(shown));
+        QCOMPARE(directory, QFileInfo(place(shown)).absolutePath());
+    }
 }
 
 QTEST_MAIN(NativeFileDialogsTest)

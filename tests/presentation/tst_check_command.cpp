@@ -63,7 +63,7 @@ private Q_SLOTS:
         const Outcome o = runCheck({file});
         QCOMPARE(o.code, 1);
         QCOMPARE(o.out, (QStringList{
-            file + QStringLiteral(":1: 5: negrito ou itálico sem fecho (asterisco sublinhado a vermelho)"),
+            file + QStringLiteral(":1: 5: negrito ou itálico sem fecho (há um asterisco sem par)"),
             file + QStringLiteral(":3: –: nota solta: uma nota tem de estar colada a uma legenda (sem linha em branco entre elas)")}));
     }
 
@@ -81,6 +81,25 @@ private Q_SLOTS:
         QVERIFY2(o.out[0].contains(QStringLiteral("linha larga demais")), qPrintable(o.out[0]));
     }
 
+    void venueProfileWithImpossibleValues()
+    {
+        // Margins of 35 % each side are kept; the letter size of 10 000 % is
+        // brought down to 250 %, at which the line no longer fits.
+        QTemporaryDir dir;
+        const QString file = write(dir, QStringLiteral("curta.ombrel"), "Uma legenda de tamanho normal\n");
+        const QString profile = write(dir, QStringLiteral("Perfil Sala.json"),
+                                      "{\"tipo\": \"Ombrel Vadoduzi: perfil da projeção\", \"perfil\": {\"v\": 2, "
+                                      "\"area\": {\"l\": -5, \"r\": 35, \"t\": 180, \"s\": 100}}}");
+        const Outcome o = runCheck({file, QStringLiteral("--profile"), profile});
+        QCOMPARE(o.code, 0);
+        QCOMPARE(o.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{profile + QStringLiteral(": valor corrigido: Margem esquerda: -5 % → 0 %"),
+                              profile + QStringLiteral(": valor corrigido: Margem de cima: 180 % → 90 %"),
+                              profile + QStringLiteral(": valor corrigido: Tamanho da letra: 10000 % → 250 %")}));
+        QCOMPARE(o.out.size(), 1);
+        QVERIFY2(o.out[0].contains(QStringLiteral("linha larga demais")), qPrintable(o.out[0]));
+    }
+
     void refusedInput_data()
     {
         QTest::addColumn<QByteArray>("profile");
@@ -88,11 +107,6 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray("{") << "Este ficheiro não é um perfil da projeção.";
         QTest::newRow("wrong type") << QByteArray("{\"tipo\": \"x\", \"perfil\": {}}")
                                     << "Este ficheiro não é um perfil da projeção do Ombrel Vadoduzi.";
-        QTest::newRow("impossible values")
-            << QByteArray("{\"tipo\": \"Ombrel Vadoduzi: perfil da projeção\", \"perfil\": {\"v\": 2, "
-                          "\"area\": {\"l\": -5, \"s\": 100}}}")
-            << "Este ficheiro tem um perfil impossível: margem esquerda -5 (vai de 0 a 45); "
-               "tamanho da letra 10000 % (vai de 30 a 250 %).";
         QTest::newRow("from a later version")
             << QByteArray("{\"tipo\": \"Ombrel Vadoduzi: perfil da projeção\", \"perfil\": {\"v\": 3}}")
             << "Este perfil foi gravado por uma versão mais recente do Ombrel Vadoduzi";

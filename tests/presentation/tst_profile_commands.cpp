@@ -32,7 +32,7 @@ struct Fake {
     std::deque<int> chosen;
     std::deque<bool> confirmed;
     QList<Asked> prompts;
-    QStringList choices, confirms, alerts, statuses, logged, saveProposals;
+    QStringList choices, confirms, alerts, statuses, logged, warned, saveProposals;
     std::optional<PickedJson> picked;
     std::optional<QString> savePath = QStringLiteral("/tmp/out.json");
     QString writeError;
@@ -91,6 +91,7 @@ struct Fake {
             return Done{};
         };
         a.logFailure = [this](const QString &c, const QString &e) { logged.append(c + QStringLiteral(": ") + e); };
+        a.logWarning = [this](const QString &m) { warned.append(m); };
         a.done = [this] { ++dones; };
         return a;
     }
@@ -276,6 +277,46 @@ private Q_SLOTS:
         QVERIFY(s.profiles->storedNames().isEmpty()); // cancelled: nothing stored
     }
 
+    void importRepairsImpossibleValuesAndSaysWhich()
+    {
+        Setup s({}, "Predefinição");
+        const Json origin = js("{'app':'Ombrel Duvarivozeza','sala':'CCB','tecnico':'Rui'}");
+        s.fake.picked = PickedJson{"Configuração CCB.json",
+                                   fileText("CCB", js("{'v':2,'area':{'r':-1,'t':180,'s':100},'font':'x'}"), origin)};
+        s.fake.typed = {QStringLiteral("CCB")};
+        s.commands->importProfile();
+        QVERIFY(s.fake.alerts.isEmpty());
+        QCOMPARE(s.fake.prompts.size(), 1);
+        QCOMPARE(s.fake.prompts[0].question,
+                 QStringLiteral("Nome do perfil importado (por exemplo, a sala):\n\n"
+                                "Configurado no Ombrel Duvarivozeza por Rui.\n\n"
+                                "Valores corrigidos (estavam fora dos limites do painel):\n"
+                                "Margem direita: -1 % → 0 %\nMargem de cima: 180 % → 90 %\n"
+                                "Tamanho da letra: 10000 % → 250 %\nLetra: «x» → Atkinson Hyperlegible Next"));
+        QCOMPARE(s.profiles->activeName(), QStringLiteral("CCB"));
+        const Area area = s.profiles->projectionState().area;
+        QCOMPARE(area.r, 0.0);
+        QCOMPARE(area.t, 90.0);
+        QCOMPARE(area.s, 2.5);
+        QCOMPARE(s.profiles->letter().key, QStringLiteral("atkinson"));
+        QCOMPARE(s.fake.statuses.last(), QStringLiteral("Perfil importado: CCB (com valores corrigidos)"));
+        QCOMPARE(s.fake.warned,
+                 QStringList{"Perfil \"CCB\" importado de Configuração CCB.json com valores corrigidos: "
+                             "Margem direita: -1 % → 0 %; Margem de cima: 180 % → 90 %; "
+                             "Tamanho da letra: 10000 % → 250 %; Letra: «x» → Atkinson Hyperlegible Next"});
+    }
+
+    void importCancelledLogsNoRepair()
+    {
+        Setup s({}, "Predefinição");
+        s.fake.picked = PickedJson{"x.json", fileText("X", js("{'v':2,'area':{'l':-5}}"))};
+        s.fake.typed = {std::nullopt};
+        s.commands->importProfile();
+        QVERIFY(s.fake.prompts[0].question.endsWith(QStringLiteral("Margem esquerda: -5 % → 0 %")));
+        QVERIFY(s.fake.warned.isEmpty());
+        QVERIFY(s.profiles->storedNames().isEmpty());
+    }
+
     void importBuiltInNameAsksAnother()
     {
         Setup s({}, "Predefinição");
@@ -340,9 +381,6 @@ private Q_SLOTS:
                                      << "Este ficheiro não é um perfil da projeção do Ombrel Vadoduzi.";
         QTest::newRow("future version") << fileText("X", js("{'v':7}"))
             << "Este perfil foi gravado por uma versão mais recente do Ombrel Vadoduzi: atualize o programa para o importar.";
-        QTest::newRow("absurd values") << fileText("CCB", js("{'v':2,'area':{'r':-1,'s':100},'font':'x','look':{'fg':'rosa-choque'}}"))
-            << "Este ficheiro tem um perfil impossível: margem direita -1 (vai de 0 a 45); tamanho da letra 10000 % "
-               "(vai de 30 a 250 %); cor das legendas «rosa-choque» não é uma cor; letra «x» desconhecida.";
     }
     void badFilesChangeNothing()
     {

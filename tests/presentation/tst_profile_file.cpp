@@ -1,9 +1,10 @@
 // Profile and configuration files: what is written, what is accepted on
-// reading with the message for each fault, and the names and texts offered
-// when one is imported.
+// reading with the message for each fault, the values repaired on reading,
+// and the names and texts offered when one is imported.
 #include "presentation/Profile.h"
 #include "presentation/ProfileFile.h"
 #include "presentation/ProfileNames.h"
+#include "presentation/ProfileRepair.h"
 
 #include "JsonText.h"
 
@@ -152,22 +153,6 @@ private Q_SLOTS:
         QTest::newRow("version from the future") << fileWith(js("{'v':3}")) << import
             << "Este perfil foi gravado por uma versão mais recente do Ombrel Vadoduzi: "
                "atualize o programa para o importar.";
-        QTest::newRow("negative margin") << fileWith(js("{'v':2,'area':{'l':-5}}")) << import
-            << "Este ficheiro tem um perfil impossível: margem esquerda -5 (vai de 0 a 45).";
-        QTest::newRow("bottom margin 120") << fileWith(js("{'v':2,'area':{'b':120}}")) << import
-            << "Este ficheiro tem um perfil impossível: margem de baixo 120 (vai de 0 a 90).";
-        QTest::newRow("margin as text") << fileWith(js("{'v':2,'area':{'t':'meio'}}")) << import
-            << "Este ficheiro tem um perfil impossível: margem de cima «meio» (vai de 0 a 90).";
-        QTest::newRow("size of 10 000 %") << fileWith(js("{'v':2,'area':{'s':100}}")) << import
-            << "Este ficheiro tem um perfil impossível: tamanho da letra 10000 % (vai de 30 a 250 %).";
-        QTest::newRow("unknown letter") << fileWith(js("{'v':2,'font':'comic'}")) << import
-            << "Este ficheiro tem um perfil impossível: letra «comic» desconhecida.";
-        QTest::newRow("colours that are not colours")
-            << fileWith(js("{'v':2,'look':{'bg':'azulado','fg':7},'outline':{'color':'#12'}}")) << import
-            << "Este ficheiro tem um perfil impossível: cor do fundo «azulado» não é uma cor; "
-               "cor das legendas 7 não é uma cor; cor da caixa das legendas «#12» não é uma cor.";
-        QTest::newRow("weight beyond any letter") << fileWith(js("{'v':2,'weight':5000}")) << import
-            << "Este ficheiro tem um perfil impossível: peso 5000 (vai de 0 a 1000).";
         QTest::newRow("limits themselves accepted")
             << fileWith(js("{'v':2,'area':{'l':45,'r':0,'t':90,'b':0,'s':2.5}}")) << import << "";
         QByteArray huge = good;
@@ -177,8 +162,10 @@ private Q_SLOTS:
             << "Este ficheiro não é uma configuração da projeção.";
         QTest::newRow("configuration: wrong tipo") << QByteArray(R"({"tipo":"x","perfil":{}})") << config
             << "Este ficheiro não é uma configuração da projeção do Ombrel.";
-        QTest::newRow("configuration: impossible size") << fileWith(js("{'area':{'s':0.1}}")) << config
-            << "Esta configuração tem valores impossíveis: tamanho da letra 10 % (vai de 30 a 250 %).";
+        QTest::newRow("configuration: impossible size is repaired, not refused")
+            << fileWith(js("{'area':{'s':0.1}}")) << config << "";
+        QTest::newRow("impossible values are repaired, not refused")
+            << fileWith(js("{'v':2,'area':{'l':-5,'t':'meio'},'font':'comic','weight':5000}")) << import << "";
     }
     void reading()
     {
@@ -187,6 +174,134 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const auto read = readProfileFile(bytes, reader);
         QCOMPARE(read.ok() ? QString() : read.error(), message);
+    }
+
+    // Each value the panel could not have set, brought to the nearest one it
+    // could (or the default when there is no nearest), and told as it is.
+    void repairs_data()
+    {
+        QTest::addColumn<Json>("profile");
+        QTest::addColumn<QString>("field"); // JSON pointer into the profile
+        QTest::addColumn<Json>("repaired"); // null: the field is gone
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative left margin") << js("{'v':2,'area':{'l':-5}}") << "/area/l" << Json(0)
+                                              << "Margem esquerda: -5 % → 0 %";
+        QTest::newRow("right margin past 45") << js("{'v':2,'area':{'r':47.5}}") << "/area/r" << Json(45)
+                                              << "Margem direita: 47,5 % → 45 %";
+        QTest::newRow("top margin of 180") << js("{'v':2,'area':{'t':180}}") << "/area/t" << Json(90)
+                                           << "Margem de cima: 180 % → 90 %";
+        QTest::newRow("bottom margin of 120") << js("{'v':2,'area':{'b':120}}") << "/area/b" << Json(90)
+                                              << "Margem de baixo: 120 % → 90 %";
+        QTest::newRow("margin as a word takes the default") << js("{'v':2,'area':{'t':'meio'}}") << "/area/t"
+                                                            << Json(58.05) << "Margem de cima: «meio» → 58,05 %";
+        QTest::newRow("margin as numeric text") << js("{'v':2,'area':{'l':'12'}}") << "/area/l" << Json(12)
+                                                << "Margem esquerda: «12» → 12 %";
+        QTest::newRow("margin null") << js("{'v':2,'area':{'b':null}}") << "/area/b" << Json(1.68)
+                                     << "Margem de baixo: null → 1,68 %";
+        QTest::newRow("size of 10 000 %") << js("{'v':2,'area':{'s':100}}") << "/area/s" << Json(2.5)
+                                          << "Tamanho da letra: 10000 % → 250 %";
+        QTest::newRow("size of 10 %") << js("{'v':2,'area':{'s':0.1}}") << "/area/s" << Json(0.3)
+                                      << "Tamanho da letra: 10 % → 30 %";
+        QTest::newRow("unknown placement") << js("{'v':2,'area':{'v':'meio'}}") << "/area/v" << Json("center")
+                                           << "Vadoduzi dentro da área: «meio» → Ao centro";
+        QTest::newRow("area that is not an object") << js("{'v':2,'area':5}") << "/area" << Json()
+                                                    << "Área das legendas: 5 → Predefinição";
+        QTest::newRow("background that is not a colour") << js("{'v':2,'look':{'bg':'azulado'}}") << "/look/bg"
+                                                         << Json("#000000") << "Cor do fundo: «azulado» → #000000";
+        QTest::newRow("text colour as a number") << js("{'v':2,'look':{'fg':7}}") << "/look/fg" << Json("#ffffff")
+                                                 << "Cor das legendas: 7 → #ffffff";
+        QTest::newRow("shadow 5") << js("{'v':2,'look':{'shadow':5}}") << "/look/shadow" << Json(1)
+                                  << "Sombra nas legendas: 5 → Suave (como no PowerPoint)";
+        QTest::newRow("unknown letter") << js("{'v':2,'font':'comic'}") << "/font" << Json("atkinson")
+                                        << "Letra: «comic» → Atkinson Hyperlegible Next";
+        QTest::newRow("weight beyond any letter") << js("{'v':2,'weight':5000}") << "/weight" << Json(600)
+                                                  << "Peso: 5000 → 600 (Seminegrito)";
+        QTest::newRow("weight halfway goes heavier") << js("{'v':2,'weight':450}") << "/weight" << Json(500)
+                                                     << "Peso: 450 → 500 (Médio)";
+        QTest::newRow("light weight") << js("{'v':2,'weight':100}") << "/weight" << Json(400)
+                                      << "Peso: 100 → 400 (Normal)";
+        QTest::newRow("weight 0") << js("{'v':2,'weight':0}") << "/weight" << Json(500) << "Peso: 0 → 500 (Médio)";
+        QTest::newRow("grid of 170 %") << js("{'v':2,'grid':1.7}") << "/grid" << Json(1)
+                                       << "Opacidade da grelha: 170 % → 100 %";
+        QTest::newRow("grid as a word") << js("{'v':2,'grid':'meia'}") << "/grid" << Json(0.5)
+                                        << "Opacidade da grelha: «meia» → 50 %";
+        QTest::newRow("contour colour by name") << js("{'v':2,'outline':{'color':'blue'}}") << "/outline/color"
+                                                << Json("#3fa9f5") << "Caixa das legendas: cor: «blue» → #3fa9f5";
+        QTest::newRow("contour of 25 px") << js("{'v':2,'outline':{'width':25}}") << "/outline/width" << Json(20)
+                                          << "Caixa das legendas: espessura: 25 px → 20 px";
+        QTest::newRow("contour of 2.6 px") << js("{'v':2,'outline':{'width':2.6}}") << "/outline/width" << Json(3)
+                                           << "Caixa das legendas: espessura: 2,6 px → 3 px";
+        QTest::newRow("contour of 0 px") << js("{'v':2,'outline':{'width':0}}") << "/outline/width" << Json(3)
+                                         << "Caixa das legendas: espessura: 0 px → 3 px";
+        QTest::newRow("a long text is shown cut") << js("{'v':2,'font':'" + std::string(300, 'x') + "'}") << "/font"
+                                                  << Json("atkinson")
+                                                  << "Letra: «" + QString(39, QLatin1Char('x'))
+                                                         + "…» → Atkinson Hyperlegible Next";
+        QTest::newRow("unknown contour line") << js("{'v':2,'outline':{'style':'double'}}") << "/outline/style"
+                                              << Json("dashed") << "Caixa das legendas: linha: «double» → Tracejada";
+    }
+    void repairs()
+    {
+        QFETCH(Json, profile);
+        QFETCH(QString, field);
+        QFETCH(Json, repaired);
+        QFETCH(QString, message);
+        const auto read = readProfileFile(fileWith(profile));
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error()));
+        QCOMPARE(read->repairs, QStringList{message});
+        const Json::json_pointer at(field.toStdString());
+        if (repaired.is_null())
+            QVERIFY(!read->profile->contains(at));
+        else if (repaired.is_number())
+            QCOMPARE(read->profile->at(at).get<double>(), repaired.get<double>());
+        else
+            QCOMPARE_JSON(read->profile->at(at), repaired);
+        // What the panel would now show is the repaired value.
+        QVERIFY(repairProfile(*read->profile).repairs.isEmpty());
+    }
+
+    void nothingToRepair_data()
+    {
+        QTest::addColumn<Json>("profile");
+        QTest::newRow("the limits themselves") << js("{'v':2,'area':{'l':45,'r':0,'t':90,'b':0,'s':2.5}}");
+        QTest::newRow("smallest size") << js("{'v':2,'area':{'s':0.3}}");
+        QTest::newRow("default margins off the half-percent steps") << js("{'v':2,'area':{'t':58.05,'b':1.68}}");
+        QTest::newRow("colours by name are colours") << js("{'v':2,'look':{'bg':'black','fg':'#FFF'}}");
+        QTest::newRow("shadow as true or text") << js("{'v':2,'look':{'shadow':true},'outline':{'style':'solid'}}");
+        QTest::newRow("shadow as numeric text") << js("{'v':2,'look':{'shadow':'2'}}");
+        QTest::newRow("grid as numeric text") << js("{'v':2,'grid':'0.35'}");
+        QTest::newRow("version 1 grid is dropped, not repaired") << js("{'v':1,'grid':7}");
+        QTest::newRow("every weight offered") << js("{'v':2,'weight':600,'font':'source'}");
+        QTest::newRow("empty profile") << Json::object();
+        QTest::newRow("the built-in profile") << defaultProfile();
+    }
+    void nothingToRepair()
+    {
+        QFETCH(Json, profile);
+        const auto read = readProfileFile(fileWith(profile));
+        QVERIFY(read.ok());
+        QCOMPARE(read->repairs, QStringList());
+        QCOMPARE_JSON(*read->profile, profile);
+    }
+
+    void severalRepairsAreAllTold()
+    {
+        const auto read = readProfileFile(
+            fileWith(js("{'v':2,'area':{'l':-5,'t':180,'s':100},'look':{'fg':'rosa-choque'},'font':'x'}")));
+        QVERIFY(read.ok());
+        QCOMPARE(repairsText(read->repairs),
+                 QStringLiteral("Valores corrigidos (estavam fora dos limites do painel):\n"
+                                "Margem esquerda: -5 % → 0 %\n"
+                                "Margem de cima: 180 % → 90 %\n"
+                                "Tamanho da letra: 10000 % → 250 %\n"
+                                "Cor das legendas: «rosa-choque» → #ffffff\n"
+                                "Letra: «x» → Atkinson Hyperlegible Next"));
+        QCOMPARE(repairsText({}), QString());
+        // The repaired record is what is drawn.
+        const Area area = areaFrom(completeProfile(upgradeProfile(*read->profile))["area"]);
+        QCOMPARE(area.l, 0.0);
+        QCOMPARE(area.t, 90.0);
+        QCOMPARE(area.s, 2.5);
     }
 
     void versionOneLosesItsGrid()

@@ -308,6 +308,51 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(2, 2), background);
     }
 
+    // The window's own pixels, as the display shows them: where the 16:9 box
+    // falls between two pixels, the pixel it covers in part must still be
+    // the ground, whatever an earlier picture left there.
+    void nothingButThePictureOnTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("LED wall 5:1, after the grid") << QSize(1280, 256) << QColor(Qt::black);
+        QTest::newRow("1366×768, after the grid") << QSize(1366, 768) << QColor(Qt::black);
+        QTest::newRow("taller than 16:9, after the grid") << QSize(1000, 700) << QColor(Qt::black);
+        QTest::newRow("coloured ground, after the grid") << QSize(1001, 300) << QColor(16, 32, 48);
+    }
+    void nothingButThePictureOnTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QColor, ground);
+        ProjectionWindow window;
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ProjectionMessage m = message(QStringLiteral("Bom dia, Lisboa"), false);
+        m.state.look.bg = ground;
+        m.state.test = true;
+        m.state.grid = 1;
+        window.view().apply(m);
+        window.view().repaint();
+        // The grid off and a blackout: the ground only, to the last pixel.
+        m.state.test = false;
+        m.black = true;
+        window.view().apply(m);
+        window.view().repaint();
+        const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(image.size(), size);
+        QList<QPoint> strays;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).rgb() != ground.rgb() && strays.size() < 5)
+                    strays << QPoint(x, y);
+        QVERIFY2(strays.isEmpty(), qPrintable(QStringLiteral("%1 at (%2, %3) of a %4×%5 box")
+                                                   .arg(image.pixelColor(strays.value(0)).name())
+                                                   .arg(strays.value(0).x()).arg(strays.value(0).y())
+                                                   .arg(window.view().boxRect().width())
+                                                   .arg(window.view().boxRect().height())));
+    }
+
     void openOnTheSecondDisplay()
     {
         MemoryStore store;

@@ -67,7 +67,16 @@ private Q_SLOTS:
         bool applied = false;
         DialogLayer *layer = openSettingsDialog(*dialogs, *settings, *theme, [&applied] { applied = true; });
         auto *field = layer->findChild<QLineEdit *>("sFont");
-        field->setText(entered);
+        field->setFocus();
+        field->selectAll();
+        if (entered.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, entered);
+        // Leaving the field shows the size OK applies.
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(field->text(), QString::number(font));
         layer->findChild<QPushButton *>("sOk")->click();
         QCOMPARE(settings->editorFontSize(), font);
         JSON_COMPARE(store.values["settings"]["font"], Json(font));

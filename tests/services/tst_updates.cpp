@@ -44,12 +44,21 @@ struct Signer {
     // Base64 of the public-key file, as the configuration holds it.
     QString publicKey() const { return QString::fromLatin1(readAll(pub()).toBase64()); }
     // Base64 of the signature file of `bytes`.
-    QString sign(const QByteArray &bytes, bool legacy = false, const QString &comment = QStringLiteral("ombrel 0.12.0"))
+    // An empty comment: minisign's own (a time stamp and the file name).
+    QString sign(const QByteArray &bytes, bool legacy = false,
+                 const QString &comment = QStringLiteral("ombrel 0.12.0 linux-x86_64"))
     {
         const QString file = dir.filePath(QStringLiteral("payload"));
         writeFile(file, bytes);
+        return signFile(file, legacy, comment);
+    }
+    QString signFile(const QString &file, bool legacy = false,
+                     const QString &comment = QStringLiteral("ombrel 0.12.0 linux-x86_64"))
+    {
         QStringList args{QStringLiteral("-S"), QStringLiteral("-s"), dir.filePath(QStringLiteral("sk")), QStringLiteral("-m"),
-                         file, QStringLiteral("-t"), comment};
+                         file};
+        if (!comment.isEmpty())
+            args << QStringLiteral("-t") << comment;
         if (legacy)
             args << QStringLiteral("-l");
         QProcess p;
@@ -58,6 +67,18 @@ struct Signer {
         return QString::fromLatin1(readAll(file + QStringLiteral(".minisig")).toBase64());
     }
 };
+
+// Memory of this process that no file backs, in kilobytes.
+qint64 anonymousKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
 
 QByteArray manifest(const QString &version, const QString &url, const QString &signature, const char *target = linuxTarget)
 {
@@ -148,12 +169,35 @@ private Q_SLOTS:
         QCOMPARE(cleanNotes(notes), shown);
     }
 
+    void failureReasons_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        const int none = int(CheckFailure::NoConnection), nothing = int(CheckFailure::NothingThere),
+                  bad = int(CheckFailure::BadAnswer);
+        QTest::newRow("404") << httpFailureText(404) << nothing
+                             << "o servidor de atualizações não tem informação sobre versões novas";
+        QTest::newRow("older form of a 404") << "status code 404" << nothing
+                                             << "o servidor de atualizações não tem informação sobre versões novas";
+        QTest::newRow("refused") << noConnectionText(QStringLiteral("o servidor recusou a ligação")) << none
+                                 << "sem ligação ao servidor de atualizações (sem internet?)";
+        QTest::newRow("no answer in time") << timedOutText() << none << "o servidor de atualizações não respondeu a tempo";
+        QTest::newRow("no server configured") << "sem servidor de atualizações configurado" << none
+                                              << "sem servidor de atualizações configurado";
+        QTest::newRow("500") << httpFailureText(500) << bad
+                             << "resposta errada do servidor de atualizações: o servidor respondeu com o erro HTTP 500";
+        QTest::newRow("not a manifest") << notAManifestText(QStringLiteral("uma página web")) << bad
+                                        << "resposta errada do servidor de atualizações: a resposta é uma página web, "
+                                           "não uma informação de versões";
+    }
     void failureReasons()
     {
-        QCOMPARE(checkFailureReason(QStringLiteral("status code 404")),
-                 QStringLiteral("o servidor de atualizações não tem informação sobre versões novas"));
-        QCOMPARE(checkFailureReason(QStringLiteral("Connection refused")),
-                 QStringLiteral("sem ligação ao servidor de atualizações (sem internet?)"));
+        QFETCH(QString, error);
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        QCOMPARE(int(checkFailureKind(error)), kind);
+        QCOMPARE(checkFailureReason(error), reason);
     }
 
     void signatures_data()
@@ -182,7 +226,8 @@ private Q_SLOTS:
             signature = QString::fromLatin1(text.toBase64());
         }
         const QByteArray checked = tamper == QLatin1String("file") ? program + ' ' : program;
-        const Status verified = Updater::verify(checked, signature, signer.publicKey());
+        const Status verified = Updater::verify(checked, signature, signer.publicKey(),
+                                                Updater::trustedCommentFor(QStringLiteral("0.12.0"), QString::fromLatin1(linuxTarget)));
         QCOMPARE(verified.ok(), good);
         if (!good && tamper != QLatin1String("comment"))
             QCOMPARE(verified.error(), QStringLiteral("a assinatura da atualização não confere: não foi instalada"));
@@ -190,7 +235,7 @@ private Q_SLOTS:
 
     void malformedKeysAndSignatures()
     {
-        QVERIFY(!Updater::verify("x", QStringLiteral("não é base64!"), QStringLiteral("também não")).ok());
+        QVERIFY(!Updater::verify("x", QStringLiteral("não é base64!"), QStringLiteral("também não"), {}).ok());
         QVERIFY(!parseMinisignKey("untrusted comment: x\nRWQ=\n").ok());
         QVERIFY(!parseMinisignSignature("untrusted comment: x\n").ok());
     }
@@ -204,10 +249,15 @@ private Q_SLOTS:
         QTest::newRow("file changed on the way") << "tampered" << "a assinatura da atualização não confere: não foi instalada";
         QTest::newRow("signed with another key") << "otherKey" << "a assinatura da atualização não confere: não foi instalada";
         QTest::newRow("download cut short") << "truncated" << "não foi possível descarregar";
-        QTest::newRow("not on the server") << "missing" << "não foi possível descarregar: status code 404";
+        QTest::newRow("not on the server") << "missing" << "não foi possível descarregar: o servidor respondeu com o erro HTTP 404";
         QTest::newRow("server never answers") << "silent" << "não foi possível descarregar";
         QTest::newRow("redirect loop") << "loop" << "não foi possível descarregar";
         QTest::newRow("larger than the manifest said") << "larger" << "maior do que o anunciado";
+        QTest::newRow("a byte now and then") << "trickle" << "não foi possível descarregar: o servidor responde devagar demais";
+        QTest::newRow("an older build, signed for its own version")
+            << "olderSigned" << "a assinatura é de outra versão ou de outro sistema";
+        QTest::newRow("signed for another system") << "otherTarget" << "a assinatura é de outra versão ou de outro sistema";
+        QTest::newRow("minisign's own trusted comment") << "plainComment" << "a assinatura é de outra versão ou de outro sistema";
         QTest::newRow("no key configured") << "noKey" << "falta a chave pública do atualizador";
         QTest::newRow("no entry for this system") << "noTarget" << "não tem atualização para este sistema";
     }
@@ -231,9 +281,15 @@ private Q_SLOTS:
             program.mode = HttpStub::Mode::Silent;
         else if (serve == QLatin1String("loop"))
             program.mode = HttpStub::Mode::RedirectLoop;
+        else if (serve == QLatin1String("trickle"))
+            program.mode = HttpStub::Mode::Trickle;
         if (serve != QLatin1String("missing"))
             http.set("/nova", program);
-        const QString signature = (serve == QLatin1String("otherKey") ? other : signer).sign(fresh);
+        const QString comment = serve == QLatin1String("olderSigned")    ? QStringLiteral("ombrel 0.11.5 linux-x86_64")
+                                : serve == QLatin1String("otherTarget")  ? QStringLiteral("ombrel 0.12.0 windows-x86_64-portable")
+                                : serve == QLatin1String("plainComment") ? QString()
+                                                                         : QStringLiteral("ombrel 0.12.0 linux-x86_64");
+        const QString signature = (serve == QLatin1String("otherKey") ? other : signer).sign(fresh, false, comment);
         QByteArray m = manifest(QStringLiteral("0.12.0"), http.url(QStringLiteral("/nova")), signature,
                                 serve == QLatin1String("noTarget") ? "windows-x86_64-portable" : linuxTarget);
         if (serve == QLatin1String("larger")) {
@@ -245,7 +301,8 @@ private Q_SLOTS:
 
         Updater updater({QUrl(http.url(QStringLiteral("/latest.json"))),
                          serve == QLatin1String("noKey") ? QString() : signer.publicKey(), QStringLiteral("0.11.0"), exe});
-        updater.setTimeouts(2000, 1500);
+        // The trickle gives 10 bytes a second: too slow for 1 KB in every 500 ms.
+        updater.setLimits({2000, 2000, 1}, {8000, 500, 1024});
         std::optional<Result<std::optional<UpdateFound>>> checked;
         updater.check([&](Result<std::optional<UpdateFound>> r) { checked = std::move(r); });
         QTRY_VERIFY(checked);
@@ -274,25 +331,113 @@ private Q_SLOTS:
         QCOMPARE(QDir(app.path()).entryList(QDir::Files), QStringList{QStringLiteral("ombrel-vadoduzi")});
     }
 
+    // A program streamed without a declared length goes to disk as it comes,
+    // and one past the limit is refused without touching the installed one.
+    void largeDownloads_data()
+    {
+        QTest::addColumn<qint64>("streamed");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("error");   // empty: installed
+        QTest::newRow("96 MB with no length given") << qint64(96) << qint64(500) << QString();
+        QTest::newRow("past the limit with no length given") << qint64(24) << qint64(16)
+                                                            << "a atualização é maior do que o anunciado";
+    }
+    void largeDownloads()
+    {
+        QFETCH(qint64, streamed);
+        QFETCH(qint64, limit);
+        QFETCH(QString, error);
+        const qint64 bytes = streamed << 20;
+        Signer signer;
+        QTemporaryDir app;
+        const QString exe = app.filePath(QStringLiteral("ombrel-vadoduzi"));
+        const QByteArray installed("#!/bin/sh\necho 0.11.0\n");
+        writeFile(exe, installed);
+        const QString payload = signer.dir.filePath(QStringLiteral("grande"));
+        {
+            QFile out(payload);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            for (qint64 at = 0; at < bytes; at += 1 << 20)
+                out.write(HttpStub::streamChunk(at, 1 << 20));
+        }
+        const QString signature = signer.signFile(payload);
+
+        HttpStub http;
+        HttpStub::Route program;
+        program.mode = HttpStub::Mode::Stream;
+        program.streamBytes = bytes;
+        http.set("/nova", program);
+        http.set("/latest.json", {200, manifest(QStringLiteral("0.12.0"), http.url(QStringLiteral("/nova")), signature)});
+        Updater updater({QUrl(http.url(QStringLiteral("/latest.json"))), signer.publicKey(), QStringLiteral("0.11.0"), exe});
+        updater.setLimits(Updater::checkLimits, Updater::downloadLimits, limit << 20);
+        std::optional<Result<std::optional<UpdateFound>>> checked;
+        updater.check([&](Result<std::optional<UpdateFound>> r) { checked = std::move(r); });
+        QTRY_VERIFY(checked);
+        QVERIFY(checked->ok() && checked->value());
+
+        const qint64 before = anonymousKb();
+        qint64 peak = before;
+        std::optional<Status> done;
+        updater.install(*checked->value(), [&](const QString &) { peak = std::max(peak, anonymousKb()); },
+                        [&](Status st) { done = st; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        peak = std::max(peak, anonymousKb());
+        // Held whole, the program alone would be `streamed` MB.
+        QVERIFY2(peak - before < (16 << 10), qPrintable(QStringLiteral("%1 KB more").arg(peak - before)));
+        if (error.isEmpty()) {
+            if (!done->ok())
+                QFAIL(qPrintable(done->error()));
+            QCOMPARE(QFileInfo(exe).size(), bytes);
+            return;
+        }
+        QVERIFY(!done->ok());
+        QVERIFY2(done->error().contains(error), qPrintable(done->error()));
+        QCOMPARE(readAll(exe), installed);
+        QCOMPARE(QDir(app.path()).entryList(QDir::Files), QStringList{QStringLiteral("ombrel-vadoduzi")});
+    }
+
     void upToDateAndServerTroubles_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("reason");   // empty: up to date
-        QTest::newRow("same version") << QByteArray(R"({"version": "0.11.0"})") << 200 << QString();
-        QTest::newRow("older on the server") << QByteArray(R"({"version": "0.9.5"})") << 200 << QString();
-        QTest::newRow("404") << QByteArray() << 404 << "o servidor de atualizações não tem informação sobre versões novas";
-        QTest::newRow("a web page") << QByteArray("<html></html>") << 200
-                                    << "o servidor de atualizações não tem informação sobre versões novas";
+        const int normal = int(HttpStub::Mode::Normal);
+        const QByteArray json("application/json");
+        QTest::newRow("same version") << QByteArray(R"({"version": "0.11.0"})") << 200 << json << normal << QString();
+        QTest::newRow("older on the server") << QByteArray(R"({"version": "0.9.5"})") << 200 << json << normal << QString();
+        QTest::newRow("404") << QByteArray() << 404 << QByteArray() << normal
+                             << "o servidor de atualizações não tem informação sobre versões novas";
+        QTest::newRow("500") << QByteArray("oops") << 500 << QByteArray("text/plain") << normal
+                             << "resposta errada do servidor de atualizações: o servidor respondeu com o erro HTTP 500";
+        QTest::newRow("a web page") << QByteArray("<html><body>Bem-vindo</body></html>") << 200
+                                    << QByteArray("text/html; charset=utf-8") << normal
+                                    << "resposta errada do servidor de atualizações: a resposta é uma página web, "
+                                       "não uma informação de versões";
+        QTest::newRow("JSON that is not a manifest") << QByteArray("[1, 2]") << 200 << json << normal
+                                                     << "resposta errada do servidor de atualizações: o servidor não deu "
+                                                        "uma informação de versões válida";
+        QTest::newRow("a manifest that trickles") << QByteArray(R"({"version": "0.12.0", "notes": "sem pressa"})") << 200
+                                                  << json << int(HttpStub::Mode::Trickle)
+                                                  << "o servidor de atualizações não respondeu a tempo";
+        QTest::newRow("connected, then silence") << QByteArray() << 200 << json << int(HttpStub::Mode::Silent)
+                                                 << "o servidor de atualizações não respondeu a tempo";
     }
     void upToDateAndServerTroubles()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
+        QFETCH(QByteArray, type);
+        QFETCH(int, mode);
         QFETCH(QString, reason);
         HttpStub http;
-        http.set("/latest.json", {status, body});
+        HttpStub::Route route{status, body, HttpStub::Mode(mode)};
+        route.type = type;
+        http.set("/latest.json", route);
         Updater updater({QUrl(http.url(QStringLiteral("/latest.json"))), {}, QStringLiteral("0.11.0"), {}});
+        // A byte every 100 ms keeps a wait for silence waiting; the whole has 1.5 s.
+        updater.setLimits({1500, 1000, 1}, Updater::downloadLimits);
         std::optional<Result<std::optional<UpdateFound>>> checked;
         updater.check([&](Result<std::optional<UpdateFound>> r) { checked = std::move(r); });
         QTRY_VERIFY(checked);
@@ -302,6 +447,25 @@ private Q_SLOTS:
         }
         QVERIFY(!checked->ok());
         QCOMPARE(checkFailureReason(checked->error()), reason);
+    }
+
+    // A check under way is stopped: its answer never comes, and the next
+    // check asks again.
+    void cancelledCheck()
+    {
+        HttpStub http;
+        http.set("/latest.json", {200, {}, HttpStub::Mode::Silent});
+        Updater updater({QUrl(http.url(QStringLiteral("/latest.json"))), {}, QStringLiteral("0.11.0"), {}});
+        bool answered = false;
+        updater.check([&](Result<std::optional<UpdateFound>>) { answered = true; });
+        QTRY_COMPARE(http.hits("/latest.json"), 1);
+        updater.cancel();
+        http.set("/latest.json", {200, R"({"version": "0.12.0"})"});
+        std::optional<Result<std::optional<UpdateFound>>> checked;
+        updater.check([&](Result<std::optional<UpdateFound>> r) { checked = std::move(r); });
+        QTRY_VERIFY(checked);
+        QVERIFY(!answered);
+        QVERIFY(checked->ok() && checked->value());
     }
 
     void serverUnreachable()

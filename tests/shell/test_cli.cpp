@@ -1,4 +1,9 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCli : public QObject {
@@ -11,6 +16,11 @@ class TestCli : public QObject {
     static Run ombrel(const QStringList &args)
     {
         QProcess p;
+        // As in a terminal without a desktop session.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(OMBREL_CLI_EXE), args);
         p.waitForFinished(20000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -43,6 +53,48 @@ private Q_SLOTS:
         QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
         if (out.isEmpty())
             QCOMPARE(r.out, QString());
+    }
+
+    // Everything the tool says is Portuguese and means something in a
+    // terminal: no Qt diagnostics, no system error in English, no word that
+    // points at the editor's drawing.
+    void messagesForATerminal_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("said");   // a part of what is said
+        auto s = [](const char *text) { return QString::fromUtf8(text); };
+        const QString missing = QStringLiteral("/nao/existe/Tosca.ombrel");
+        const QString out = QDir::temp().filePath(QStringLiteral("ombrel-cli-saida.txt"));
+        QTest::newRow("help") << QStringList{"--help"} << s("-o SAÍDA");
+        QTest::newRow("check of a missing file") << QStringList{"check", missing} << s("o ficheiro ou a pasta não existe");
+        QTest::newRow("dump of a missing file") << QStringList{"dump", missing} << s("o ficheiro ou a pasta não existe");
+        QTest::newRow("convert of a missing file") << QStringList{"convert", missing, "-o", out}
+                                                   << s("o ficheiro ou a pasta não existe");
+        QTest::newRow("export of a missing file") << QStringList{"export", "--final", missing, "-o", out}
+                                                  << s("o ficheiro ou a pasta não existe");
+        QTest::newRow("import of a missing file") << QStringList{"import", "/nao/existe/Tosca.pptx", "-o", out}
+                                                  << s("o ficheiro ou a pasta não existe");
+        QTest::newRow("check of an unclosed asterisk") << QStringList{"check", QStringLiteral("@")}
+                                                       << s("negrito ou itálico sem fecho");
+    }
+    void messagesForATerminal()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        for (QString &a : args)
+            if (a == u"@") {
+                a = dir.filePath(QStringLiteral("erro.ombrel"));
+                QFile f(a);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("Uma **legenda\n");
+            }
+        const Run r = ombrel(args);
+        const QString all = r.out + r.err;
+        QVERIFY2(all.contains(said), qPrintable(all));
+        static const QRegularExpression foreign(QStringLiteral(
+            "QStandardPaths|XDG_RUNTIME_DIR|No such file|Permission denied|directory|SAIDA|sublinhado|vermelho|qt\\."));
+        QVERIFY2(!foreign.match(all).hasMatch(), qPrintable(all));
     }
 };
 

@@ -35,6 +35,16 @@ private Q_SLOTS:
         QCOMPARE(fileArgs(args), (QStringList{script, dir.filePath(QStringLiteral("ligacao.ombrel"))}));
     }
 
+    // A name in another encoding arrives with U+FFFD in its place: kept, so
+    // that opening it says why, where a missing path goes without a word.
+    void fileArgsKeepsNamesThatWereNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QString undecodable = dir.filePath(QStringLiteral("Caf\uFFFD.ombrel"));
+        QCOMPARE(fileArgs({QStringLiteral("ombrel-vadoduzi"), undecodable, dir.filePath(QStringLiteral("falta.ombrel"))}),
+                 QStringList{undecodable});
+    }
+
     void fileArgsTakesFileUrls()
     {
         QTemporaryDir dir;

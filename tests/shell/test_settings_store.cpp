@@ -144,6 +144,57 @@ private Q_SLOTS:
             QCOMPARE(after.dump(), std::string(stored.constData()));
     }
 
+    void damagedPagesAreSetAsideKeepingWhatCanBeRead()
+    {
+        QTemporaryDir dir;
+        const int rows = 300;
+        auto valueOf = [](int i) { return std::string(300, char('a' + i % 26)) + std::to_string(i); };
+        {
+            SettingsStore store(dir.path());
+            for (int i = 0; i < rows; ++i)
+                QVERIFY(store.set("k" + std::to_string(i), valueOf(i)));
+        }
+        // Garbage over one page in the middle, as a bad sector or a torn copy leaves it.
+        QFile file(dir.filePath(SettingsStore::fileName));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pages = file.size() / 4096;
+        QVERIFY(pages > 10);
+        file.seek((pages / 2) * 4096);
+        file.write(QByteArray(4096, '\xa5'));
+        file.close();
+
+        {
+            SettingsStore store(dir.path());
+            QVERIFY(store.persistent());
+            QVERIFY(store.damage().has_value());
+            QVERIFY(QFile::exists(store.damage()->aside));
+            int readable = 0;
+            for (int i = 0; i < rows; ++i) {
+                const Json value = store.get("k" + std::to_string(i), nullptr);
+                if (value.is_null())
+                    continue;
+                QCOMPARE(value.get<std::string>(), valueOf(i)); // never a damaged value
+                ++readable;
+            }
+            QCOMPARE(readable, store.damage()->kept);
+            QVERIFY2(readable > rows / 2, qPrintable(QString::number(readable)));
+            QVERIFY(store.set("drafts.run1", Json::array({1})));
+        }
+        SettingsStore again(dir.path());
+        QVERIFY(!again.damage()); // the fresh store is sound
+        QCOMPARE(again.get("drafts.run1", nullptr).dump(), std::string("[1]"));
+    }
+
+    void namesAreMatchedAsTextNotAsPatterns()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        for (const char *name : {"drafts", "drafts.a1", "drafts.b2", "drafts_x", "draftsZ", "drafts%", "recent"})
+            store.set(name, 1);
+        QCOMPARE(store.names("drafts.").value(), (std::vector<std::string>{"drafts.a1", "drafts.b2"}));
+        QCOMPARE(store.names("drafts").value().size(), size_t(6));
+    }
+
     void unwritableFolderFallsBackToMemory()
     {
         QTemporaryDir dir;

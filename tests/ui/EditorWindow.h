@@ -11,19 +11,24 @@
 #include "shell/Native.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 class EditorWindow {
 public:
-    // `settings`: the stored settings record to start from (null for none).
+    // `settings`: the stored settings record to start from (null for none);
+    // `prepare` is given the data folder before the window starts on it.
     explicit EditorWindow(const ombrel::Json &settings = nullptr,
-                          ombrel::shell::Edition edition = ombrel::shell::Edition::Vadoduzi)
+                          ombrel::shell::Edition edition = ombrel::shell::Edition::Vadoduzi,
+                          const std::function<void(const QString &)> &prepare = {})
     {
         if (edition == ombrel::shell::Edition::Duvarivozeza)
             config = ombrel::shell::duvarivozezaConfig();
         if (!settings.is_null())
             ombrel::app::SettingsStore(data.path()).set("settings", settings);
+        if (prepare)
+            prepare(data.path());
         window = std::make_unique<ombrel::shell::MainWindow>();
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         native = std::make_unique<ombrel::shell::Native>(ombrel::shell::Native{

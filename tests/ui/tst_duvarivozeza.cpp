@@ -22,6 +22,7 @@
 #include "presentation/SurtitleText.h"
 #include "presentation/console/ConsoleView.h"
 #include "presentation/console/config/SampleSurtitles.h"
+#include "services/log/EventLog.h"
 #include "services/settings/Settings.h"
 #include "services/widgets/Services.h"
 
@@ -308,6 +309,73 @@ private Q_SLOTS:
         t.button(QStringLiteral("Repor"))->click();
         QTRY_COMPARE(t.profiles().projectionState().area.r, 0.0);
         QCOMPARE(t.console()->message(), QStringLiteral("Configuração reposta: a Predefinição"));
+    }
+
+    // A venue's file with values the panel cannot set opens repaired, and
+    // says what was repaired, in the tool and in the editor that imports it.
+    void impossibleValuesAreRepairedAndTold()
+    {
+        QTemporaryDir data, out;
+        const QString path = out.filePath(QStringLiteral("Configuração Sala.json"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"tipo": "Ombrel Vadoduzi: perfil da projeção", "nome": "Sala",
+                    "perfil": {"v": 2, "area": {"t": 180, "r": -3}, "weight": 5000}})");
+        f.close();
+        const QStringList repairs{QStringLiteral("Margem direita: -3 % → 0 %"),
+                                  QStringLiteral("Margem de cima: 180 % → 90 %"),
+                                  QStringLiteral("Peso: 5000 → 600 (Seminegrito)")};
+        const auto logged = [](UiLayer &layer) {
+            const auto &entries = layer.services().log.entries();
+            return entries.empty() ? QString() : entries.back().m;
+        };
+        {
+            Tool t(data.path());
+            QTRY_VERIFY(t.console());
+            QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+            AnsweringDialogs dialogs(path);
+            t.layer->duvarivozeza()->fs().useDialogs(&dialogs);
+            t.button(QStringLiteral("Abrir configuração…"))->click();
+            QTRY_COMPARE(t.profiles().projectionState().area.t, 90.0);
+            QCOMPARE(t.profiles().projectionState().area.r, 0.0);
+            QCOMPARE(t.profiles().letter().weight, 600);
+            QCOMPARE(t.window->findChild<QLineEdit *>(QStringLiteral("cfgTop"))->text(), QStringLiteral("90.0"));
+            QCOMPARE(t.console()->message(), QStringLiteral("Configuração aberta: Configuração Sala.json · "
+                                                            "valores corrigidos: ")
+                                                 + repairs.join(QStringLiteral("; ")));
+            QCOMPARE(logged(*t.layer), QStringLiteral("Configuração aberta de Configuração Sala.json com valores "
+                                                      "corrigidos: ")
+                                           + repairs.join(QStringLiteral("; ")));
+        }
+
+        EditorWindow editor;
+        editor.window->show();
+        editor.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+        AnsweringDialogs dialogs(path);
+        editor.layer->editor()->fs().useDialogs(&dialogs);
+        editor.layer->editor()->findChild<ProfileConfig *>()->commands().importProfile();
+        const QString question = QStringLiteral("Nome do perfil importado (por exemplo, a sala):\n\n"
+                                                "Valores corrigidos (estavam fora dos limites do painel):\n")
+                                 + repairs.join(QLatin1Char('\n'));
+        QTRY_VERIFY([&] {
+            for (QLabel *l : editor.window->findChildren<QLabel *>())
+                if (l->isVisible() && l->text() == question)
+                    return true;
+            return false;
+        }());
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : editor.window->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("OK") && b->isVisible())
+                ok = b;
+        QVERIFY(ok);
+        ok->click();
+        presentation::Profiles &profiles = editor.layer->profiles();
+        QTRY_COMPARE(profiles.activeName(), QStringLiteral("Sala"));
+        QCOMPARE(profiles.projectionState().area.t, 90.0);
+        QCOMPARE(logged(*editor.layer), QStringLiteral("Perfil \"Sala\" importado de Configuração Sala.json com "
+                                                       "valores corrigidos: ")
+                                            + repairs.join(QStringLiteral("; ")));
     }
 
     void openRefusesWhatIsNotAConfiguration_data()

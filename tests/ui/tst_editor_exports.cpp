@@ -20,7 +20,9 @@
 #include "services/settings/Settings.h"
 #include "services/widgets/Services.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -153,6 +155,52 @@ private Q_SLOTS:
             QVERIFY(o.status().endsWith(QStringLiteral(" slides)")));
         const Json stored = o.w.layer->services().settings.value("expType");
         QCOMPARE(QString::fromStdString(stored.get<std::string>()), radio.mid(4));
+    }
+
+    // A choice picked with the mouse keeps the focus; Enter still exports,
+    // and the dialog stays where it is while the [TIRA] row comes and goes.
+    void enterExportsWhateverHasTheFocus_data()
+    {
+        QTest::addColumn<QStringList>("clicks");   // object names clicked, in order
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("final text") << QStringList{"exp_final"} << "Carmen_I_FINAL.txt";
+        QTest::newRow("numbered text") << QStringList{"exp_num"} << "Carmen_I_NUMERADO.txt";
+        QTest::newRow("numbered Word") << QStringList{"exp_numdocx"} << "Carmen_I_NUMERADO.docx";
+        QTest::newRow("the [TIRA] box") << QStringList{"exp_num", "expTira"} << "Carmen_I_NUMERADO.txt";
+        QTest::newRow("Word, then back to the final text")
+            << QStringList{"exp_numdocx", "exp_final"} << "Carmen_I_FINAL.txt";
+    }
+    void enterExportsWhateverHasTheFocus()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, proposal);
+        Opened o;
+        o.w.showActive();
+        QVERIFY(QTest::qWaitForWindowActive(o.w.window.get()));
+        QTRY_VERIFY(o.ws->scriptOpen());
+        const QString out = o.folder + QStringLiteral("/saida.bin");
+        o.dialogs.save = out;
+        QVERIFY(o.w.layer->editor()->actions().trigger(QStringLiteral("export")));
+        QFrame *card = nullptr;
+        QTRY_VERIFY((card = visible<QFrame>(*o.w.window, QStringLiteral("dialogCard"))));
+        QTRY_VERIFY(visible<QPushButton>(*o.w.window, QStringLiteral("expGo")) &&
+                    visible<QPushButton>(*o.w.window, QStringLiteral("expGo"))->hasFocus());
+        QTest::qWait(20); // the place settles once everything is in
+        const QPoint top = card->pos();
+        const int height = card->height();
+        for (const QString &name : clicks) {
+            QAbstractButton *target = visible<QAbstractButton>(*o.w.window, name);
+            QVERIFY2(target, qPrintable(name));
+            const QPoint at = target->mapTo(o.w.window.get(), QPoint(8, target->height() / 2));
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(8, target->height() / 2));
+            QVERIFY(target->hasFocus());
+            QTRY_COMPARE(card->height() > height, name != u"exp_final" && name != u"exp_pptx");
+            QTRY_COMPARE(target->mapTo(o.w.window.get(), QPoint(8, target->height() / 2)), at);
+            QCOMPARE(card->pos(), top);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(QFile::exists(out));
+        QCOMPARE(o.dialogs.proposals, QStringList{o.folder + u'/' + proposal});
     }
 
     // Each step can be cancelled, and none writes a file.

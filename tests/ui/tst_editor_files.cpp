@@ -5,10 +5,14 @@
 
 #include "app/EditorEdition.h"
 #include "app/files/FileSession.h"
+#include "editor/actions/ActionTable.h"
+#include "editor/text/EditorView.h"
+#include "files/ScriptDecoding.h"
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
@@ -17,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 using namespace ombrel;
 
@@ -64,6 +70,42 @@ private Q_SLOTS:
         QVERIFY(!visibleButton(*w.window, QStringLiteral("Editar")));
     }
 
+    // What the editor writes, it opens again: a file is either refused when
+    // it opens, or its saved form opens.
+    void savedFilesOpenAgain_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Windows-1252 with no-break spaces among controls")
+            << QByteArray("Um" + QByteArray(56, '\xA0') + QByteArray(" \x01").repeated(8) + "\n") << false;
+        QTest::newRow("UTF-8 line separator in a line of a tag")
+            << QByteArray("#x\xE2\x80\xA8" + QByteArray(" \x01").repeated(8) + "\nTexto\n") << false;
+        QTest::newRow("Windows-1252 script with no-break spaces and a stray bell")
+            << QByteArray("Bonjour\xA0! \x07 \xC7a va\xA0?\n\nAdieu\n") << true;
+    }
+    void savedFilesOpenAgain()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opens);
+        EditorWindow w;
+        w.showActive();
+        const QString path = w.openScript(bytes, QStringLiteral("Velho.txt"));
+        editor::Workspace &ws = w.layer->editor()->workspace();
+        if (ws.scriptOpen()) {
+            QTest::keyClicks(&ws.view(), QStringLiteral("Eu "));
+            w.layer->editor()->actions().trigger(QStringLiteral("save"));
+            QByteArray written;
+            QTRY_VERIFY([&] {
+                QFile saved(path);
+                written = saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+                return written.contains("Eu ");
+            }());
+            const auto reread = files::decodeScriptBytes(written);
+            QVERIFY2(reread.ok(), "saved, it no longer opens");
+        }
+        QCOMPARE(ws.scriptOpen(), opens);
+    }
+
     void droppedPictureIsRefusedUntouched()
     {
         EditorWindow w;
@@ -86,6 +128,28 @@ private Q_SLOTS:
         QVERIFY(!w.layer->editor()->workspace().scriptOpen());
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), bytes);
+    }
+
+    // Drafts left by an editor that crashed, in a store another program holds
+    // while this one starts: offered once the store is free, not lost for the run.
+    void draftsInAStoreHeldAtStartAreOfferedOnceItIsFree()
+    {
+        sqlite3 *holder = nullptr;
+        EditorWindow w(nullptr, shell::Edition::Vadoduzi, [&](const QString &data) {
+            app::SettingsStore(data).set("drafts.crashed1", Json::array({Json{{"id", "k1"}, {"name", "Aida.ombrel"},
+                                                                            {"text", "Celeste Aida"}, {"t", 5}}}));
+            sqlite3_open(QFile::encodeName(QDir(data).filePath(app::SettingsStore::fileName)).constData(), &holder);
+            sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        });
+        w.showActive();
+        QTest::qWait(300);
+        QVERIFY(!w.window->findChild<QWidget *>(QStringLiteral("banner")));
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleButton(*w.window, QStringLiteral("Recuperar")), 5000);
+        visibleButton(*w.window, QStringLiteral("Recuperar"))->click();
+        QTRY_VERIFY(w.layer->editor()->workspace().active());
+        QVERIFY(w.layer->editor()->workspace().active()->doc->text().contains(QLatin1String("Celeste Aida")));
     }
 
     void quittingWithUnsavedWorkAsks()

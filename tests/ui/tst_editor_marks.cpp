@@ -316,6 +316,47 @@ private Q_SLOTS:
         QCOMPARE(versions.first().name, version());
     }
 
+    // A rehearsal of the text just saved names the version that save wrote:
+    // the presented text compared with it is the very bytes of a save, in
+    // the script's own line ends and byte-order mark.
+    void aRehearsalOfTheSavedTextAddsNoVersion_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::addColumn<bool>("bom");
+        QTest::newRow("LF") << QByteArray("\n") << false;
+        QTest::newRow("CR LF") << QByteArray("\r\n") << false;
+        QTest::newRow("CR LF with a byte-order mark") << QByteArray("\r\n") << true;
+    }
+    void aRehearsalOfTheSavedTextAddsNoVersion()
+    {
+        QFETCH(QByteArray, eol);
+        QFETCH(bool, bom);
+        QByteArray bytes = tosca;
+        bytes.replace("\n", eol);
+        if (bom)
+            bytes.prepend("\xEF\xBB\xBF");
+        Marked w(QByteArray(), bytes);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        const QString script = w.data.filePath(QStringLiteral("Tosca.ombrel"));
+        w.layer->editor()->actions().trigger(QStringLiteral("save"));
+        const QList<files::VersionEntry> saved = files::listVersions(script, QStringLiteral("Tosca.ombrel"));
+        QCOMPARE(saved.size(), 1);
+
+        w.layer->editor()->actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.layer->editor()->presenting().console());
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QTest::keyClick(w.window.get(), Qt::Key_R);
+        w.layer->editor()->presenting().end();
+        auto version = [&w] {
+            const Json r = Json::parse(w.marksFile().toStdString());
+            const Json &v = r["sessions"][0]["version"];
+            return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
+        };
+        QTRY_VERIFY(!version().isEmpty());
+        QCOMPARE(version(), saved.first().name);
+        QCOMPARE(files::listVersions(script, QStringLiteral("Tosca.ombrel")).size(), 1);
+    }
+
     // A rehearsal as an operator runs it, then the morning after: the
     // script edited, every mark found on its surtitle and applied.
     void fromRehearsalToFixes()

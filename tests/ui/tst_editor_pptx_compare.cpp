@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(o.stored() != before);
         QCOMPARE(appliedEntry(o.cmp->panel()), 0);
         o.cmp->revertEntry(0);
-        QVERIFY2(o.w.layer->services().status.text().endsWith(QStringLiteral(": revertida (desfaz-se com CtrlZ)")),
+        QVERIFY2(o.w.layer->services().status.text().endsWith(QStringLiteral(": revertida (desfaz-se com Ctrl+Z)")),
                  qPrintable(o.w.layer->services().status.text()));
         QCOMPARE(o.stored(), before);
         QCOMPARE(o.labels(), QStringList{label});

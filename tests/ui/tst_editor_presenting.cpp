@@ -14,13 +14,16 @@
 #include "presentation/show/ProjectionOutput.h"
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
+#include "services/theme/Palette.h"
 #include "services/widgets/Services.h"
+#include "services/widgets/ThemeService.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <cmath>
 #include <QToolButton>
 #include "services/settings/Settings.h"
 #include <nlohmann/json.hpp>
@@ -88,6 +91,7 @@ private Q_SLOTS:
         QVERIFY(!sent.isEmpty());
         QVERIFY(sent.last().black);
         QCOMPARE(w.console()->label("cOutput")->text(), QStringLiteral("a projetar em Projetor · perfil Predefinição"));
+        QCOMPARE(w.console()->label("cTitle")->text(), QStringLiteral("Apresentação"));
 
         QTest::keyClick(w.window.get(), Qt::Key_Return);
         QVERIFY(!sent.last().black);
@@ -195,6 +199,57 @@ private Q_SLOTS:
         QVERIFY(!actions.action(QStringLiteral("projTestMode"))->isEnabled());
     }
 
+    // A theme chosen during the show reaches every text of the console at
+    // once: each stays readable on the console's new ground.
+    void themeChangeDuringTheShow_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("light to dark") << int(ThemeChoice::Light) << int(ThemeChoice::Dark);
+        QTest::newRow("dark to light") << int(ThemeChoice::Dark) << int(ThemeChoice::Light);
+    }
+    void themeChangeDuringTheShow()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        ThemeService &theme = w.layer->services().theme;
+        theme.setTheme(ThemeChoice(from));
+        editor::ActionTable &actions = w.layer->editor()->actions();
+        actions.trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.console());
+        // Configuration mode, for its tag.
+        QVERIFY(actions.trigger(QStringLiteral("projTestMode")));
+        QTest::keyClick(w.window.get(), Qt::Key_C);
+        QTRY_VERIFY(w.console()->label("cConfigTag")->isVisible());
+        theme.setTheme(ThemeChoice(to));
+        QCoreApplication::processEvents();
+        const QColor ground = theme.palette()[Token::bg];
+        const QImage image = w.console()->grab().toImage();
+        QCOMPARE(image.pixelColor(2, 2).rgb(), ground.rgb());
+        const auto luminance = [](const QColor &c) {
+            const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        };
+        const double g = luminance(ground);
+        for (const char *name : {"cTitle", "cConfigTag", "cOutput", "cTest", "cApp", "cConsoleTitle", "cLiveLabel"}) {
+            QLabel *label = w.console()->label(name);
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QRect at(label->mapTo(w.console(), QPoint()), label->size());
+            double best = 1;
+            for (int y = at.top(); y <= at.bottom(); ++y)
+                for (int x = at.left(); x <= at.right(); ++x) {
+                    const double l = luminance(image.pixelColor(x, y));
+                    best = std::max(best, (std::max(l, g) + 0.05) / (std::min(l, g) + 0.05));
+                }
+            QVERIFY2(best >= 3, qPrintable(QStringLiteral("%1 «%2»: contrast %3 on %4")
+                                               .arg(QLatin1String(name), label->text()).arg(best).arg(ground.name())));
+        }
+        w.presenting().end();
+    }
+
     // The other mode takes a second click within 4 s; the choice is kept.
     void switchingMode()
     {
@@ -244,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(marks()["sessions"][0]["marks"].size(), std::size_t(0));
         QTest::keyClick(w.window.get(), Qt::Key_A);
         w.presenting().end();
-        QCOMPARE(w.layer->services().status.text(), QStringLiteral("1 marca do ensaio em Tosca.marcas · Ctrl⌥⇧M para as rever"));
+        QCOMPARE(w.layer->services().status.text(), QStringLiteral("1 marca do ensaio em Tosca.marcas · Ctrl+Alt+Shift+M para as rever"));
         QCOMPARE(marks()["sessions"].size(), std::size_t(1));
     }
 
@@ -269,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), QByteArray("[]"));
         QCOMPARE(w.layer->services().status.text(),
-                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo) · Ctrl⌥⇧M para as rever"));
+                 QStringLiteral("1 marca do ensaio guardadas só na app (ver o Registo) · Ctrl+Alt+Shift+M para as rever"));
         const Json pending = app::SettingsStore(w.data.path()).get(app::MarksShelf::pendingKey, Json());
         QVERIFY(pending.is_object() && pending.size() == 1);
     }

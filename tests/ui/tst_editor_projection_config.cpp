@@ -132,6 +132,7 @@ private Q_SLOTS:
         QVERIFY(w.mode() && w.mode()->isOpen());
         QCOMPARE(w.window->windowTitle(), QStringLiteral("Configuração da projeção — Ombrel Vadoduzi"));
         QCOMPARE(w.console()->label("cConsoleTitle")->text(), QStringLiteral("Configuração da projeção"));
+        QCOMPARE(w.console()->label("cTitle")->text(), QStringLiteral("Configuração da projeção"));
         QVERIFY(w.console()->testMode());
         QVERIFY(w.actions().action(QStringLiteral("projTestMode"))->isChecked());
         QVERIFY(w.actions().action(QStringLiteral("projArea"))->isChecked());
@@ -216,6 +217,44 @@ private Q_SLOTS:
         w.console()->setFocus();
         w.mode()->sync();
         QCOMPARE(w.find<QLineEdit>("cfgLeft")->text(), l == 45 ? QStringLiteral("45.0") : QStringLiteral("0.0"));
+        w.presenting().end();
+    }
+
+    // A value refused or limited is not left on screen once the field is
+    // left: the field shows what is in force, as every other view of it does.
+    void leftFieldsShowTheValueInForce_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("-5 in the left margin") << QByteArray("cfgLeft") << "-5" << false;
+        QTest::newRow("47 in the left margin, left with Enter") << QByteArray("cfgLeft") << "47" << true;
+        QTest::newRow("«abc» in the top margin") << QByteArray("cfgTop") << "abc" << false;
+        QTest::newRow("the size emptied") << QByteArray("cfgSize") << "" << false;
+        QTest::newRow("300 in the size") << QByteArray("cfgSize") << "300" << false;
+        QTest::newRow("«abc» as the background, left with Enter") << QByteArray("cfgBg") << "abc" << true;
+    }
+    void leftFieldsShowTheValueInForce()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        Config w(withProfiles({"Sala"}, "Sala"));
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.presentInTestMode();
+        QTest::keyClick(w.window.get(), Qt::Key_C);
+        w.type(field.constData(), typed);
+        auto *edit = w.find<QLineEdit>(field.constData());
+        if (typed.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), typed);
+        QTest::keyClick(edit, byEnter ? Qt::Key_Return : Qt::Key_Tab);
+        const QString shown = edit->text();
+        QVERIFY2(shown != typed, qPrintable(shown));
+        // What any later look at the panel shows.
+        edit->clearFocus();
+        w.mode()->sync();
+        QCOMPARE(shown, edit->text());
         w.presenting().end();
     }
 

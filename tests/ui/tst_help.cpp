@@ -8,8 +8,15 @@
 #include "app/updates/UpdateCommands.h"
 #include "editor/actions/KeyTable.h"
 #include "editor/actions/ActionTable.h"
+#include "services/KeyNotation.h"
+#include "services/QtTexts.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -69,6 +76,63 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("<code>Ctrl+Shift+O</code>")));
         QVERIFY(!html.contains(QStringLiteral("Mod-")));
         QVERIFY(shown > 40);
+    }
+
+    // Outside macOS every key a user reads, in menus, tooltips and the
+    // help, is in this platform's notation; no Mac sign slips in.
+    void keysReadInThisPlatformsNotation_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("expected");   // among the texts read
+        QTest::newRow("menus") << QStringLiteral("menus")
+                               << QStringList{QStringLiteral("Mover para cima  (Alt+↑)"),
+                                              QStringLiteral("Mover para baixo  (Alt+↓)"),
+                                              QStringLiteral("Apagar linha / TIRA  (Ctrl+Backspace)"), QStringLiteral("Ctrl+Alt+←")};
+        QTest::newRow("tooltips") << QStringLiteral("tooltips") << QStringList{};
+        QTest::newRow("help") << QStringLiteral("help")
+                              << QStringList{QStringLiteral("Alt+↑ / Alt+↓"), QStringLiteral("Shift+F8 anterior"),
+                                             QStringLiteral("Ctrl+Alt+← / Ctrl+Alt+→ muda de painel"),
+                                             QStringLiteral("Abrir… (Ctrl+O)"), QStringLiteral("(Alt+↓ para baixo)")};
+    }
+    void keysReadInThisPlatformsNotation()
+    {
+        if (runningOnMac)
+            QSKIP("the Mac signs are this platform's notation");
+        QFETCH(QString, where);
+        QFETCH(QStringList, expected);
+        installQtTexts();   // as the program does at start: Qt's own key names too
+        EditorWindow w;
+        w.showActive();
+        w.openScript("#% Formato: 2\n\n#= Título: Tosca\n\nUm\n");
+        QStringList texts;
+        if (where == u"menus") {
+            std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+                for (QAction *a : menu->actions()) {
+                    texts << a->text() << a->shortcut().toString(QKeySequence::NativeText);
+                    if (a->menu())
+                        walk(a->menu());
+                }
+            };
+            for (QMenuBar *bar : w.window->findChildren<QMenuBar *>())
+                for (QAction *top : bar->actions())
+                    if (top->menu())
+                        walk(top->menu());
+        } else if (where == u"tooltips") {
+            for (QWidget *widget : w.window->findChildren<QWidget *>())
+                texts << widget->toolTip() << widget->property("tipKeys").toString();
+        } else {
+            QTextDocument doc;
+            doc.setHtml(helpHtml(QStringLiteral("0.11.0"), runningOnMac));
+            texts = doc.toPlainText().split(QLatin1Char('\n'));
+        }
+        texts.removeAll(QString());
+        QVERIFY(!texts.isEmpty());
+        const QString all = texts.join(QLatin1Char('\n'));
+        for (const QString &text : expected)
+            QVERIFY2(all.contains(text), qPrintable(text));
+        static const QRegularExpression mac(QStringLiteral("[⌘⌥⇧⌫]|Ctrl(?![+ ]|$|\\b)|\\b(Alt|Shift)-"));
+        for (const QString &text : texts)
+            QVERIFY2(!mac.match(text).hasMatch(), qPrintable(text));
     }
 
     // "Verificar atualizações…" with unsaved work names it, one or several.

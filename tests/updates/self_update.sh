@@ -6,25 +6,19 @@
 # $1: the editor executable.
 set -euo pipefail
 editor=$1
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 mkdir -p serve app data
 minisign -G -W -p key.pub -s key.sec >/dev/null
 printf '#!/bin/sh\necho "nova versão $*" > "$OMBREL_DATA_DIR/reiniciou"\n' > serve/nova
-minisign -S -s key.sec -m serve/nova -t "ombrel 99.0.0" >/dev/null
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 (cd serve && exec python3 -u -m http.server "$port" --bind 127.0.0.1 >"$work/http.log" 2>&1) &
 for _ in $(seq 50); do curl -s "http://127.0.0.1:$port/" >/dev/null 2>&1 && break; sleep 0.1; done
 
-manifest() {  # $1 file served, $2 signature file
-  python3 - "$1" "$2" "$port" > serve/latest.json <<'PY'
-import base64, json, sys
-f, sig, port = sys.argv[1:]
-print(json.dumps({"version": "99.0.0", "notes": "### Novidades\nTudo novo", "pub_date": "2026-12-15",
-  "platforms": {"linux-x86_64": {"url": f"http://127.0.0.1:{port}/{f}",
-                                 "signature": base64.b64encode(open(sig, "rb").read()).decode()}}}))
-PY
+manifest() {  # $1 file served, signed as it is (the release script's own form)
+  "$scripts/sign-update.sh" key.sec "serve/$1" 99.0.0 "http://127.0.0.1:$port/$1" > serve/latest.json
 }
 
 # Starts the installed copy, waits until the launch screen has its answer,
@@ -57,17 +51,19 @@ run_once() {
 }
 
 # 1. Signed and whole: replaced, the old kept as .old, restarted into the new one.
-manifest nova serve/nova.minisig
+manifest nova
 run_once 20 "$work/data/reiniciou"
 cmp -s serve/nova app/ombrel-vadoduzi || { echo "não foi substituído"; exit 1; }
 cmp -s "$editor" app/ombrel-vadoduzi.old || { echo "falta o .old"; exit 1; }
 grep -q "nova versão" data/reiniciou || { echo "não reiniciou na versão nova"; exit 1; }
 
 # 2. Tampered on the way, 3. not on the server: nothing changes.
-cp serve/nova serve/alterada && echo 'rm -rf "$HOME"' >> serve/alterada
 for case in alterada falta; do
   rm -f app/*
-  manifest "$case" serve/nova.minisig
+  cp serve/nova "serve/$case"
+  manifest "$case"
+  # Changed after signing, or gone from the server.
+  if [ "$case" = alterada ]; then echo 'rm -rf "$HOME"' >> serve/alterada; else rm serve/falta; fi
   run_once 20 "GET /$case"
   cmp -s "$editor" app/ombrel-vadoduzi || { echo "$case: o programa mudou"; exit 1; }
   [ "$(ls app)" = "ombrel-vadoduzi" ] || { echo "$case: ficou lixo: $(ls app)"; exit 1; }

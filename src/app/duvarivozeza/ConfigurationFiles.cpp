@@ -122,7 +122,16 @@ void ConfigurationFiles::open()
                                             {"tecnico", field(origin, "tecnico").toStdString()},
                                             {"notas", field(origin, "notas").toStdString()}});
     m_profiles.loadProfile(configurationProfileName);
-    m_services.status.show(QStringLiteral("Configuração aberta: ") + (*picked)->name);
+    if (file->repairs.isEmpty()) {
+        m_services.status.show(QStringLiteral("Configuração aberta: ") + (*picked)->name);
+    } else {
+        // No question is asked on opening, so the message itself says what changed.
+        const QString repairs = file->repairs.join(QStringLiteral("; "));
+        m_services.status.show(
+            QStringLiteral("Configuração aberta: %1 · valores corrigidos: %2").arg((*picked)->name, repairs));
+        m_services.log.logger(LogChannel::Screen)
+            .warn(QStringLiteral("Configuração aberta de %1 com valores corrigidos: %2").arg((*picked)->name, repairs));
+    }
     m_done();
 }
 

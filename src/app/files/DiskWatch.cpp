@@ -77,7 +77,7 @@ void DiskWatch::check()
                                                                 again.value().mtime}
                                                    : file);
                 } else {
-                    ws.tab(i).mtime = file.mtime;
+                    m_session.keepEditorText(id, file);
                 }
                 break;
             }

@@ -1,5 +1,7 @@
 #include "app/files/FileSession.h"
 
+#include "app/files/TabNames.h"
+
 #include "services/SettingsStore.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
@@ -11,7 +13,9 @@
 #include "script/Header.h"
 #include "script/ScriptText.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -66,7 +70,8 @@ QString megabytes(qint64 bytes)
 
 } // namespace
 
-FileSession::FileSession(Services services, QObject *parent) : QObject(parent), m_s(std::move(services))
+FileSession::FileSession(Services services, QObject *parent)
+    : QObject(parent), m_s(std::move(services)), m_drafts(std::make_unique<DraftStore>(m_s.store))
 {
     m_draftTimer.setSingleShot(true);
     m_draftTimer.setInterval(draftDelayMs);
@@ -80,6 +85,17 @@ FileSession::FileSession(Services services, QObject *parent) : QObject(parent), 
 QString FileSession::storedText(editor::Tab &tab)
 {
     return script::withNums(tab.file, tab.doc->text(), *tab.anchors);
+}
+
+QString FileSession::startFolder(const editor::Tab &tab)
+{
+    const QString &file = tab.handle.isEmpty() ? tab.suggest : tab.handle;
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
+QString FileSession::savedText(editor::Tab &tab)
+{
+    return diskForm(storedText(tab), tab.file.eol, tab.file.bom);
 }
 
 bool FileSession::blankNewTab(editor::Tab &tab)
@@ -195,6 +211,7 @@ void FileSession::openOne(const PickedFile &file)
     dropBlankActive();
     editor::Tab &tab = ws.newDoc(linkedTab(file.name, file.ref, decoded));
     tab.mtime = file.mtime;
+    remember(tab.id, file.bytes);
     if (!file.ref.isEmpty())
         touchRecent(file.ref, file.name);
     m_s.logInfo(QStringLiteral("Aberto: ") + file.name);
@@ -216,6 +233,7 @@ bool FileSession::reload(int index, const PickedFile &file)
     }
     ws.reloadTab(index, linkedTab(tab.file.name, file.ref, decoded.value()));
     tab.mtime = file.mtime;
+    remember(tab.id, file.bytes);
     removeDraft(tab.id);
     Q_EMIT fileLoaded(tab.id);
     Q_EMIT tabsChanged();
@@ -381,9 +399,7 @@ void FileSession::save(bool asNewName)
     if (!tab || tab->welcome)
         return;
     if (!asNewName && !tab->handle.isEmpty()) {
-        const QString text = storedText(*tab);
-        storeInitialVersion(tab->handle, tab->file.name, diskForm(text, tab->file.eol, tab->file.bom));
-        writeTo(*tab, tab->handle, false);
+        saveOverFile(*tab);
         return;
     }
     QString proposal;
@@ -404,9 +420,94 @@ void FileSession::save(bool asNewName)
     writeTo(*tab, *chosen.value(), true);
 }
 
+void FileSession::remember(const QString &tabId, const QByteArray &bytes)
+{
+    m_read.insert(tabId, DiskStamp{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
+}
+
+std::optional<PickedFile> FileSession::changedOnDisk(const editor::Tab &tab) const
+{
+    const auto known = m_read.constFind(tab.id);
+    if (known == m_read.constEnd())
+        return std::nullopt;
+    const auto now = FS::read(tab.handle);
+    if (!now.ok())
+        return std::nullopt; // gone or unreadable: nothing there to keep; the write says what fails
+    const QByteArray &bytes = now.value().bytes;
+    // Size and time alone miss a change within the time's resolution; the
+    // same bytes under a new time (a copy, a touch) lose nothing when written over.
+    if (bytes.size() == known->size && QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == known->hash)
+        return std::nullopt;
+    return PickedFile{tab.handle, displayName(tab.handle), bytes, now.value().mtime};
+}
+
+void FileSession::keepOutsideChange(const editor::Tab &tab, const PickedFile &file)
+{
+    const Result<DecodedScript> decoded = decodeScriptBytes(file.bytes);
+    const QString text = decoded ? diskForm(decoded.value().text, decoded.value().eol, decoded.value().bom)
+                                 : QString::fromUtf8(file.bytes);
+    const auto kept = snapshot(tab.handle, tab.file.name, text, QStringLiteral("alterado fora do editor"));
+    if (!kept.ok()) {
+        m_s.logFail(QStringLiteral("Versão não guardada"), kept.error());
+        m_s.status(QStringLiteral("Versão não guardada: ") + kept.error());
+    }
+}
+
+void FileSession::keepEditorText(const QString &tabId, const PickedFile &file)
+{
+    auto &ws = m_s.workspace;
+    for (int i = 0; i < ws.count(); ++i) {
+        if (ws.tab(i).id != tabId)
+            continue;
+        // The user chose the editor's text over this change: it stays among
+        // the versions, and a save writes over it without asking again.
+        keepOutsideChange(ws.tab(i), file);
+        remember(tabId, file.bytes);
+        ws.tab(i).mtime = file.mtime;
+    }
+}
+
+void FileSession::saveOverFile(editor::Tab &tab)
+{
+    const std::optional<PickedFile> outside = changedOnDisk(tab);
+    if (!outside) {
+        storeInitialVersion(tab.handle, tab.file.name, savedText(tab));
+        writeTo(tab, tab.handle, false);
+        return;
+    }
+    // Another program wrote the file since it was read here (perhaps within
+    // the seconds between two disk-change checks): ask as that check does.
+    const QString id = tab.id;
+    if (m_asking.contains(id))
+        return;
+    m_asking.insert(id);
+    m_s.confirmDanger(quoted(tab.file.name)
+                          + QStringLiteral(" foi alterado fora do editor, mas também tem alterações por guardar aqui."
+                                           "\n\nCarregar a versão do disco perde as alterações feitas aqui; manter "
+                                           "a do editor grava-a por cima e guarda a do disco nas versões."),
+                      QStringLiteral("Carregar do disco"), QStringLiteral("Manter a do editor"),
+                      [this, id, file = *outside](bool load) {
+        m_asking.remove(id);
+        auto &ws = m_s.workspace;
+        for (int i = 0; i < ws.count(); ++i) {
+            if (ws.tab(i).id != id)
+                continue;
+            if (load) {
+                const auto again = FS::read(file.ref);
+                reload(i, again.ok() ? PickedFile{file.ref, file.name, again.value().bytes, again.value().mtime}
+                                     : file);
+                return;
+            }
+            keepEditorText(id, file);
+            saveOverFile(ws.tab(i)); // asks again only if the file changed once more meanwhile
+            return;
+        }
+    });
+}
+
 void FileSession::writeTo(editor::Tab &tab, const QString &path, bool linkNow)
 {
-    const QString text = diskForm(storedText(tab), tab.file.eol, tab.file.bom);
+    const QString text = savedText(tab);
     const Status written = FS::write(path, text);
     if (!written.ok()) {
         m_s.logFail(QStringLiteral("Não foi possível guardar"), written.error());
@@ -428,6 +529,7 @@ void FileSession::writeTo(editor::Tab &tab, const QString &path, bool linkNow)
     m_s.logInfo(QStringLiteral("Guardado: ") + tab.file.name);
     if (const auto mtime = FS::mtime(path); mtime.ok())
         tab.mtime = mtime.value();
+    remember(tab.id, text.toUtf8());
     const auto version = snapshot(path, tab.file.name, text);
     if (!version.ok()) {
         m_s.logFail(QStringLiteral("Versão não guardada"), version.error());
@@ -454,6 +556,7 @@ void FileSession::closeTab(int index)
             }
         }
         removeDraft(id);
+        m_read.remove(id);
         Q_EMIT tabClosed(id);
         showWelcomeWhenEmpty();
         Q_EMIT tabsChanged();
@@ -462,7 +565,7 @@ void FileSession::closeTab(int index)
         drop();
         return;
     }
-    m_s.confirmDanger(quoted(tab.file.name) + QStringLiteral(" tem alterações não guardadas. Fechar mesmo assim?\n\n"
+    m_s.confirmDanger(quoted(shownTabName(ws, index)) + QStringLiteral(" tem alterações não guardadas. Fechar mesmo assim?\n\n"
                                                              "As alterações perdem-se."),
                       QStringLiteral("Fechar sem guardar"), QStringLiteral("Cancelar"), [drop](bool yes) {
         if (yes)
@@ -479,8 +582,11 @@ bool FileSession::closeRequest(std::function<void()> closeNow)
         dirty = dirty || (!ws.tab(i).welcome && ws.tab(i).isDirty());
     if (!dirty)
         return true;
-    m_s.confirmDanger(QStringLiteral("Há ficheiros com alterações por guardar. Sair mesmo assim?\n\n"
-                                     "(O trabalho fica guardado como rascunho e pode ser recuperado ao abrir a app.)"),
+    // The promise of a draft only when one was written just now.
+    const QString after = m_drafts->lastKept() == DraftStore::Kept::Nowhere
+        ? QStringLiteral("(Não foi possível guardar um rascunho: ao sair, as alterações por guardar perdem-se.)")
+        : QStringLiteral("(O trabalho fica guardado como rascunho e pode ser recuperado ao abrir a app.)");
+    m_s.confirmDanger(QStringLiteral("Há ficheiros com alterações por guardar. Sair mesmo assim?\n\n") + after,
                       QStringLiteral("Sair"), QStringLiteral("Voltar"), [closeNow = std::move(closeNow)](bool leave) {
         if (leave)
             closeNow();
@@ -488,73 +594,13 @@ bool FileSession::closeRequest(std::function<void()> closeNow)
     return false;
 }
 
-void FileSession::writeDrafts()
-{
-    m_draftTimer.stop();
-    QList<Draft> drafts;
-    auto &ws = m_s.workspace;
-    for (int i = 0; i < ws.count(); ++i) {
-        editor::Tab &tab = ws.tab(i);
-        if (tab.welcome || !tab.isDirty())
-            continue;
-        drafts << Draft{tab.id, tab.file.name, tab.file.autoName && tab.handle.isEmpty(), storedText(tab),
-                        tab.file.eol, tab.file.bom, 0};
-    }
-    m_s.store.set("drafts", draftsToJson(drafts, nowMs()));
-}
-
-void FileSession::removeDraft(const QString &tabId)
-{
-    QList<Draft> drafts = storedDrafts();
-    const auto before = drafts.size();
-    drafts.removeIf([&](const Draft &d) { return d.id == tabId; });
-    if (drafts.size() != before) {
-        const qint64 t = drafts.isEmpty() ? nowMs() : drafts.first().t;
-        m_s.store.set("drafts", draftsToJson(drafts, t));
-    }
-}
-
-QList<Draft> FileSession::storedDrafts() const
-{
-    return draftsFromJson(m_s.store.get("drafts", Json::array()));
-}
-
-void FileSession::restoreDrafts(const QList<Draft> &drafts)
-{
-    QStringList names;
-    for (const Draft &d : drafts) {
-        editor::NewDocOptions options;
-        options.name = d.name;
-        options.text = d.text;
-        options.eol = d.eol;
-        options.bom = d.bom;
-        options.autoName = d.autoName;
-        options.dirty = true;
-        editor::Tab &tab = m_s.workspace.newDoc(options);
-        if (!d.id.isEmpty())
-            tab.id = d.id;
-        names << d.name;
-    }
-    m_s.status(QStringLiteral("Rascunhos recuperados. Use \"Guardar como…\" para os gravar."));
-    m_s.logInfo(QStringLiteral("Rascunhos recuperados: ") + names.join(QStringLiteral(", ")));
-    Q_EMIT tabsChanged();
-}
-
-void FileSession::discardDrafts(const QList<Draft> &drafts)
-{
-    QStringList names;
-    for (const Draft &d : drafts)
-        names << d.name;
-    m_s.store.set("drafts", Json::array());
-    m_s.logInfo(QStringLiteral("Rascunhos descartados: ") + names.join(QStringLiteral(", ")));
-}
-
 QString FileSession::windowTitle(const QString &product)
 {
     editor::Tab *tab = m_s.workspace.active();
     if (!tab || tab->welcome)
         return product;
-    return (tab->isDirty() ? QStringLiteral("• ") : QString()) + tab->file.name + QStringLiteral(" — ") + product;
+    return (tab->isDirty() ? QStringLiteral("• ") : QString()) + shownTabName(m_s.workspace, m_s.workspace.activeIndex())
+           + QStringLiteral(" — ") + product;
 }
 
 } // namespace ombrel::files

@@ -2,15 +2,20 @@
 // Tabs to files and back: new, open (dialog, handed-over paths), save and save
 // as with versions, closing a tab or the window with unsaved work, the recent
 // files list and the drafts of unsaved work.
+#include "app/files/DraftStore.h"
 #include "files/Drafts.h"
 #include "files/FS.h"
 #include "files/RecentFiles.h"
 #include "script/ScriptText.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace ombrel::editor {
 class Workspace;
@@ -105,16 +110,37 @@ public:
     // unsaved. `closeNow` runs when the window may close.
     bool closeRequest(std::function<void()> closeNow);
 
+    // This run's drafts, rewritten from the tabs dirty now; the user is told
+    // once when they cannot be kept anywhere.
     void writeDrafts();
     void removeDraft(const QString &tabId);
+    // This run's drafts as kept on disk.
     QList<Draft> storedDrafts() const;
+    // At start: tells what a damaged settings store lost and whether drafts
+    // can be kept, then gives the drafts of earlier runs (see DraftStore).
+    DraftStore::LeftOver startDrafts();
+    // Later looks at a store that was held by another process at start.
+    DraftStore::LeftOver moreLeftOverDrafts();
+    // Drafts of earlier runs become tabs of this run; their old copies go
+    // once this run's list holding them is kept.
     void restoreDrafts(const QList<Draft> &drafts);
     void discardDrafts(const QList<Draft> &drafts);
+    DraftStore &draftStore() { return *m_drafts; }
 
     QString windowTitle(const QString &product);
 
+    // The user kept the tab's text over a change on disk: the change is
+    // stored as a version, and the next save writes over it without asking.
+    void keepEditorText(const QString &tabId, const PickedFile &file);
+
     // The stored text a save would write, before line ends and BOM.
     static QString storedText(editor::Tab &tab);
+    // Exactly what a save writes: the stored text in the tab's line ends and
+    // byte-order mark. Versions hold this, whoever stores them.
+    static QString savedText(editor::Tab &tab);
+    // Where the tab's open and save dialogs start: the folder of its file,
+    // or of the file it came from; empty for a script of no folder.
+    static QString startFolder(const editor::Tab &tab);
 
     static constexpr int draftDelayMs = 2000;
 
@@ -130,6 +156,13 @@ Q_SIGNALS:
 private:
     void openOne(const PickedFile &file);
     void writeTo(editor::Tab &tab, const QString &path, bool linkNow);
+    // A plain save of a linked tab: asks first when the file is no longer
+    // what this editor last read or wrote there.
+    void saveOverFile(editor::Tab &tab);
+    void remember(const QString &tabId, const QByteArray &bytes);
+    std::optional<PickedFile> changedOnDisk(const editor::Tab &tab) const;
+    // Stores what another program wrote as a version of the script.
+    void keepOutsideChange(const editor::Tab &tab, const PickedFile &file);
     void touchRecent(const QString &path, const QString &name);
     bool blankNewTab(editor::Tab &tab);
     void dropBlankActive();
@@ -141,7 +174,18 @@ private:
     void refuse(const QString &name, const QString &reason);
     void showWelcomeWhenEmpty();
 
+    void tellDraftsNotKept();
+
     Services m_s;
+    std::unique_ptr<DraftStore> m_drafts;
+    bool m_toldDraftsNotKept = false;
+    // What each linked tab last read from or wrote to its file.
+    struct DiskStamp {
+        qint64 size = -1;
+        QByteArray hash;
+    };
+    QHash<QString, DiskStamp> m_read;
+    QSet<QString> m_asking; // tabs whose save waits for an answer
     QTimer m_draftTimer;
     QStringList m_pending;
 };

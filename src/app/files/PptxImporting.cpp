@@ -1,6 +1,8 @@
 // A PowerPoint opened for editing becomes a new, unsaved script tab.
 #include "app/files/FileSession.h"
 
+#include "app/files/TabNames.h"
+
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 #include "exchange/pptx/PptxImport.h"
@@ -61,8 +63,8 @@ void FileSession::importPptx(const PickedFile &file)
         tiras += item.kind == script::Kind::Tira;
         hidden += item.kind == script::Kind::Hidden;
     }
-    const QString name = importedName(file.name);
     dropBlankActive();
+    const QString name = importedTabName(m_s.workspace, importedName(file.name));
     editor::NewDocOptions options;
     options.name = name;
     options.text = exchange::importScriptText(result, QDate::currentDate());

@@ -3,6 +3,8 @@
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 #include "app/files/FileSession.h"
+#include "app/files/TabNames.h"
+#include <QDir>
 
 #include <QToolButton>
 
@@ -59,7 +61,8 @@ void TabStrip::sync()
             continue;
         const int shown = int(m_indexes.size());
         m_indexes << i;
-        const QString text = (tab.isDirty() ? QStringLiteral("• ") : QString()) + tab.file.name;
+        const QString name = shownTabName(m_ws, i);
+        const QString text = (tab.isDirty() ? QStringLiteral("• ") : QString()) + name;
         if (shown < count()) {
             if (tabText(shown) != text)
                 setTabText(shown, text);
@@ -67,7 +70,7 @@ void TabStrip::sync()
             addTab(text);
             addCloseButton(shown);
         }
-        setTabToolTip(shown, tab.file.name);
+        setTabToolTip(shown, tab.handle.isEmpty() ? name : QDir::toNativeSeparators(tab.handle));
         if (i == m_ws.activeIndex())
             current = shown;
     }

@@ -28,7 +28,7 @@ const Term formatTerms[] = {
     {"#! texto", "legenda escondida: fica no ficheiro mas não entra na versão final"},
     {"[TIRA]", "slide vazio (blackout)"},
     {"**texto**", "negrito; *texto* = itálico (dentro de cada linha; \\* = asterisco). No .txt final as marcas saem"},
-    {"mover legendas", "Legenda → Mover para cima / para baixo ou ⌥↑ / ⌥↓: troca o texto da legenda com o da vizinha; "
+    {"mover legendas", "Legenda → Mover para cima / para baixo ou {Alt-Up} / {Alt-Down}: troca o texto da legenda com o da vizinha; "
                        "os números ficam no lugar. Num ficheiro com números FOCON ou com a partitura marcada, a app "
                        "avisa antes, porque o texto passa a ter outro número"},
     {"clique no nº", "na margem esquerda ou no painel da direita (ou tecla N) muda o número da legenda (o FOCON ou, com "
@@ -47,7 +47,7 @@ const Term formatTerms[] = {
 const Term tips[] = {
     {"menus", "todos os comandos estão nos menus, com os atalhos ao lado"},
     {"clique", "um clique numa legenda do preview leva o cursor até ela; no número muda o número"},
-    {"abrir", "Abrir… (Ctrl+O) ou arrastar o ficheiro para a janela; um ficheiro .ombrel aberto no gestor de ficheiros "
+    {"abrir", "Abrir… ({Mod-O}) ou arrastar o ficheiro para a janela; um ficheiro .ombrel aberto no gestor de ficheiros "
               "vai para esta janela"},
     {"só apresentar", "Apresentar ficheiro… abre um guião só para o apresentar, sem o editar"},
     {"espetáculo", "no modo apresentação, Enter mostra a legenda seguinte e B faz blackout; Esc pergunta se quer sair"},
@@ -58,7 +58,7 @@ const Term tips[] = {
     {"marcas do ensaio", "T, D, J, R e A marcam a legenda no ar; no editor, Ver → Marcas do ensaio mostra-as no lugar "
                          "do preview, encontra cada uma no texto de agora e aplica a correção com um botão"},
     {"FOCON / PowerPoint", "na consola, o modo FOCON numera como o FOCON; o modo PowerPoint conta os slides"},
-    {"painéis", "Ctrl+Alt+← / → muda de painel; Ctrl+Alt+R repõe as larguras"},
+    {"painéis", "{Mod-Alt-Left} / {Mod-Alt-Right} muda de painel; {Mod-Alt-R} repõe as larguras"},
     {"PowerPoint → .ombrel", "Importar PowerPoint… cria um guião com as legendas de um PowerPoint"},
     {"comparar com PowerPoint", "Importar e comparar PowerPoint… mostra o que mudou no PowerPoint e aplica cada mudança"},
     {"Exportar…", "versão final em texto, legendas numeradas, Word, PowerPoint ou impressão"},
@@ -70,12 +70,32 @@ const Term tips[] = {
     {"rascunho", "o trabalho por guardar fica num rascunho e volta se a app fechar sem querer"},
 };
 
-QString twoColumns(const Term *rows, int count)
+QString keysIn(const QString &shortcut, bool mac)
+{
+    return displayKeys(QString(shortcut).replace(QLatin1String("Mod-"), mac ? QStringLiteral("Cmd-") : QStringLiteral("Ctrl-")), mac);
+}
+
+// "{Alt-Up}" in a text stands for that key in the platform's notation.
+QString withKeys(const char *text, bool mac)
+{
+    QString out = QString::fromUtf8(text);
+    for (qsizetype open = out.indexOf(QLatin1Char('{')); open >= 0; open = out.indexOf(QLatin1Char('{'), open)) {
+        const qsizetype close = out.indexOf(QLatin1Char('}'), open);
+        if (close < 0)
+            break;
+        const QString keys = keysIn(out.mid(open + 1, close - open - 1), mac);
+        out.replace(open, close - open + 1, keys);
+        open += keys.size();
+    }
+    return out;
+}
+
+QString twoColumns(const Term *rows, int count, bool mac)
 {
     QString html = QStringLiteral("<table cellspacing='0' cellpadding='4'>");
     for (int i = 0; i < count; ++i)
         html += QStringLiteral("<tr><td><code>%1</code></td><td>%2</td></tr>")
-                    .arg(QString::fromUtf8(rows[i].term).toHtmlEscaped(), QString::fromUtf8(rows[i].meaning).toHtmlEscaped());
+                    .arg(QString::fromUtf8(rows[i].term).toHtmlEscaped(), withKeys(rows[i].meaning, mac).toHtmlEscaped());
     return html + QStringLiteral("</table>");
 }
 
@@ -84,8 +104,7 @@ QString keyCaps(const QString &keys, bool mac)
     QStringList caps;
     for (const QString &part : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         caps << QStringLiteral("<code>%1</code>")
-                    .arg(displayKeys(QString(part).replace(QLatin1String("Mod-"), mac ? QStringLiteral("Cmd-") : QStringLiteral("Ctrl-")), mac)
-                             .toHtmlEscaped());
+                    .arg(keysIn(part, mac).toHtmlEscaped());
     return caps.join(QLatin1Char(' '));
 }
 
@@ -162,9 +181,9 @@ DialogLayer *openText(Services &services, const QString &name, const QString &ht
 QString helpHtml(const QString &version, bool mac)
 {
     return QStringLiteral("<h2>Ombrel Vadoduzi · Ajuda</h2><p>Versão %1 · Ombrel</p>").arg(version.toHtmlEscaped())
-           + QStringLiteral("<h2>Formato do ficheiro</h2>") + twoColumns(formatTerms, int(std::size(formatTerms)))
+           + QStringLiteral("<h2>Formato do ficheiro</h2>") + twoColumns(formatTerms, int(std::size(formatTerms)), mac)
            + QStringLiteral("<h2>Atalhos</h2>") + shortcutCards(mac) + QStringLiteral("<h2>Dicas</h2>")
-           + twoColumns(tips, int(std::size(tips)));
+           + twoColumns(tips, int(std::size(tips)), mac);
 }
 
 QString changelogHtml(const QList<ChangelogVersion> &versions)

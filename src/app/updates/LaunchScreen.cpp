@@ -112,7 +112,12 @@ void LaunchScreen::open()
         if (m_continue->isVisible() && m_continue->isEnabled())
             m_continue->click();
     });
-    m_continue = m_layer->addButton(QStringLiteral("Continuar"), false, [this] { close(0); });
+    m_continue = m_layer->addButton(QStringLiteral("Continuar"), false, [this] {
+        if (m_installing)
+            cancelInstall();
+        else
+            close(0);
+    });
     m_install = m_layer->addButton(QStringLiteral("Atualizar e reiniciar"), true, [this] { install(); });
     m_install->hide();
     m_continue->setFocus();
@@ -130,6 +135,7 @@ void LaunchScreen::check()
         if (m_answered || m_closing)
             return;
         m_answered = true;
+        m_parts.updater.cancel();
         setLine(m_checking, QStringLiteral("Sem resposta do servidor de atualizações: continua sem atualizar"),
                 Mark::Warning);
         close(1500);
@@ -182,9 +188,14 @@ void LaunchScreen::install()
     if (!m_update)
         return;
     m_install->setEnabled(false);
-    m_continue->hide();
+    // A download that crawls must never hold the screen: Esc and this button
+    // stop it, and the program goes on in the version it is.
+    m_installing = true;
+    m_continue->setText(QStringLiteral("Cancelar"));
+    m_continue->setFocus();
     m_bar->show();
     QLabel *line = addLine(QStringLiteral("A descarregar a atualização…"), Mark::Running);
+    m_installLine = line;
     m_parts.services.log.logger(LogChannel::Update).info(QStringLiteral("A instalar a versão ") + m_update->version);
     m_parts.updater.install(
         *m_update,
@@ -197,6 +208,7 @@ void LaunchScreen::install()
                 m_bar->setValue(100);
         },
         [this, line](Status installed) {
+            m_installing = false;
             if (installed) {
                 setLine(line, QStringLiteral("A reiniciar…"), Mark::Done);
                 if (m_parts.restart)
@@ -212,11 +224,30 @@ void LaunchScreen::install()
         });
 }
 
+void LaunchScreen::cancelInstall()
+{
+    if (!m_installing)
+        return;
+    m_installing = false;
+    m_parts.updater.cancel();
+    if (m_installLine)
+        setLine(m_installLine,
+                QStringLiteral("Atualização cancelada: continua na versão ") + m_parts.updater.source().version,
+                Mark::Warning);
+    m_bar->hide();
+    m_install->hide();
+    m_continue->setText(QStringLiteral("Continuar"));
+    m_continue->setFocus();
+}
+
 void LaunchScreen::close(int waitMs)
 {
     if (m_closing || !m_layer)
         return;
     m_closing = true;
+    // A check still under way is of no use once the screen goes.
+    if (!m_answered)
+        m_parts.updater.cancel();
     const int wait = waitMs > 0 ? std::max<int>(waitMs, shownAtLeastMs - int(m_shown.elapsed())) : 0;
     QTimer::singleShot(wait, this, [this] {
         if (!m_layer)

@@ -65,6 +65,7 @@ private:
     void answered(const QString &error, const UpdateFound *update);
     void close(int waitMs);
     void install();
+    void cancelInstall();
 
     Parts m_parts;
     QPointer<DialogLayer> m_layer;
@@ -81,6 +82,8 @@ private:
     bool m_closing = false;
     bool m_answered = false;
     bool m_asked = false;
+    bool m_installing = false;
+    QPointer<QLabel> m_installLine;
 };
 
 } // namespace ombrel::app

@@ -2,6 +2,7 @@
 
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
+#include "services/update/UpdateManifest.h"
 #include "services/update/Updater.h"
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/Services.h"
@@ -24,26 +25,45 @@ QString UpdateCommands::unsavedMessage(const QStringList &names)
 
 void UpdateCommands::check(bool quiet)
 {
-    if (m_running)
+    if (m_running) {
+        // A second request is the way out of one that takes long.
+        if (!quiet)
+            askToStop();
         return;
+    }
     m_running = true;
     Services &s = m_parts.services;
+    if (!quiet)
+        s.status.show(QStringLiteral("A procurar atualizações…"));
     const QString running = m_parts.updater.source().version;
     m_parts.updater.check([this, quiet, running, &s](Result<std::optional<UpdateFound>> answer) {
         m_running = false;
         if (!answer) {
-            const bool server = serverHasNothing(answer.error());
+            const CheckFailure kind = checkFailureKind(answer.error());
             s.log.logger(LogChannel::Update)
-                .warn(server ? QStringLiteral("Atualizações: o servidor não tem informação sobre versões novas")
-                             : QStringLiteral("Atualizações: não foi possível ver se há versão nova (sem internet?)"),
+                .warn(kind == CheckFailure::NothingThere
+                          ? QStringLiteral("Atualizações: o servidor não tem informação sobre versões novas")
+                      : kind == CheckFailure::BadAnswer
+                          ? QStringLiteral("Atualizações: o servidor de atualizações deu uma resposta errada")
+                          : QStringLiteral("Atualizações: não foi possível ver se há versão nova (sem internet?)"),
                       answer.error());
             if (quiet)
                 return;
-            s.dialogs.alert(server ? QStringLiteral("Não foi possível ver se há atualizações: o servidor de atualizações "
-                                                    "não tem informação sobre versões novas neste momento.\n\nTente mais tarde.")
-                                   : QStringLiteral("Não foi possível ver se há atualizações.\n\nConfirme a ligação à "
-                                                    "internet e tente de novo.\n\n(")
-                                         + answer.error() + QLatin1Char(')'));
+            switch (kind) {
+            case CheckFailure::NothingThere:
+                s.dialogs.alert(QStringLiteral("Não foi possível ver se há atualizações: o servidor de atualizações "
+                                               "não tem informação sobre versões novas neste momento.\n\nTente mais tarde."));
+                break;
+            case CheckFailure::BadAnswer:
+                s.dialogs.alert(QStringLiteral("Não foi possível ver se há atualizações: ") + checkFailureReason(answer.error())
+                                + QStringLiteral(".\n\nTente mais tarde."));
+                break;
+            case CheckFailure::NoConnection:
+                s.dialogs.alert(QStringLiteral("Não foi possível ver se há atualizações.\n\nConfirme a ligação à "
+                                               "internet e tente de novo.\n\n(")
+                                + answer.error() + QLatin1Char(')'));
+                break;
+            }
             return;
         }
         if (!answer.value()) {
@@ -52,6 +72,33 @@ void UpdateCommands::check(bool quiet)
             return;
         }
         offer(*answer.value());
+    });
+}
+
+void UpdateCommands::askToStop()
+{
+    if (m_asking)
+        return;
+    m_asking = true;
+    const bool installing = m_installing;
+    ConfirmOptions options;
+    options.title = QStringLiteral("Atualizações");
+    options.okText = installing ? QStringLiteral("Cancelar a atualização") : QStringLiteral("Parar a procura");
+    options.cancelText = QStringLiteral("Continuar à espera");
+    const QString question = installing ? QStringLiteral("A atualização ainda está a descarregar.")
+                                        : QStringLiteral("Ainda se está a procurar atualizações.");
+    m_parts.services.dialogs.confirm(question, options).then(this, [this, installing](bool stop) {
+        m_asking = false;
+        // The answer may have come while the question was open.
+        if (!stop || !m_running || m_installing != installing)
+            return;
+        m_parts.updater.cancel();
+        m_running = false;
+        m_installing = false;
+        m_parts.services.log.logger(LogChannel::Update)
+            .info(installing ? QStringLiteral("Atualização cancelada") : QStringLiteral("Procura de atualizações cancelada"));
+        m_parts.services.status.show(installing ? QStringLiteral("Atualização cancelada")
+                                                : QStringLiteral("Procura de atualizações cancelada"));
     });
 }
 
@@ -91,10 +138,12 @@ void UpdateCommands::install(const UpdateFound &update)
     Services &s = m_parts.services;
     s.log.logger(LogChannel::Update).info(QStringLiteral("A instalar a versão ") + update.version);
     m_running = true;
+    m_installing = true;
     m_parts.updater.install(
         update, [&s](const QString &text) { s.status.show(text); },
         [this, &s](Status installed) {
             m_running = false;
+            m_installing = false;
             if (!installed) {
                 s.log.logger(LogChannel::Update).error(QStringLiteral("Não foi possível instalar a atualização"),
                                                        installed.error());

@@ -31,7 +31,8 @@ public:
     };
     explicit UpdateCommands(Parts parts, QObject *parent = nullptr);
 
-    // `quiet`: no dialog unless a newer version exists.
+    // `quiet`: no dialog unless a newer version exists. Asked again while a
+    // check or a download runs, it offers to stop it.
     void check(bool quiet = false);
     bool running() const { return m_running; }
 
@@ -42,9 +43,12 @@ private:
     bool isPackaged() const { return m_parts.packaged && m_parts.packaged(); }
     void offer(const UpdateFound &update);
     void install(const UpdateFound &update);
+    void askToStop();
 
     Parts m_parts;
     bool m_running = false;
+    bool m_installing = false;
+    bool m_asking = false;
 };
 
 } // namespace ombrel::app

@@ -1,22 +1,19 @@
 #include "editor/actions/KeyTable.h"
 
+#include "services/KeyNotation.h"
+
 #include <QKeySequence>
 
 namespace ombrel::editor {
 
 namespace {
 
-#ifdef Q_OS_MACOS
-const char *redoKeys = "⌘⇧Z";
-const char *lastTab = "⌘9";
-const char *lastSurtitle = "⌘↓";
-const char *paneRightKeys = "⌘⌥→";
-#else
-const char *redoKeys = "Ctrl+Y";
-const char *lastTab = "Ctrl+9";
-const char *lastSurtitle = "Ctrl+↓";
-const char *paneRightKeys = "Ctrl+Alt+→";
-#endif
+// Keys named inside a description, in the notation of the keys column.
+QString keysNamed(const char *shortcut)
+{
+    return app::shownKeys(QString::fromUtf8(shortcut).replace(QLatin1String("Mod-"),
+                                                              app::runningOnMac ? QStringLiteral("Cmd-") : QStringLiteral("Ctrl-")));
+}
 
 QList<ShortcutRow> build()
 {
@@ -40,33 +37,31 @@ QList<ShortcutRow> build()
         {s("Mod-Enter"), s("nova legenda (divide no cursor)"), w, s("split")},
         {s("Mod-B"), s("negrito (**texto**)"), w, s("bold")},
         {s("Mod-I"), s("itálico (*texto*)"), w, s("italic")},
-        {s("Mod-Z"), s("desfazer (") + s(redoKeys) + s(" refazer)"), w},
+        {s("Mod-Z"), s("desfazer (") + keysNamed(app::runningOnMac ? "Mod-Shift-Z" : "Ctrl-Y") + s(" refazer)"), w},
         {s("Mod-F"), s("procurar e substituir"), w, s("find")},
-        {s("Tab"), s("no cabeçalho: campo seguinte (Shift+Tab anterior); do último, vai para a primeira legenda"), w},
+        {s("Tab"), s("no cabeçalho: campo seguinte (") + keysNamed("Shift-Tab") + s(" anterior); do último, vai para a primeira legenda"), w},
         {s("Mod-R"), s("inserir [TIRA] a seguir"), v, s("tira")},
         {s("Mod-E"), s("esconder / mostrar legenda (e passa à seguinte)"), v, s("hide")},
         {s("Mod-K"), s("adicionar nota à legenda"), v, s("note")},
         {s("Mod-U"), s("unir com a legenda seguinte"), v, s("join")},
-        {s("Alt-Up"), s("mover legenda para cima (Alt-↓ para baixo): troca o texto com a vizinha e os números ficam no lugar "
+        {s("Alt-Up"), s("mover legenda para cima (") + keysNamed("Alt-Down") + s(" para baixo): troca o texto com a vizinha e os números ficam no lugar "
                         "(com numeração gravada, avisa antes)"), v},
         {s("Alt-Down"), {}, v, s("moveDown")},
         {s("Mod-Backspace"), s("apagar a linha (numa TIRA, retira a TIRA)"), v, s("deleteLine")},
         {s("Mod-L"), s("ir para a legenda nº (na numeração em uso)…"), n, s("goto")},
-        {s("Mod-1"), s("ir para o separador 1 a 8 (") + s(lastTab) + s(" = último)"), n},
-#ifdef Q_OS_MACOS
-        {s("Ctrl-Tab"), s("separador seguinte (Ctrl+Shift+Tab anterior; também ⌘⇧] / ⌘⇧[)"), n},
-#else
-        {s("Ctrl-Tab"), s("separador seguinte (Ctrl+Shift+Tab anterior)"), n},
-#endif
-        {s("Mod-Up"), s("ir para a primeira legenda (") + s(lastSurtitle) + s(" última)"), n, s("firstSurtitle")},
+        {s("Mod-1"), s("ir para o separador 1 a 8 (") + keysNamed("Mod-9") + s(" = último)"), n},
+        {s("Ctrl-Tab"), s("separador seguinte (Ctrl+Shift+Tab anterior")
+                            + (app::runningOnMac ? s("; também ") + keysNamed("Mod-Shift-]") + s(" / ") + keysNamed("Mod-Shift-[") : QString())
+                            + s(")"), n},
+        {s("Mod-Up"), s("ir para a primeira legenda (") + keysNamed("Mod-Down") + s(" última)"), n, s("firstSurtitle")},
         {s("Mod-Down"), {}, n, s("lastSurtitle")},
-        {s("F8"), s("próximo aviso (Shift-F8 anterior)"), n, s("nextWarn")},
+        {s("F8"), s("próximo aviso (") + keysNamed("Shift-F8") + s(" anterior)"), n, s("nextWarn")},
         {s("Shift-F8"), {}, n, s("prevWarn")},
         {s("↑ ↓ Enter"), s("no preview: legenda anterior / seguinte"), n},
         {s("N"), s("no preview: mudar o número da legenda"), n},
         {s("F2"), s("no preview: editar a legenda no editor (Esc volta ao editor)"), n},
         {s("Mod-C"), s("no preview: copiar a legenda ativa"), n},
-        {s("Mod-Alt-Left"), s("painel à esquerda (") + s(paneRightKeys) + s(" à direita)"), p, s("paneLeft")},
+        {s("Mod-Alt-Left"), s("painel à esquerda (") + keysNamed("Mod-Alt-Right") + s(" à direita)"), p, s("paneLeft")},
         {s("Mod-Alt-Right"), {}, p, s("paneRight")},
         {s("Mod-Alt-P"), s("mostrar / esconder o preview"), p, s("preview")},
         {s("Mod-Alt-R"), s("repor os painéis (editor e preview com a mesma largura)"), p, s("resetPanes")},

@@ -1,5 +1,7 @@
 #include "editor/pptxcompare/PptxPanel.h"
 
+#include "services/KeyNotation.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,7 +31,8 @@ PptxPanel::PptxPanel(QWidget *parent) : QWidget(parent)
     head->addStretch();
     m_applyAll = new QPushButton(QStringLiteral("Aplicar todas"), this);
     m_applyAll->setObjectName(QStringLiteral("cmpApplyAll"));
-    m_applyAll->setToolTip(QStringLiteral("Aplicar todas as diferenças (desfaz-se com ⌘Z)"));
+    m_applyAll->setToolTip(QStringLiteral("Aplicar todas as diferenças (desfaz-se com ") + app::shownAccelerator(QStringLiteral("CmdOrCtrl+Z"))
+                            + QLatin1Char(')'));
     connect(m_applyAll, &QPushButton::clicked, this, &PptxPanel::applyAll);
     head->addWidget(m_applyAll);
     auto *close = new QPushButton(QStringLiteral("✕"), this);

@@ -57,6 +57,7 @@ public:
     int activeIndex() const { return m_active; }
     Tab *active() { return m_active >= 0 ? m_tabs[std::size_t(m_active)].get() : nullptr; }
     Tab &tab(int index) { return *m_tabs[std::size_t(index)]; }
+    const Tab &tab(int index) const { return *m_tabs[std::size_t(index)]; }
     // A real script is open (not the welcome placeholder).
     bool scriptOpen() { return active() && !active()->welcome; }
 

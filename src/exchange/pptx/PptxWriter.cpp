@@ -6,10 +6,13 @@
 #include "exchange/package/PackageWriter.h"
 #include "exchange/package/Relationships.h"
 #include "exchange/package/RelationshipsXml.h"
+#include "files/FileErrors.h"
 #include "script/Whitespace.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QSet>
+#include <cerrno>
 
 namespace ombrel::exchange {
 
@@ -174,8 +177,13 @@ Result<int> writePptx(const QList<SlideItem> &items, const QStringList &coverLin
 {
     PackageWriter package;
     const Result<int> slides = fillPackage(package, items, coverLines, options);
-    if (slides && !package.zipTo(device, options.stamp))
-        return fail(device.errorString());
+    errno = 0;
+    if (slides && !package.zipTo(device, options.stamp)) {
+        const int code = errno;
+        if (const auto *file = qobject_cast<const QFileDevice *>(&device))
+            return fail(files::fileFailure(file->fileName(), files::deviceReason(file->error(), code)));
+        return fail(QStringLiteral("não foi possível gravar a apresentação"));
+    }
     return slides;
 }
 

@@ -1,6 +1,8 @@
 #include "files/dialogs/NativeFileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace ombrel::files {
 
@@ -25,22 +27,28 @@ QString NativeFileDialogs::nameFilters(const QList<FileFilter> &filters)
     return lines.join(QStringLiteral(";;"));
 }
 
+QString NativeFileDialogs::folder() const
+{
+    return m_folder ? m_folder() : QString();
+}
+
 QStringList NativeFileDialogs::openFiles(const QList<FileFilter> &filters)
 {
-    return QFileDialog::getOpenFileNames(m_parent, QString(), QString(), nameFilters(filters));
+    return QFileDialog::getOpenFileNames(m_parent, QString(), folder(), nameFilters(filters));
 }
 
 std::optional<QString> NativeFileDialogs::openFile(const FileFilter &filter)
 {
-    return chosen(QFileDialog::getOpenFileName(m_parent, QString(), QString(),
+    return chosen(QFileDialog::getOpenFileName(m_parent, QString(), folder(),
                                                nameFilters({filter})));
 }
 
 std::optional<QString> NativeFileDialogs::saveFile(const QString &proposal,
                                                    const FileFilter &filter)
 {
-    return chosen(QFileDialog::getSaveFileName(m_parent, QString(), proposal,
-                                               nameFilters({filter})));
+    const QString in = folder();
+    const QString start = in.isEmpty() || QFileInfo(proposal).isAbsolute() ? proposal : QDir(in).filePath(proposal);
+    return chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, nameFilters({filter})));
 }
 
 } // namespace ombrel::files

@@ -35,6 +35,13 @@ QLabel *named(const char *name, QWidget *parent, const QString &text = {})
 
 const QString bigNumber = QStringLiteral("color: %1; font-family: 'JetBrains Mono'; font-size: 44px; font-weight: 700;");
 
+QFont boldLetter(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
 QString modeName(ConsoleMode mode)
 {
     return mode == ConsoleMode::Ppt ? QStringLiteral("PowerPoint") : QStringLiteral("FOCON");
@@ -86,14 +93,16 @@ void ConsoleView::build()
     column->setSpacing(10);
 
     auto *header = new QHBoxLayout;
+    // Letters set as fonts, not style sheets: a style sheet fixes a label's
+    // colours when it is applied, and a theme change would not reach them.
     auto *title = named("cTitle", this, QStringLiteral("Apresentação"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    title->setFont(boldLetter(title->font(), 16));
     m_outputLabel = named("cOutput", this);
     m_state = named("cState", this);
     m_testLabel = named("cTest", this, QStringLiteral("Modo testes"));
     m_testLabel->hide();
     m_configTag = named("cConfigTag", this, QStringLiteral("CONFIGURAÇÃO"));
-    m_configTag->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 13px;"));
+    m_configTag->setFont(boldLetter(m_configTag->font(), 13));
     m_configTag->hide();
     m_focon = new QToolButton(this);
     m_ppt = new QToolButton(this);
@@ -314,11 +323,16 @@ void ConsoleView::setConfig(bool on)
     }
 }
 
+void ConsoleView::setTitle(const QString &title)
+{
+    if (QLabel *header = label("cTitle"))
+        header->setText(title);
+}
+
 void ConsoleView::setReduced(const QString &title)
 {
     m_reduced = true;
-    if (QLabel *header = label("cTitle"))
-        header->setText(title);
+    setTitle(title);
     for (QWidget *w : std::initializer_list<QWidget *>{m_focon, m_ppt, m_state, m_testLabel, m_bar, m_progress})
         w->hide();
 }

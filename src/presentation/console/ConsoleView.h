@@ -74,6 +74,8 @@ public:
     void setConfig(bool on);
     bool config() const { return m_config; }
     void setSample(const TextBlock &sample);
+    // The header's title: "Apresentação" unless the presentation is something else.
+    void setTitle(const QString &title);
     // The configuration tool's console: `title` in the header, no mode
     // switch, state, test-mode label or progress.
     void setReduced(const QString &title);

@@ -5,18 +5,27 @@
 #include "script/Markup.h"
 
 #include <QDateTime>
-#include <QFontMetrics>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 namespace ombrel::presentation {
 
 namespace {
 
 constexpr int stepRole = Qt::UserRole + 1;
-constexpr int rowHeight = 30;
+// Room kept free at the row's right end, so that a cut never touches the edge.
+constexpr int rowEndPadding = 6;
+
+int rowHeightFor(const QFont &font)
+{
+    return std::max(30, int(std::ceil(QFontMetricsF(font).height())) + 14);
+}
 
 QString fitTip(Fit fit)
 {
@@ -37,6 +46,14 @@ struct Piece {
     QColor colour;
     bool cap = false;
     QString tip;
+    bool note = false;
+};
+
+struct PlacedPiece {
+    qsizetype piece;
+    QString shown; // the text, or its start and "…"
+    double x;
+    double width;
 };
 
 QList<Piece> pieces(const ConsoleModel &m, const QList<Fit> &verdicts, int i, const ConsoleColours &c, bool dim)
@@ -63,8 +80,65 @@ QList<Piece> pieces(const ConsoleModel &m, const QList<Fit> &verdicts, int i, co
                                  .arg(QDateTime::fromMSecsSinceEpoch(mark.at).toString(QStringLiteral("HH:mm")), t->key)};
     }
     for (const QString &note : s.notes)
-        out << Piece{QStringLiteral("# ") + note, c.note, false, {}};
+        out << Piece{QStringLiteral("# ") + note, c.note, false, {}, true};
     return out;
+}
+
+constexpr double pieceGap = 12;
+constexpr double capPadding = 10;
+
+// The pieces of a row placed left to right from `left`, cut only where the
+// row is wider than the list. When it is, the text gives way first (down to
+// two fifths of the row), so that a verdict, an error or a mark still shows;
+// the notes come last and are cut at the edge.
+QList<PlacedPiece> place(const QList<Piece> &parts, const QFontMetricsF &fm, double left, double right)
+{
+    QList<double> natural;
+    double total = 0;
+    for (const Piece &piece : parts) {
+        natural << fm.horizontalAdvance(piece.text) + (piece.cap ? capPadding : 0);
+        total += natural.last() + (natural.size() > 1 ? pieceGap : 0);
+    }
+    const double room = right - left;
+    double textRoom = room;
+    if (total > room && parts.size() > 1) {
+        double flags = 0;
+        for (qsizetype k = 1; k < parts.size() && !parts[k].note; ++k)
+            flags += pieceGap + natural[k];
+        textRoom = std::max(room - flags, std::min(natural[0], room * 2 / 5));
+    }
+    QList<PlacedPiece> out;
+    double x = left;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const Piece &piece = parts[k];
+        const double space = std::min(k == 0 ? textRoom : room, right - x);
+        if (natural[k] <= space) {
+            out << PlacedPiece{k, piece.text, x, natural[k]};
+        } else {
+            // A key cap is whole or not at all, and an ellipsis alone tells nothing.
+            const QString shown = piece.cap ? QString() : fm.elidedText(piece.text, Qt::ElideRight, space);
+            if (shown.size() < 2)
+                break;
+            out << PlacedPiece{k, shown, x, fm.horizontalAdvance(shown)};
+        }
+        x = out.last().x + out.last().width + pieceGap;
+    }
+    return out;
+}
+
+QFont numberFontOf(const QFont &rowFont, bool bold)
+{
+    QFont f(QStringLiteral("JetBrains Mono"));
+    f.setPixelSize(rowFont.pixelSize() > 0 ? rowFont.pixelSize() : QFontInfo(rowFont).pixelSize());
+    f.setBold(bold);
+    return f;
+}
+
+// Wide enough for a five-digit number in the number letter.
+int numberColumn(const QFont &rowFont)
+{
+    const QFontMetricsF fm(numberFontOf(rowFont, true));
+    return std::max(56, int(std::ceil(fm.horizontalAdvance(QStringLiteral("00000")))));
 }
 
 class StepDelegate : public QStyledItemDelegate {
@@ -73,7 +147,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
-        return QSize(option.rect.width(), rowHeight);
+        return QSize(option.rect.width(), rowHeightFor(option.font));
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -95,36 +169,29 @@ public:
             p->fillRect(QRect(r.left(), r.top(), 4, r.height()), live ? (m->black() ? c.black : c.air) : c.acc);
         }
         const bool dim = m->live() >= 0 && i < m->live();
-        QFont numberFont(QStringLiteral("JetBrains Mono"));
-        numberFont.setPixelSize(14);
-        numberFont.setBold(live || cue);
+        const QFont numberFont = numberFontOf(option.font, live || cue);
         p->setFont(numberFont);
         p->setPen(live ? (m->black() ? c.black : c.air) : cue ? c.acc : dim ? c.mut : c.fg);
-        p->drawText(QRect(r.left() + 8, r.top(), 56, r.height()), Qt::AlignRight | Qt::AlignVCenter, m->displayNumber(i));
-        QFont f = option.font;
-        f.setPixelSize(14);
-        p->setFont(f);
-        const QFontMetrics fm(f);
-        int x = r.left() + 76;
+        const int numberWidth = numberColumn(option.font);
+        p->drawText(QRect(r.left() + 8, r.top(), numberWidth, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                    m->displayNumber(i));
+        p->setFont(option.font);
+        // Measured on the device drawn on, in fractions of a pixel, so that
+        // what is measured to fit is drawn whole.
+        const QFontMetricsF fm(option.font, p->device());
+        const double baseline = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
         const QList<Piece> parts = pieces(*m, m_list->verdicts(), i, c, dim);
-        for (qsizetype k = 0; k < parts.size(); ++k) {
-            const Piece &piece = parts[k];
-            if (x >= r.right())
-                break;
-            // The text leaves room for what follows it: a verdict or an error must show.
-            const int room = k == 0 && parts.size() > 1 ? (r.right() - x) * 3 / 5 : r.right() - x;
-            const int w = std::min(fm.horizontalAdvance(piece.text) + (piece.cap ? 10 : 0), room);
+        const double left = r.left() + 8 + numberWidth + 12;
+        for (const PlacedPiece &placed : place(parts, fm, left, r.right() - rowEndPadding)) {
+            const Piece &piece = parts[placed.piece];
+            p->setPen(QPen(piece.colour, 1));
             if (piece.cap) {
-                p->setPen(QPen(piece.colour, 1));
                 p->setBrush(Qt::NoBrush);
-                p->drawRoundedRect(QRect(x, r.top() + 6, w, r.height() - 12), 3, 3);
-                p->drawText(QRect(x, r.top(), w, r.height()), Qt::AlignCenter, piece.text);
+                p->drawRoundedRect(QRectF(placed.x, r.top() + 6, placed.width, r.height() - 12), 3, 3);
+                p->drawText(QPointF(placed.x + capPadding / 2, baseline), placed.shown);
             } else {
-                p->setPen(piece.colour);
-                p->drawText(QRect(x, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                            fm.elidedText(piece.text, Qt::ElideRight, w));
+                p->drawText(QPointF(placed.x, baseline), placed.shown);
             }
-            x += w + 12;
         }
         p->setPen(c.line);
         p->drawLine(r.bottomLeft(), r.bottomRight());
@@ -148,6 +215,10 @@ QString stepPlainText(const QStringList &lines)
 StepList::StepList(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("steps"));
+    // The rows' letter; a list given another size lays its rows out for it.
+    QFont rows = font();
+    rows.setPixelSize(14);
+    setFont(rows);
     setAccessibleName(QStringLiteral("Lista de legendas"));
     setItemDelegate(new StepDelegate(this));
     setUniformItemSizes(true);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <QPaintEvent>
 #include <QTimer>
 
 namespace ombrel::presentation {
@@ -63,17 +64,18 @@ void ProjectionView::markOverflow()
         m_box.markOverflow(boxRect());
 }
 
-void ProjectionView::paintEvent(QPaintEvent *)
+void ProjectionView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (!m_hasPicture) {
         painter.fillRect(rect(), m_background);
         return;
     }
-    // The box paints its own ground; only the bands beside it are filled here.
-    const QRegion bands = QRegion(rect()).subtracted(QRegion(boxRect().toAlignedRect()));
-    for (const QRect &band : bands)
-        painter.fillRect(band, m_background);
+    // The ground first, under the box too: the box's smoothed edges (and a
+    // bottom edge a hair short of the last pixel) blend with what lies under
+    // them, and an earlier picture there, such as the test grid's border,
+    // would stay as a faint line.
+    painter.fillRect(event->rect(), m_background);
     try {
         m_box.paint(painter, boxRect());
     } catch (const std::exception &e) {

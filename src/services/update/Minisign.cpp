@@ -74,21 +74,25 @@ Result<MinisignSignature> parseMinisignSignature(const QByteArray &text)
     return s;
 }
 
-Status verifyMinisign(const QByteArray &data, const MinisignSignature &signature, const MinisignKey &key)
+Status verifyMinisign(QByteArrayView data, const MinisignSignature &signature, const MinisignKey &key)
 {
     if (!sodiumReady())
         return fail(QStringLiteral("a biblioteca de assinaturas não arrancou"));
     if (signature.keyId != key.keyId)
         return fail(QStringLiteral("assinada com outra chave"));
     const auto *pk = reinterpret_cast<const unsigned char *>(key.key.constData());
-    QByteArray message = data;
+    // The legacy form signs the file itself, which stays where it is (a
+    // mapped file is never copied into memory).
+    QByteArray hash;
+    QByteArrayView message = data;
     if (signature.prehashed) {
-        message.resize(crypto_generichash_BYTES_MAX);
-        crypto_generichash(reinterpret_cast<unsigned char *>(message.data()), crypto_generichash_BYTES_MAX,
-                           reinterpret_cast<const unsigned char *>(data.constData()), quint64(data.size()), nullptr, 0);
+        hash.resize(crypto_generichash_BYTES_MAX);
+        crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), crypto_generichash_BYTES_MAX,
+                           reinterpret_cast<const unsigned char *>(data.data()), quint64(data.size()), nullptr, 0);
+        message = hash;
     }
     if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.signature.constData()),
-                                    reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()),
+                                    reinterpret_cast<const unsigned char *>(message.data()), quint64(message.size()),
                                     pk) != 0)
         return fail(QStringLiteral("a assinatura não confere"));
     // The trusted comment is signed together with the signature.

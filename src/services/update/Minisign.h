@@ -5,6 +5,7 @@
 #include "script/Result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace ombrel::app {
@@ -31,6 +32,6 @@ Result<MinisignSignature> parseMinisignSignature(const QByteArray &text);
 Result<QByteArray> decodeBase64Text(const QString &text);
 
 // Whether `data` is signed by `key` and the trusted comment is intact.
-Status verifyMinisign(const QByteArray &data, const MinisignSignature &signature, const MinisignKey &key);
+Status verifyMinisign(QByteArrayView data, const MinisignSignature &signature, const MinisignKey &key);
 
 } // namespace ombrel::app

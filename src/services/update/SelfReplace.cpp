@@ -15,13 +15,13 @@ QString siblingWithExtension(const QString &executable, const QString &extension
     return info.dir().filePath(base + extension);
 }
 
-Status replaceExecutable(const QString &executable, const QByteArray &bytes)
+Status replaceExecutable(const QString &executable, QByteArrayView bytes)
 {
     const QString fresh = siblingWithExtension(executable, QStringLiteral(".new"));
     const QString old = siblingWithExtension(executable, QStringLiteral(".old"));
     {
         QSaveFile out(fresh);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), bytes.size()) != bytes.size() || !out.commit())
             return fail(QStringLiteral("não foi possível gravar na pasta da app: ") + out.errorString());
     }
     QFile::setPermissions(fresh, QFile::permissions(executable) | QFile::ExeOwner | QFile::ReadOwner);

@@ -6,6 +6,7 @@
 #include "script/Result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace ombrel::app {
@@ -13,7 +14,7 @@ namespace ombrel::app {
 // "ombrel-vadoduzi" → "ombrel-vadoduzi.new"; "x.exe" → "x.new".
 QString siblingWithExtension(const QString &executable, const QString &extension);
 
-Status replaceExecutable(const QString &executable, const QByteArray &bytes);
+Status replaceExecutable(const QString &executable, QByteArrayView bytes);
 
 // The ".old" left by the last update, removed at start.
 void removeOldExecutable(const QString &executable);

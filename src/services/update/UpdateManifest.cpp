@@ -107,17 +107,67 @@ QString cleanNotes(const QString &notes)
     return out.trimmed();
 }
 
+QString httpFailureText(int status)
+{
+    return QStringLiteral("o servidor respondeu com o erro HTTP %1").arg(status);
+}
+
+QString noConnectionText(const QString &detail)
+{
+    return QStringLiteral("sem ligação: ") + detail;
+}
+
+QString timedOutText()
+{
+    return QStringLiteral("o servidor não respondeu a tempo");
+}
+
+QString tooSlowText()
+{
+    return QStringLiteral("o servidor responde devagar demais");
+}
+
+QString notAManifestText(const QString &what)
+{
+    return QStringLiteral("a resposta é %1, não uma informação de versões (not valid release JSON)").arg(what);
+}
+
+CheckFailure checkFailureKind(const QString &error)
+{
+    static const QRegularExpression nothing(QStringLiteral("\\b(404|403)\\b"));
+    if (nothing.match(error).hasMatch())
+        return CheckFailure::NothingThere;
+    // "sem ligação: …" from the client, "sem servidor de atualizações configurado".
+    if (error.startsWith(u"sem ") || error == timedOutText() || error == tooSlowText())
+        return CheckFailure::NoConnection;
+    return CheckFailure::BadAnswer;
+}
+
 bool serverHasNothing(const QString &error)
 {
-    static const QRegularExpression server(QStringLiteral("valid release JSON|status code|404|403"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return server.match(error).hasMatch();
+    return checkFailureKind(error) == CheckFailure::NothingThere;
 }
 
 QString checkFailureReason(const QString &error)
 {
-    return serverHasNothing(error) ? QStringLiteral("o servidor de atualizações não tem informação sobre versões novas")
-                                   : QStringLiteral("sem ligação ao servidor de atualizações (sem internet?)");
+    switch (checkFailureKind(error)) {
+    case CheckFailure::NothingThere:
+        return QStringLiteral("o servidor de atualizações não tem informação sobre versões novas");
+    case CheckFailure::NoConnection:
+        if (error == timedOutText())
+            return QStringLiteral("o servidor de atualizações não respondeu a tempo");
+        if (error == tooSlowText())
+            return QStringLiteral("o servidor de atualizações responde devagar demais");
+        if (!error.startsWith(u"sem ligação"))
+            return error;
+        return QStringLiteral("sem ligação ao servidor de atualizações (sem internet?)");
+    case CheckFailure::BadAnswer:
+        break;
+    }
+    // The marker the server-side patterns look for is no reading for people.
+    QString detail = error;
+    detail.remove(QStringLiteral(" (not valid release JSON)"));
+    return QStringLiteral("resposta errada do servidor de atualizações: ") + detail;
 }
 
 } // namespace ombrel::app

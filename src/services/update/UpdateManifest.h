@@ -43,7 +43,22 @@ std::optional<int> compareVersions(const QString &a, const QString &b);
 // emphasis removed.
 QString cleanNotes(const QString &notes);
 
-// Why a check failed, for people: the server has nothing, or no connection.
+// The failures the client gives, so that a server that answered badly is
+// never taken for a missing connection.
+QString httpFailureText(int status);                  // "o servidor respondeu com o erro HTTP 500"
+QString noConnectionText(const QString &detail);      // "sem ligação: " + detail
+QString timedOutText();                               // no whole answer within the time limit
+QString tooSlowText();                                // an answer that trickles
+QString notAManifestText(const QString &what);        // "a resposta é <what>, não uma informação de versões…"
+
+enum class CheckFailure {
+    NoConnection,   // nothing answered, or not in time
+    NothingThere,   // the server has no manifest here (404, 403)
+    BadAnswer,      // the server answered with something else: an error status, not a manifest, …
+};
+CheckFailure checkFailureKind(const QString &error);
+// Why a check failed, for people: no connection, the server has nothing,
+// or what was wrong with what it answered.
 QString checkFailureReason(const QString &error);
 bool serverHasNothing(const QString &error);
 

@@ -5,8 +5,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ombrel::app {
 
@@ -15,21 +20,14 @@ DialogLayer::DialogLayer(QWidget &host, std::function<void()> onEscape)
 {
     setObjectName(QStringLiteral("dialogLayer"));
     setAttribute(Qt::WA_StyledBackground);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, 20);
-    auto *row = new QHBoxLayout;
-    outer->addStretch(2);
-    outer->addLayout(row);
-    outer->addStretch(3);
 
+    // Placed by hand rather than by a layout: a layout would centre the card
+    // again each time its content grows, moving what is under the pointer.
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setMaximumWidth(460);
     m_card->setMinimumWidth(380);
-    m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    row->addStretch(1);
-    row->addWidget(m_card);
-    row->addStretch(1);
+    m_card->installEventFilter(this);
 
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(22, 20, 22, 18);
@@ -78,6 +76,21 @@ QPushButton *DialogLayer::addButton(const QString &text, bool primary, std::func
     return button;
 }
 
+QPushButton *DialogLayer::mainButton() const
+{
+    QPushButton *primary = nullptr;
+    for (int i = 0; i < m_buttons->count(); ++i) {
+        auto *button = qobject_cast<QPushButton *>(m_buttons->itemAt(i)->widget());
+        if (!button || !button->isVisibleTo(m_card) || !button->isEnabled())
+            continue;
+        if (button->isDefault())
+            return button;
+        if (!primary && button->property("primary").toBool())
+            primary = button;
+    }
+    return primary;
+}
+
 void DialogLayer::escape()
 {
     if (m_onEscape)
@@ -90,10 +103,68 @@ void DialogLayer::fitHost()
     raise();
 }
 
+void DialogLayer::placeCard(bool keepTop)
+{
+    const QRect area = rect().adjusted(margin, margin, -margin, -margin);
+    const int width = std::clamp(m_card->sizeHint().width(), m_card->minimumWidth(),
+                                 std::max(m_card->minimumWidth(), std::min(m_card->maximumWidth(), area.width())));
+    const int wanted = m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : m_card->sizeHint().height();
+    const int height = std::min(std::max(wanted, m_card->minimumSizeHint().height()), std::max(area.height(), 0));
+    // Two fifths of the free height above, three below; once the dialog has
+    // been seen it grows downwards from where it is, moving up only as far
+    // as it must to stay inside the window.
+    int top = keepTop && m_settled ? m_card->y() : area.top() + (area.height() - height) * 2 / 5;
+    top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - height));
+    m_card->setGeometry(area.left() + (area.width() - width) / 2, top, width, height);
+}
+
+void DialogLayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCard(false);
+}
+
+void DialogLayer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeCard(false);
+    // The content and the buttons are added right after the layer opens: the
+    // place is final once they are all in, on the next turn of the loop.
+    QTimer::singleShot(0, this, [this] {
+        placeCard(false);
+        m_settled = true;
+    });
+}
+
+bool DialogLayer::event(QEvent *event)
+{
+    // The card's own limits changed (a wider dialog): its place follows.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        placeCard(true);
+    return QWidget::event(event);
+}
+
 bool DialogLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_host && event->type() == QEvent::Resize)
         fitHost();
+    if (watched == m_card && event->type() == QEvent::ChildAdded) {
+        // The content's own layout changes (a row shown or hidden) do not
+        // always reach the card's: they are watched where they happen.
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+    }
+    if (event->type() == QEvent::LayoutRequest && (watched == m_card || watched->parent() == m_card) && isVisible()) {
+        // Once that layout has taken its new size: the card's limits (its
+        // minimum size among them) follow, then its place.
+        QMetaObject::invokeMethod(this, [this] {
+            if (QLayout *layout = m_card->layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
+            placeCard(true);
+        }, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -105,8 +176,17 @@ void DialogLayer::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A focused button answers for itself; from any other control (a
+        // choice picked with the mouse, a check box) Enter is the main button.
         if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()); button && isAncestorOf(button)) {
             button->click();
+            return;
+        }
+        // A one-line field answers Enter itself (the dialogs connect it).
+        if (qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            break;
+        if (QPushButton *main = mainButton()) {
+            main->click();
             return;
         }
         break;

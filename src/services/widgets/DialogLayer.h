@@ -28,14 +28,24 @@ public:
     QPushButton *addButton(const QString &text, bool primary, std::function<void()> onClick);
 
     void escape();
+    // The button Enter presses when no button has the focus: the default
+    // one, else the one in the primary style.
+    QPushButton *mainButton() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void fitHost();
+    void placeCard(bool keepTop);
+
+    static constexpr int margin = 20;
+    bool m_settled = false;
 
     QWidget &m_host;
     QFrame *m_card;

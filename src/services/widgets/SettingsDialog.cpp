@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -21,6 +22,25 @@ namespace ombrel::app {
 namespace {
 
 int enteredFontSize(const QString &text) { return boundedFontSize(text.trimmed().toInt()); }
+
+// Left with a size out of range or no size at all (which the validator
+// holds back from editingFinished), the field shows the size OK applies.
+class ShowsApplied : public QObject {
+public:
+    explicit ShowsApplied(QLineEdit *field) : QObject(field), m_field(field) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field && event->type() == QEvent::FocusOut) {
+            const QString applies = QString::number(enteredFontSize(m_field->text()));
+            if (m_field->text() != applies)
+                m_field->setText(applies);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *m_field;
+};
 
 } // namespace
 
@@ -79,6 +99,7 @@ DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeServi
     });
     ok->setObjectName(QStringLiteral("sOk"));
     QObject::connect(font, &QLineEdit::returnPressed, ok, &QPushButton::click);
+    font->installEventFilter(new ShowsApplied(font));
     font->setFocus();
     font->selectAll();
     return *layer;

@@ -111,7 +111,7 @@ Tooltips::~Tooltips() = default;
 
 void Tooltips::setKeyHint(QWidget *control, const QString &accelerator)
 {
-    control->setProperty("tipKeys", displayAccelerator(accelerator));
+    control->setProperty("tipKeys", shownAccelerator(accelerator));
 }
 
 void Tooltips::setKind(QWidget *control, const QString &kind) { control->setProperty("tipKind", kind); }

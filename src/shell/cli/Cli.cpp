@@ -1,5 +1,7 @@
 #include "shell/cli/Cli.h"
 
+#include "shell/cli/SystemErrors.h"
+
 #include <map>
 
 namespace ombrel::cli {
@@ -31,7 +33,7 @@ bool registerSubCommand(SubCommand command)
 
 int report(Io &io, ExitCode code, const QString &message)
 {
-    io.err << "ombrel: " << message << '\n';
+    io.err << "ombrel: " << inPortuguese(message) << '\n';
     io.err.flush();
     return code;
 }

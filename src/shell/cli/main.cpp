@@ -6,8 +6,22 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// The tool's own messages are written by the commands, in Portuguese. Qt's
+// diagnostics (about a runtime folder, fonts or the display) mean nothing to
+// whoever runs a command and are not shown; only a fatal one is told.
+void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "ombrel: erro interno: %s\n", qUtf8Printable(message));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietQt);
     // Measuring surtitles needs fonts, hence a graphical application, which
     // never shows a window and so needs no display.
     const bool measuresText = argc > 1 && std::strcmp(argv[1], "check") == 0;

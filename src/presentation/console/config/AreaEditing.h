@@ -2,6 +2,7 @@
 // The surtitle area edited as a text box: dragged and resized on the live
 // preview, centred, or typed in as margins. Pure functions over Area, so
 // every limit can be checked without a window.
+#include "presentation/ProfileLimits.h"
 #include "presentation/ProjectionState.h"
 
 #include <QPointF>
@@ -10,12 +11,6 @@
 #include <optional>
 
 namespace ombrel::presentation {
-
-constexpr double sideMarginMax = 45;   // left and right, % of the width
-constexpr double heightMarginMax = 90; // top and bottom, % of the height
-constexpr double areaMinSpan = 5;      // the area stays at least this wide and high
-constexpr double sizeMinPercent = 30;
-constexpr double sizeMaxPercent = 250;
 
 // Where the pointer took the area: a side or corner resizes, inside moves.
 enum class Grip { Move, N, S, E, W, NE, NW, SE, SW };

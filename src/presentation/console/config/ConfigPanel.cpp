@@ -39,9 +39,9 @@ QLineEdit *numberField(const char *name, QWidget *parent)
     return field;
 }
 
-void setUnlessTyping(QLineEdit *field, const QString &text)
+void setUnlessTyping(QLineEdit *field, const QString &text, const QLineEdit *leaving)
 {
-    if (!field->hasFocus() && field->text() != text)
+    if ((!field->hasFocus() || field == leaving) && field->text() != text)
         field->setText(text);
 }
 
@@ -52,22 +52,6 @@ void pick(QComboBox *box, int index)
 }
 
 } // namespace
-
-QString letterDisplayName(const QString &key)
-{
-    if (key == QLatin1String("source"))
-        return QStringLiteral("Source Sans 3");
-    if (key == QLatin1String("arial"))
-        return QStringLiteral("Arial");
-    return QStringLiteral("Atkinson Hyperlegible Next");
-}
-
-QString weightName(int weight)
-{
-    if (weight >= 600)
-        return QStringLiteral("Seminegrito");
-    return weight >= 500 ? QStringLiteral("Médio") : QStringLiteral("Normal");
-}
 
 ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockBuiltIn, ConfigPanelHooks hooks,
                          QWidget *parent)
@@ -199,6 +183,14 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     });
     connect(m_outlineStyle, &QComboBox::activated, this, [this] { applyOutline(); });
     m_column->addStretch(1);
+    // A value refused or limited ("-5", "abc", nothing) is not left on
+    // screen: leaving the field shows what is in force.
+    for (QLineEdit *field : {m_left, m_right, m_top, m_bottom, m_size, m_bg, m_fg, m_outlineColour})
+        connect(field, &QLineEdit::editingFinished, this, [this, field] {
+            m_leaving = field;
+            sync();
+            m_leaving = nullptr;
+        });
     // Screen readers (and scripted checks) find each field by its label.
     for (QFormLayout *form : findChildren<QFormLayout *>())
         for (int row = 0; row < form->rowCount(); ++row) {
@@ -238,18 +230,18 @@ void ConfigPanel::sync()
     const SurtitleLetter letter = m_profiles.letter();
     pick(m_font, std::max(0, int(fontKeys.indexOf(letter.key))));
     pick(m_weight, letter.weight >= 600 ? 2 : letter.weight >= 500 ? 1 : 0);
-    setUnlessTyping(m_left, marginText(state.area.l));
-    setUnlessTyping(m_right, marginText(state.area.r));
-    setUnlessTyping(m_top, marginText(state.area.t));
-    setUnlessTyping(m_bottom, marginText(state.area.b));
+    setUnlessTyping(m_left, marginText(state.area.l), m_leaving);
+    setUnlessTyping(m_right, marginText(state.area.r), m_leaving);
+    setUnlessTyping(m_top, marginText(state.area.t), m_leaving);
+    setUnlessTyping(m_bottom, marginText(state.area.b), m_leaving);
     pick(m_place, state.area.v == Placement::Top ? 0 : state.area.v == Placement::Bottom ? 2 : 1);
-    setUnlessTyping(m_size, QString::number(sizePercent(state.area.s)));
-    setUnlessTyping(m_bg, colourText(state.look.bg));
-    setUnlessTyping(m_fg, colourText(state.look.fg));
+    setUnlessTyping(m_size, QString::number(sizePercent(state.area.s)), m_leaving);
+    setUnlessTyping(m_bg, colourText(state.look.bg), m_leaving);
+    setUnlessTyping(m_fg, colourText(state.look.fg), m_leaving);
     pick(m_shadow, std::clamp(state.look.shadow, 0, 2));
     m_grid->setChecked(state.test);
     m_debug->setChecked(state.debug);
-    setUnlessTyping(m_outlineColour, colourText(state.outline.color));
+    setUnlessTyping(m_outlineColour, colourText(state.outline.color), m_leaving);
     if (!m_outlineWidth->hasFocus())
         m_outlineWidth->setValue(state.outline.width);
     pick(m_outlineStyle, state.outline.style == LineStyle::Dotted ? 1 : state.outline.style == LineStyle::Solid ? 2 : 0);

@@ -52,6 +52,9 @@ private:
     bool m_lockBuiltIn;
     bool m_locked = false;
     bool m_syncing = false;
+    // The field being left: it shows the value in force even though it
+    // may still hold the focus (Enter).
+    QLineEdit *m_leaving = nullptr;
     QVBoxLayout *m_column = nullptr;
     QComboBox *m_font = nullptr;
     QComboBox *m_weight = nullptr;
@@ -71,10 +74,5 @@ private:
     QSpinBox *m_outlineWidth = nullptr;
     QComboBox *m_outlineStyle = nullptr;
 };
-
-// "Atkinson Hyperlegible Next", "Source Sans 3", "Arial" for the keys.
-QString letterDisplayName(const QString &key);
-// "Normal", "Médio", "Seminegrito" for 400, 500, 600.
-QString weightName(int weight);
 
 } // namespace ombrel::presentation

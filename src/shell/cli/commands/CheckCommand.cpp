@@ -8,6 +8,7 @@
 #include "presentation/MeasuringBox.h"
 #include "presentation/Profile.h"
 #include "presentation/ProfileFile.h"
+#include "script/BlockChecks.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 #include "script/ScriptText.h"
@@ -38,7 +39,18 @@ QList<int> fileLines(const QString &stored, const QString &metaRaw)
     return map;
 }
 
-Result<Json> profileFrom(const QString &path)
+// The editor's words point at what it draws (an asterisk underlined in red);
+// a terminal draws nothing, so the message says what is wrong in words.
+QString inTerminal(const QString &message)
+{
+    if (message == script::markupError())
+        return QStringLiteral("negrito ou itálico sem fecho (há um asterisco sem par)");
+    return message;
+}
+
+// The profile of a venue's file, with the values it had outside the panel's
+// limits told on the error stream: the check still runs on the repaired ones.
+Result<Json> profileFrom(const QString &path, Io &io)
 {
     const auto bytes = files::FS::read(path);
     if (!bytes)
@@ -46,6 +58,9 @@ Result<Json> profileFrom(const QString &path)
     const auto file = presentation::readProfileFile(bytes->bytes);
     if (!file)
         return fail(file.error());
+    for (const QString &repair : file->repairs)
+        io.err << path << QStringLiteral(": valor corrigido: ") << repair << '\n';
+    io.err.flush();
     return presentation::completeProfile(presentation::upgradeProfile(*file->profile));
 }
 
@@ -70,7 +85,7 @@ int run(const QStringList &args, Io &io)
 
     Json profile = presentation::defaultProfile();
     if (!profilePath.isEmpty()) {
-        auto read = profileFrom(profilePath);
+        auto read = profileFrom(profilePath, io);
         if (!read)
             return report(io, Failed, profilePath + QStringLiteral(": ") + read.error());
         profile = std::move(read).value();
@@ -107,7 +122,7 @@ int run(const QStringList &args, Io &io)
         const QString number = block.kind == script::Kind::Note ? QStringLiteral("–")
                                                                  : script::displayNumber(block, mode);
         for (const QString &message : block.warn)
-            io.out << scriptPath << ':' << line << ": " << number << ": " << message << '\n';
+            io.out << scriptPath << ':' << line << ": " << number << ": " << inTerminal(message) << '\n';
     }
     io.out.flush();
     return errors ? Failed : Ok;

@@ -63,7 +63,7 @@ QString readArguments(const QStringList &args, Options &o)
         }
     }
     if (o.format == Format::None || o.input.isEmpty() || o.output.isEmpty())
-        return QStringLiteral("uso: ombrel export --pptx|--final|--numbered|--docx FICHEIRO -o SAIDA");
+        return QStringLiteral("uso: ombrel export --pptx|--final|--numbered|--docx FICHEIRO -o SAÍDA");
     if (!o.model.isEmpty() && o.format != Format::Pptx)
         return QStringLiteral("--model só serve para --pptx");
     return {};
@@ -158,7 +158,7 @@ int run(const QStringList &args, Io &io)
 
 const bool registered = cli::registerSubCommand(
     {QStringLiteral("export"),
-     QStringLiteral("export --pptx|--final|--numbered|--docx FICHEIRO -o SAIDA"),
+     QStringLiteral("export --pptx|--final|--numbered|--docx FICHEIRO -o SAÍDA"),
      QStringLiteral("exporta o guião (--focon, --hidden, --focon-notes, --model M.pptx, --with-tira)"), run});
 
 } // namespace

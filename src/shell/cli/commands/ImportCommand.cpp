@@ -27,7 +27,7 @@ int run(const QStringList &args, Io &io)
             return cli::report(io, cli::Usage, QStringLiteral("argumento inesperado: ") + args[i]);
     }
     if (input.isEmpty() || output.isEmpty())
-        return cli::report(io, cli::Usage, QStringLiteral("uso: ombrel import PPTX -o SAIDA.ombrel"));
+        return cli::report(io, cli::Usage, QStringLiteral("uso: ombrel import PPTX -o SAÍDA.ombrel"));
 
     const QString name = QFileInfo(input).fileName();
     QFile in(input);
@@ -55,7 +55,7 @@ int run(const QStringList &args, Io &io)
 }
 
 const bool registered = cli::registerSubCommand(
-    {QStringLiteral("import"), QStringLiteral("import PPTX -o SAIDA.ombrel"),
+    {QStringLiteral("import"), QStringLiteral("import PPTX -o SAÍDA.ombrel"),
      QStringLiteral("importa um PowerPoint para um guião"), run});
 
 } // namespace
