@@ -172,6 +172,27 @@ private Q_SLOTS:
                  srt.constData());
     }
 
+    // The export dialog's own choice leads to the same dialog.
+    void theExportDialogLeadsThere()
+    {
+        EditorWindow w;
+        w.showActive();
+        files::ShowRecord record;
+        record.shows = {showAt(1793129405123, QStringLiteral("Ensaio"))};
+        QFile file(w.data.filePath("Carmen.registo"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(files::showRecordBytes(record));
+        file.close();
+        w.openScript("Ensaio\n", QStringLiteral("Carmen.ombrel"));
+        QTRY_VERIFY(w.layer->editor()->workspace().scriptOpen());
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("export")));
+        QPushButton *next = nullptr;
+        QTRY_VERIFY((next = visible<QPushButton>(*w.window, QStringLiteral("expSubtitles"))));
+        next->click();
+        QVERIFY(!visible<QWidget>(*w.window, QStringLiteral("dExport")));
+        QTRY_VERIFY(visible<QComboBox>(*w.window, QStringLiteral("subShow")));
+    }
+
     void withoutShowsSaysSo()
     {
         EditorWindow w;
