@@ -1,5 +1,7 @@
 #include "editor/export/SubtitlesDialogView.h"
 
+#include "editor/export/DialogRows.h"
+
 #include "presentation/show/ShowReport.h"
 
 #include <QButtonGroup>
@@ -18,17 +20,6 @@
 namespace ombrel::editor {
 
 namespace {
-
-constexpr int contentWidth = 420;
-
-QLabel *rowLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 class Timeline : public QWidget {
 public:
@@ -71,7 +62,7 @@ SubtitlesDialogView::SubtitlesDialogView(files::ShowRecord record, QWidget *pare
     : QWidget(parent), m_record(std::move(record))
 {
     setObjectName(QStringLiteral("dSubtitles"));
-    setFixedWidth(contentWidth);
+    setFixedWidth(exportContentWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
