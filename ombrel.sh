@@ -20,7 +20,7 @@ APT_PACKAGES=(
   fonts-liberation2 fontconfig minisign
   xvfb xauth xdotool imagemagick x11-xserver-utils libxdamage-dev
 )
-TEST_PACKAGES=(poppler-utils unzip python3-docx libreoffice-impress libreoffice-writer dbus-daemon
+TEST_PACKAGES=(poppler-utils unzip ffmpeg chromium python3-docx libreoffice-impress libreoffice-writer dbus-daemon
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin curl)
 
 need_root() { if [ "$(id -u)" -ne 0 ]; then echo sudo; fi; }

@@ -8,6 +8,8 @@
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
 #include "app/Exports.h"
+#include "app/show/StoreRecordShelf.h"
+#include "app/show/SubtitleExport.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
 #include "app/ThemeActions.h"
@@ -146,9 +148,13 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_marks->defineActions(*m_actions);
     m_exports = new Exports({services, *m_ws, *m_editing, *m_fileDialogs, window}, this);
     m_exports->defineActions(*m_actions);
+    m_subtitles = new SubtitleExport({services, *m_ws, *m_fileDialogs, &store}, this);
+    m_subtitles->defineActions(*m_actions);
+    m_exports->setSubtitlesOpener([this] { m_subtitles->open(); });
     m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
     m_compare->defineActions(*m_actions);
-    m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf}, this);
+    m_records = std::make_unique<StoreRecordShelf>(&store);
+    m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf, m_records.get()}, this);
     m_presenting->defineActions();
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
@@ -198,7 +204,13 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     syncChecks();
 }
 
-EditorEdition::~EditorEdition() = default;
+EditorEdition::~EditorEdition()
+{
+    // A show still running keeps its last cues in the records shelf, which
+    // must outlive it.
+    delete m_presenting;
+    m_presenting = nullptr;
+}
 
 void EditorEdition::setUpdates(const UpdateSource &source)
 {
@@ -611,7 +623,8 @@ void EditorEdition::buildMenus()
         {QStringLiteral("Ficheiro"),
          {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
           QStringLiteral("-"), QStringLiteral("importPptx"), QStringLiteral("comparePptx"), QStringLiteral("-"),
-          QStringLiteral("save"), QStringLiteral("saveAs"), QStringLiteral("export"), QStringLiteral("header"),
+          QStringLiteral("save"), QStringLiteral("saveAs"), QStringLiteral("export"),
+          QStringLiteral("exportSubtitles"), QStringLiteral("header"),
           QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("print"), QStringLiteral("-"),
           QStringLiteral("closeTab"), QStringLiteral("-"), QStringLiteral("settings"), QStringLiteral("-"),
           QStringLiteral("quit")}},

@@ -41,6 +41,8 @@ class SettingsStore;
 class DialogHost;
 class EditorPanes;
 class Exports;
+class SubtitleExport;
+class StoreRecordShelf;
 class PptxCompare;
 class MarksPane;
 class UpdateCommands;
@@ -75,6 +77,7 @@ public:
     files::FileSession &session() { return *m_session; }
     EditorPanes &panes() { return *m_panes; }
     Exports &exports() { return *m_exports; }
+    SubtitleExport &subtitleExport() { return *m_subtitles; }
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
     MarksPane &marks() { return *m_marks; }
@@ -120,6 +123,8 @@ private:
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
     Exports *m_exports = nullptr;
+    SubtitleExport *m_subtitles = nullptr;
+    std::unique_ptr<StoreRecordShelf> m_records;
     PptxCompare *m_compare = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;

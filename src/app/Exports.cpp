@@ -92,6 +92,17 @@ void Exports::openExport()
     Dialogs &dialogs = m_p.services.dialogs;
     auto layer = std::make_shared<QPointer<DialogLayer>>();
     *layer = dialogs.openCustom(view, [&dialogs, layer] { dialogs.close(*layer); });
+    if (m_openSubtitles) {
+        // A recorded performance leaves as subtitles for its video: not a form
+        // of the script, so a way on from here rather than a sixth choice.
+        QPushButton *subtitles = (*layer)->addButton(QStringLiteral("Legendas temporizadas…"), false, [this, &dialogs, layer] {
+            dialogs.close(*layer);
+            m_openSubtitles();
+        });
+        subtitles->setObjectName(QStringLiteral("expSubtitles"));
+        subtitles->setToolTip(QStringLiteral("As legendas de uma apresentação registada, com os seus tempos, para o vídeo "
+                                             "ou a transmissão desse espetáculo"));
+    }
     (*layer)->addButton(QStringLiteral("Cancelar"), false, [&dialogs, layer] { dialogs.close(*layer); });
     QPushButton *go = (*layer)->addButton(editor::exportButtonText(view->kind()), true, [this, &dialogs, layer, view] {
         const ExportKind kind = view->kind();

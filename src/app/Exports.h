@@ -54,6 +54,9 @@ public:
     // Runs one choice of the export dialog on the active tab.
     void run(editor::ExportKind kind, bool withTira);
 
+    // What the "timed subtitles" choice opens.
+    void setSubtitlesOpener(std::function<void()> open) { m_openSubtitles = std::move(open); }
+
     // Other open/save dialogs and another printer question (tests).
     void useFileDialogs(files::FileDialogs *dialogs) { m_dialogs = dialogs; }
     void usePrinterAsk(PrinterAsk ask) { m_askPrinter = std::move(ask); }
@@ -71,6 +74,7 @@ private:
     Parts m_p;
     files::FileDialogs *m_dialogs;
     PrinterAsk m_askPrinter;
+    std::function<void()> m_openSubtitles;
     QHash<QString, std::shared_ptr<exchange::PptxModel>> m_models; // by tab id
     QSet<QString> m_recalled;                                       // tab ids
 };

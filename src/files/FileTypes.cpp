@@ -16,6 +16,8 @@ constexpr TypeRow kTypes[] = {
     {FileType::Pptx, u"pptx", u"PowerPoint"},
     {FileType::Docx, u"docx", u"Word"},
     {FileType::Json, u"json", u"Perfil da projeção"},
+    {FileType::Srt, u"srt", u"Legendas SubRip"},
+    {FileType::Vtt, u"vtt", u"Legendas WebVTT"},
 };
 
 const TypeRow &row(FileType type)

@@ -6,7 +6,7 @@
 
 namespace ombrel::files {
 
-enum class FileType { Ombrel, Txt, Pptx, Docx, Json };
+enum class FileType { Ombrel, Txt, Pptx, Docx, Json, Srt, Vtt };
 
 struct FileFilter {
     QString name;          // "Vadoduzi Ombrel"
@@ -14,7 +14,7 @@ struct FileFilter {
     bool operator==(const FileFilter &) const = default;
 };
 
-// "ombrel", "txt", "pptx", "docx", "json"
+// "ombrel", "txt", "pptx", "docx", "json", "srt", "vtt"
 QString typeKey(FileType type);
 FileFilter filterFor(FileType type);
 

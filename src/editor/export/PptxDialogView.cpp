@@ -1,5 +1,7 @@
 #include "editor/export/PptxDialogView.h"
 
+#include "editor/export/DialogRows.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -12,33 +14,12 @@
 
 namespace ombrel::editor {
 
-namespace {
-
-constexpr int contentWidth = 420;
-
-QLabel *rowLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-QLabel *wrapped(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
 
 PptxDialogView::PptxDialogView(const PptxDialogState &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("dPptx"));
     // A known width lets the wrapped rows ask for the height they need.
-    setFixedWidth(contentWidth);
+    setFixedWidth(exportContentWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -166,7 +147,7 @@ void PptxDialogView::fitHint()
 {
     // The card does not grow a wrapped label by itself: its whole text must
     // show, in the letter it has once the window's style reached it.
-    m_hint->setMinimumHeight(m_hint->heightForWidth(contentWidth));
+    m_hint->setMinimumHeight(m_hint->heightForWidth(exportContentWidth));
 }
 
 bool PptxDialogView::eventFilter(QObject *watched, QEvent *event)
