@@ -24,6 +24,8 @@ namespace {
 constexpr int jumpWaitMs = 4000;
 constexpr int messageMs = 3500;
 constexpr int modeAskMs = 4000;
+// An output's preview beside the live preview's width.
+constexpr double outputPreviewShare = 0.3;
 
 QLabel *named(const char *name, QWidget *parent, const QString &text = {})
 {
@@ -264,7 +266,11 @@ void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
         row->insertWidget(int(i), cell);
         m_outputBoxes.push_back(box);
     }
-    layoutOutputPreviews();
+    // Before the console is first laid out its column has no width yet.
+    if (isVisible())
+        layoutPreviews();
+    else
+        layoutOutputPreviews();
     render(m_show->state(), false);
 }
 
@@ -496,7 +502,12 @@ void ConsoleView::layoutPreviews()
 {
     const QWidget *window = this->window();
     const int column = m_left->width();
-    const int byHeight = int((window->height() - 280) * 16.0 / 9.0 * 0.74);
+    // The live preview, the cue preview (0.352 of its width) and, when
+    // shown, the row of output previews (0.3 of it, with their captions)
+    // share the height the rest leaves.
+    const bool outputs = !m_outputsRow->isHidden();
+    const double shares = 1.352 + (outputs ? outputPreviewShare : 0);
+    const int byHeight = int((window->height() - 280 - (outputs ? 24 : 0)) * 16.0 / 9.0 / shares);
     const int width = std::max(160, std::min(column, byHeight));
     m_live->setBoxWidth(width - 4);
     m_cue->setBoxWidth(int(width * 0.352) - 4);
@@ -509,7 +520,7 @@ void ConsoleView::layoutOutputPreviews()
     const int width = m_live->sizeHint().width();
     const int outputs = int(m_outputBoxes.size());
     for (BoxPreview *box : m_outputBoxes)
-        box->setBoxWidth(std::min(int(width * 0.3), (width - 12 * (outputs - 1)) / std::max(1, outputs)) - 4);
+        box->setBoxWidth(std::min(int(width * outputPreviewShare), (width - 12 * (outputs - 1)) / std::max(1, outputs)) - 4);
 }
 
 void ConsoleView::resizeEvent(QResizeEvent *event)
