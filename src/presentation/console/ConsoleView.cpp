@@ -240,7 +240,10 @@ void ConsoleView::setOutputNames(const QStringList &names)
 
 void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
 {
+    if (outputs == m_outputs && outputs.size() == m_outputBoxes.size())
+        return;
     m_outputs = outputs;
+    const bool wasShown = !m_outputsRow->isHidden();
     auto *row = static_cast<QHBoxLayout *>(m_outputsRow->layout());
     while (row->count() > 1) {
         QLayoutItem *item = row->takeAt(0);
@@ -266,8 +269,9 @@ void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
         row->insertWidget(int(i), cell);
         m_outputBoxes.push_back(box);
     }
-    // Before the console is first laid out its column has no width yet.
-    if (isVisible())
+    // The live preview makes room only when the row comes or goes, and not
+    // before the console is first laid out (its column has no width yet).
+    if (isVisible() && wasShown != !m_outputsRow->isHidden())
         layoutPreviews();
     else
         layoutOutputPreviews();
@@ -506,8 +510,8 @@ void ConsoleView::layoutPreviews()
     // shown, the row of output previews (0.3 of it, with their captions)
     // share the height the rest leaves.
     const bool outputs = !m_outputsRow->isHidden();
-    const double shares = 1.352 + (outputs ? outputPreviewShare : 0);
-    const int byHeight = int((window->height() - 280 - (outputs ? 24 : 0)) * 16.0 / 9.0 / shares);
+    const double share = outputs ? 1 / (1.352 + outputPreviewShare) : 0.74;
+    const int byHeight = int((window->height() - 280 - (outputs ? 24 : 0)) * 16.0 / 9.0 * share);
     const int width = std::max(160, std::min(column, byHeight));
     m_live->setBoxWidth(width - 4);
     m_cue->setBoxWidth(int(width * 0.352) - 4);
