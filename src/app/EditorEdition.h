@@ -75,6 +75,7 @@ public:
     Exports &exports() { return *m_exports; }
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
+    ProjectionScreens &screens() { return *m_screens; }
     MarksPane &marks() { return *m_marks; }
     // Where "Verificar atualizações…" looks; without it the command does nothing.
     void setUpdates(const UpdateSource &source);
