@@ -151,8 +151,9 @@ int main(int argc, char **argv)
             paints.push_back(t.nsecsElapsed() / 1e6);
         },
         1000);
-    std::printf("one projection output: Enter to painted (what changed): median %.2f ms, worst %.2f ms, %ld of 1000 over 16 ms\n",
-                one.median, one.worst, one.over);
+    std::printf("one projection output (view %d×%d): Enter to painted (what changed): median %.2f ms, worst %.2f ms, "
+                "%ld of 1000 over 16 ms\n",
+                single.width(), single.height(), one.median, one.worst, one.over);
     std::vector<double> again;
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer t;
@@ -189,14 +190,18 @@ int main(int argc, char **argv)
     show->addOutput(&stage);
     QCoreApplication::processEvents();
     ProjectionView &wallView = other->window()->view();
-    std::vector<double> stagePaints;
+    std::vector<double> stagePaints, firstPaints, wallPaints;
     const Figures three = cues(
         *console,
         [&] {
-            single.repaint(single.changedRegion());
-            wallView.repaint(wallView.changedRegion());
             QElapsedTimer t;
             t.start();
+            single.repaint(single.changedRegion());
+            firstPaints.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            wallView.repaint(wallView.changedRegion());
+            wallPaints.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
             stage.repaint();
             stagePaints.push_back(t.nsecsElapsed() / 1e6);
         },
@@ -204,7 +209,10 @@ int main(int argc, char **argv)
     std::printf("two projection outputs and the stage monitor: Enter to all painted: median %.2f ms, worst %.2f ms, "
                 "%ld of 1000 over 16 ms\n",
                 three.median, three.worst, three.over);
-    std::printf("  of which the stage monitor's paint %.2f ms (median)\n", median(stagePaints));
+    std::printf("  the views %d×%d, %d×%d and the stage monitor %d×%d; paints (medians): first projection %.2f ms, "
+                "the wall's %.2f ms, the stage monitor %.2f ms\n",
+                single.width(), single.height(), wallView.width(), wallView.height(), stage.width(), stage.height(),
+                median(firstPaints), median(wallPaints), median(stagePaints));
     show->removeOutput(&stage);
     show->removeOutput(other.get());
     other->close();

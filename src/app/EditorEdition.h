@@ -80,6 +80,7 @@ public:
     SubtitleExport &subtitleExport() { return *m_subtitles; }
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
+    ProjectionScreens &screens() { return *m_screens; }
     MarksPane &marks() { return *m_marks; }
     // Where "Verificar atualizações…" looks; without it the command does nothing.
     void setUpdates(const UpdateSource &source);

@@ -202,7 +202,7 @@ void ProjectionScreens::readChoices()
 {
     const std::vector<Monitor> all = monitors();
     const std::optional<Monitor> main = monitorOf(&m_window);
-    const QString signature = displaySignature(WatchInput{all, main, {}});
+    const QString signature = displaySetSignature(all, main);
     if (signature == m_signature && !m_choices.empty())
         return;
     m_signature = signature;
@@ -279,6 +279,8 @@ void ProjectionScreens::rebuildMenu()
 
 std::unique_ptr<ProjectionOutput> ProjectionScreens::open(const Monitor &monitor, bool atStart)
 {
+    // A display coming back brings its set of displays, and its choice, back.
+    readChoices();
     auto opened = WindowOutput::open(monitor, &m_services.log);
     if (opened) {
         std::unique_ptr<WindowOutput> output = std::move(opened).value();

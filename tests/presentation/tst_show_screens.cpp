@@ -236,6 +236,10 @@ private Q_SLOTS:
         QCOMPARE(int(many.size()), 20);
         QCOMPARE(QString::fromStdString(many[0]["signature"].get<std::string>()), QStringLiteral("sala 29"));
         QCOMPARE(outputChoices(many, QStringLiteral("here"), all, a)[1].on, true);
+        // A display listed last when it came back is the same set of displays.
+        std::vector<Monitor> reordered{all[0], all[2], all[1]};
+        QCOMPARE(displaySetSignature(reordered, a), displaySetSignature(all, a));
+        QVERIFY(displaySetSignature(all, a) != displaySetSignature(all, monitorNamed("B")));
         // Whatever the settings hold, nothing breaks.
         QCOMPARE(outputChoices(Json{{"x", 1}}, QStringLiteral("here"), all, a).size(), size_t(2));
         QCOMPARE(outputChoices(Json::array({1, Json{{"signature", "here"}, {"outputs", 3}}}), QStringLiteral("here"), all, a)

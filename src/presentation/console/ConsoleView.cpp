@@ -24,6 +24,8 @@ namespace {
 constexpr int jumpWaitMs = 4000;
 constexpr int messageMs = 3500;
 constexpr int modeAskMs = 4000;
+// An output's preview beside the live preview's width.
+constexpr double outputPreviewShare = 0.3;
 
 QLabel *named(const char *name, QWidget *parent, const QString &text = {})
 {
@@ -247,7 +249,10 @@ void ConsoleView::setOutputNames(const QStringList &names)
 
 void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
 {
+    if (outputs == m_outputs && outputs.size() == m_outputBoxes.size())
+        return;
     m_outputs = outputs;
+    const bool wasShown = !m_outputsRow->isHidden();
     auto *row = static_cast<QHBoxLayout *>(m_outputsRow->layout());
     while (row->count() > 1) {
         QLayoutItem *item = row->takeAt(0);
@@ -273,7 +278,12 @@ void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
         row->insertWidget(int(i), cell);
         m_outputBoxes.push_back(box);
     }
-    layoutOutputPreviews();
+    // The live preview makes room only when the row comes or goes, and not
+    // before the console is first laid out (its column has no width yet).
+    if (isVisible() && wasShown != !m_outputsRow->isHidden())
+        layoutPreviews();
+    else
+        layoutOutputPreviews();
     render(m_show->state(), false);
 }
 
@@ -510,7 +520,12 @@ void ConsoleView::layoutPreviews()
 {
     const QWidget *window = this->window();
     const int column = m_left->width();
-    const int byHeight = int((window->height() - 280) * 16.0 / 9.0 * 0.74);
+    // The live preview, the cue preview (0.352 of its width) and, when
+    // shown, the row of output previews (0.3 of it, with their captions)
+    // share the height the rest leaves.
+    const bool outputs = !m_outputsRow->isHidden();
+    const double share = outputs ? 1 / (1.352 + outputPreviewShare) : 0.74;
+    const int byHeight = int((window->height() - 280 - (outputs ? 24 : 0)) * 16.0 / 9.0 * share);
     const int width = std::max(160, std::min(column, byHeight));
     m_live->setBoxWidth(width - 4);
     m_cue->setBoxWidth(int(width * 0.352) - 4);
@@ -523,7 +538,7 @@ void ConsoleView::layoutOutputPreviews()
     const int width = m_live->sizeHint().width();
     const int outputs = int(m_outputBoxes.size());
     for (BoxPreview *box : m_outputBoxes)
-        box->setBoxWidth(std::min(int(width * 0.3), (width - 12 * (outputs - 1)) / std::max(1, outputs)) - 4);
+        box->setBoxWidth(std::min(int(width * outputPreviewShare), (width - 12 * (outputs - 1)) / std::max(1, outputs)) - 4);
 }
 
 void ConsoleView::resizeEvent(QResizeEvent *event)

@@ -48,6 +48,7 @@ public:
     struct OutputPreview {
         QString name;
         std::optional<OutputLook> own;
+        bool operator==(const OutputPreview &) const = default;
     };
     void setOutputPreviews(const std::vector<OutputPreview> &outputs);
     const std::vector<BoxPreview *> &outputPreviews() const { return m_outputBoxes; }

@@ -1,13 +1,29 @@
 #include "presentation/window/OutputChoices.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 namespace ombrel::presentation {
 
 QString displayKey(const std::vector<Monitor> &monitors, size_t index)
 {
     const Monitor &m = monitors[index];
-    return m.name.isEmpty() ? QStringLiteral("#%1").arg(index) : m.name;
+    return m.name.isEmpty() ? QStringLiteral("@%1,%2").arg(m.geometry.x()).arg(m.geometry.y()) : m.name;
+}
+
+QString displaySetSignature(std::vector<Monitor> monitors, const std::optional<Monitor> &mainMonitor)
+{
+    // The system may list a display that came back after the others.
+    std::sort(monitors.begin(), monitors.end(), [](const Monitor &a, const Monitor &b) {
+        return std::tuple(a.geometry.x(), a.geometry.y(), a.name) < std::tuple(b.geometry.x(), b.geometry.y(), b.name);
+    });
+    QStringList parts;
+    for (const Monitor &m : monitors)
+        parts << QStringLiteral("%1@%2,%3").arg(m.name).arg(m.geometry.x()).arg(m.geometry.y());
+    parts << QStringLiteral("main:") + (mainMonitor ? mainMonitor->name : QString());
+    return parts.join(QLatin1Char('|'));
 }
 
 namespace {

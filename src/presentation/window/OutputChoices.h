@@ -1,6 +1,6 @@
 #pragma once
 // Which displays carry a projection output and with which profile, remembered
-// per set of displays (the watcher's display signature), so the same venue
+// per set of displays, so the same venue
 // gets the same arrangement at the next show. Pure logic over the settings
 // value "projOutputs".
 #include "presentation/window/Monitor.h"
@@ -13,14 +13,18 @@
 namespace ombrel::presentation {
 
 struct OutputChoice {
-    QString display;    // the display's key: its name, or "#" and its place in the list
+    QString display;    // the display's key (displayKey)
     bool on = true;
     QString profile;    // a stored profile; empty: the active one
     bool operator==(const OutputChoice &) const = default;
 };
 
-// The key of monitors[index] in the choices.
+// The key of monitors[index] in the choices: its name, or its place on the
+// desktop when it has none.
 QString displayKey(const std::vector<Monitor> &monitors, size_t index);
+// Which displays are connected and which holds the main window, whatever
+// order the system lists them in.
+QString displaySetSignature(std::vector<Monitor> monitors, const std::optional<Monitor> &mainMonitor);
 
 // One choice per display but the main window's, in the system's order: as
 // remembered for `signature`, else on with the active profile.
