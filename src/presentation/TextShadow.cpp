@@ -105,11 +105,27 @@ TextPictures textPictures(const QPainter &painter, const QPainterPath &path, con
         p.fillPath(devicePath, Qt::black);
     }
     auto coloured = [](const QImage &alpha, const QColor &colour) {
+        // The colour scaled by each coverage value, as a destination-in
+        // composition would give it, by a table: drawing the mask through
+        // QPainter converts it on Qt's thread pool, whose wake-ups cost more
+        // than the picture on a busy machine.
+        const QRgb premultiplied = qPremultiply(colour.rgba());
+        QRgb table[256];
+        for (int a = 0; a < 256; ++a) {
+            auto scaled = [a](uint channel) {
+                const uint t = channel * uint(a) + 0x80;
+                return (t + (t >> 8)) >> 8;
+            };
+            table[a] = qRgba(int(scaled(qRed(premultiplied))), int(scaled(qGreen(premultiplied))),
+                             int(scaled(qBlue(premultiplied))), int(scaled(qAlpha(premultiplied))));
+        }
         QImage image(alpha.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(colour);
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, alpha);
+        for (int y = 0; y < alpha.height(); ++y) {
+            const uchar *in = alpha.constScanLine(y);
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < alpha.width(); ++x)
+                out[x] = table[in[x]];
+        }
         return image;
     };
     TextPictures out;
