@@ -1,5 +1,6 @@
 #include "XmlScan.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <cstring>
 #include <string_view>
@@ -79,11 +80,84 @@ bool XmlScan::skipPast(const char *marker)
 
 XmlScan::Token XmlScan::next()
 {
+    for (;;) {
+        const Token token = nextRaw();
+        if ((token != Start && token != End) || m_ns != ns::Compatibility)
+            return token;
+        const std::string_view local(localName().data(), size_t(localName().size()));
+        const bool inAlternative = !m_alternatives.empty() && m_alternatives.back().depth + 1 == m_open.size() - (token == Start ? 1 : 0);
+        if (token == End) {
+            if (local == "AlternateContent" && !m_alternatives.empty() && m_alternatives.back().depth == m_open.size()) {
+                m_alternatives.pop_back();
+                continue;
+            }
+            if ((local == "Choice" || local == "Fallback") && inAlternative)
+                continue;
+            return token;
+        }
+        if (local == "AlternateContent") {
+            m_alternatives.push_back({m_open.size() - 1, false});
+            continue;
+        }
+        if ((local == "Choice" || local == "Fallback") && inAlternative) {
+            Alternative &alternative = m_alternatives.back();
+            const bool take = !alternative.chosen && (local == "Fallback" || understood(attribute("Requires")));
+            if (take) {
+                alternative.chosen = true;
+                continue;
+            }
+            skipElement();
+            if (m_token == Fault)
+                return m_token;
+            continue;
+        }
+        return token;
+    }
+}
+
+void XmlScan::skipElement()
+{
+    size_t depth = 1;
+    while (depth > 0) {
+        switch (nextRaw()) {
+        case Start: ++depth; break;
+        case End: --depth; break;
+        case Text: break;
+        case Done:
+        case Fault: return;
+        }
+    }
+}
+
+bool XmlScan::understood(const QString &required) const
+{
+    const QByteArray prefixes = required.toUtf8();
+    for (const QByteArray &prefix : prefixes.split(' ')) {
+        if (prefix.isEmpty())
+            continue;
+        const Binding *binding = lookup(prefix);
+        if (!binding || !ns::isUnderstood(binding->id))
+            return false;
+    }
+    return true;
+}
+
+void XmlScan::closeElement()
+{
+    const Open &open = m_open.back();
+    m_ns = open.id;
+    m_uri = open.uri;
+    m_bindings.resize(open.bindings);
+    m_open.pop_back();
+}
+
+XmlScan::Token XmlScan::nextRaw()
+{
     if (m_token == Done || m_token == Fault)
         return m_token;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_open.pop_back();
+        closeElement();
         return m_token = End;
     }
     for (;;) {
@@ -157,10 +231,10 @@ XmlScan::Token XmlScan::readTag()
     if (closing) {
         while (m_p < m_end && isSpace(*m_p))
             ++m_p;
-        if (m_p >= m_end || *m_p != '>' || m_open.empty() || view(m_open.back()) != view(m_name))
+        if (m_p >= m_end || *m_p != '>' || m_open.empty() || view(m_open.back().name) != view(m_name))
             return fail();
         ++m_p;
-        m_open.pop_back();
+        closeElement();
         return m_token = End;
     }
     m_attributes.clear();
@@ -214,8 +288,97 @@ XmlScan::Token XmlScan::readTag()
                 return fail();
         m_attributes.push_back({attrName, raw});
     }
-    m_open.push_back(m_name);
+    const size_t bindingsBefore = m_bindings.size();
+    if (!bindNamespaces())
+        return fail();
+    m_open.push_back({m_name, m_ns, m_uri, bindingsBefore});
     return m_token = Start;
+}
+
+namespace {
+
+std::pair<QByteArrayView, QByteArrayView> split(QByteArrayView name)
+{
+    const std::string_view n(name.data(), size_t(name.size()));
+    const size_t colon = n.find(':');
+    if (colon == std::string_view::npos)
+        return {{}, name};
+    return {name.first(qsizetype(colon)), name.sliced(qsizetype(colon + 1))};
+}
+
+} // namespace
+
+const XmlScan::Binding *XmlScan::lookup(QByteArrayView prefix) const
+{
+    for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it)
+        if (view(it->prefix) == view(prefix))
+            return &*it;
+    return nullptr;
+}
+
+ns::Id XmlScan::idOfPrefix(QByteArrayView prefix) const
+{
+    if (view(prefix) == "xml")
+        return ns::Xml;
+    const Binding *binding = lookup(prefix);
+    return binding ? binding->id : ns::None;
+}
+
+bool XmlScan::bindNamespaces()
+{
+    for (const Attribute &a : m_attributes) {
+        const auto [prefix, local] = split(a.name);
+        const bool declares = prefix.isEmpty() ? view(local) == "xmlns" : view(prefix) == "xmlns";
+        if (!declares)
+            continue;
+        QByteArray uri = QByteArray::fromRawData(a.raw.data(), a.raw.size());
+        if (std::memchr(a.raw.data(), '&', size_t(a.raw.size()))) {
+            QString decoded;
+            decodeInto(a.raw, decoded, true);
+            uri = decoded.toUtf8();
+        }
+        // xmlns:p="" undeclares nothing in XML 1.0: it is an error.
+        if (!prefix.isEmpty() && uri.isEmpty())
+            return false;
+        const ns::Id id = ns::identify(uri);
+        m_bindings.push_back({prefix.isEmpty() ? QByteArrayView() : local, std::move(uri), id});
+    }
+    const QByteArrayView prefix = split(m_name).first;
+    if (view(prefix) == "xml") {
+        m_ns = ns::Xml;
+        m_uri = {};
+        return true;
+    }
+    const Binding *binding = lookup(prefix);
+    if (!binding && !prefix.isEmpty())
+        return false;
+    m_ns = binding ? binding->id : ns::None;
+    m_uri = binding ? QByteArrayView(binding->uri) : QByteArrayView();
+    // An attribute's prefix must be declared as well.
+    for (const Attribute &a : m_attributes) {
+        const QByteArrayView p = split(a.name).first;
+        if (!p.isEmpty() && view(p) != "xmlns" && view(p) != "xml" && !lookup(p))
+            return false;
+    }
+    return true;
+}
+
+bool XmlScan::is(ns::Id space, std::string_view local) const
+{
+    const QByteArrayView l = localName();
+    return m_ns == space && std::string_view(l.data(), size_t(l.size())) == local;
+}
+
+QString XmlScan::attribute(ns::Id space, QByteArrayView local) const
+{
+    for (const Attribute &a : m_attributes) {
+        const auto [prefix, name] = split(a.name);
+        if (view(name) != view(local) || view(prefix) == "xmlns" || (prefix.isEmpty() && view(name) == "xmlns"))
+            continue;
+        if ((prefix.isEmpty() ? ns::None : idOfPrefix(prefix)) == space)
+            return attribute(a.name);
+    }
+    return {};
 }
 
 bool XmlScan::decodeInto(QByteArrayView raw, QString &out, bool inAttribute)

@@ -17,7 +17,9 @@ struct ImportedSlide {
     QStringList notes;
 };
 
-// Fails only with "o ficheiro não é um PowerPoint (.pptx)". Missing slide
+// Fails with "o ficheiro não é um PowerPoint (.pptx)", or with what
+// unpackPresentation tells (a password, the old format, a damaged or too
+// large package). Only XML parts are unpacked. Missing slide
 // parts count as empty visible slides, missing notes as no notes.
 Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits &limits = {});
 
