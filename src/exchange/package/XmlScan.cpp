@@ -337,8 +337,8 @@ bool XmlScan::bindNamespaces()
             decodeInto(a.raw, decoded, true);
             uri = decoded.toUtf8();
         }
-        // xmlns:p="" undeclares nothing in XML 1.0: it is an error.
-        if (!prefix.isEmpty() && uri.isEmpty())
+        // xmlns:p="" undeclares nothing in XML 1.0, and "xmlns:" names no prefix: errors both.
+        if (!prefix.isEmpty() && (uri.isEmpty() || local.isEmpty()))
             return false;
         const ns::Id id = ns::identify(uri);
         m_bindings.push_back({prefix.isEmpty() ? QByteArrayView() : local, std::move(uri), id});
