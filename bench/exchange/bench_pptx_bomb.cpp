@@ -96,7 +96,7 @@ int makeCases(const QString &dir)
         out.write(bytes);
         list.write(path.toUtf8() + '|' + name + '|' + QByteArray::number(inflated) + '\n');
     };
-    for (const int mib : {16, 64, 200}) {
+    for (const int mib : {16, 31, 64, 200}) {
         const QByteArray run = "<a:p><a:r><a:t>" + QByteArray(qsizetype(mib) << 20, 'A') + "</a:t></a:r></a:p>";
         add("one run of A", bomb(run), run.size());
         const QByteArray tiny = "<a:r><a:t>A</a:t></a:r>";

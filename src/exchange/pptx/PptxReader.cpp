@@ -95,6 +95,18 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
     readFrom(0, ids.size() / workers);
     for (std::thread &t : threads)
         t.join();
+    qsizetype total = 0;
+    for (const ImportedSlide &slide : read)
+        for (const QStringList *lines : {&slide.lines, &slide.notes})
+            for (const QString &line : *lines) {
+                if (line.size() > MaxLineLength)
+                    return fail(QStringLiteral("o PowerPoint não parece ser de legendas: o slide %1 tem uma linha de mais de"
+                                               " 10 000 caracteres")
+                                    .arg(slide.n));
+                total += line.size();
+            }
+    if (total > MaxTextLength)
+        return fail(QStringLiteral("o PowerPoint não parece ser de legendas: tem mais de 4 milhões de caracteres de texto"));
     return QList<ImportedSlide>(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
 }
 
