@@ -179,6 +179,10 @@ private Q_SLOTS:
             << "<mc:AlternateContent" + mc + "><mc:Choice Requires=\"a p\">" + text("escolha") + "</mc:Choice><mc:Fallback>"
                    + text("reserva") + "</mc:Fallback></mc:AlternateContent>"
             << QStringList{"escolha"};
+        QTest::newRow("choice that says nothing of what it needs: the fallback")
+            << "<mc:AlternateContent" + mc + "><mc:Choice>" + text("sem requisitos") + "</mc:Choice><mc:Fallback>"
+                   + text("reserva") + "</mc:Fallback></mc:AlternateContent>"
+            << QStringList{"reserva"};
         QTest::newRow("second choice understood after a first that is not")
             << "<mc:AlternateContent" + mc + a14 + "><mc:Choice Requires=\"a14\">" + text("um") + "</mc:Choice><mc:Choice Requires=\"a\">"
                    + text("dois") + "</mc:Choice><mc:Fallback>" + text("três") + "</mc:Fallback></mc:AlternateContent>"

@@ -23,7 +23,7 @@ Id identify(QByteArrayView uri);
 // mc:Choice that requires only these is read in place of its fallback.
 inline bool isUnderstood(Id id)
 {
-    return id == Presentation || id == Drawing || id == Relationships || id == None;
+    return id == Presentation || id == Drawing || id == Relationships;
 }
 
 } // namespace ombrel::exchange::ns

@@ -85,9 +85,13 @@ XmlScan::Token XmlScan::next()
         if ((token != Start && token != End) || m_ns != ns::Compatibility)
             return token;
         const std::string_view local(localName().data(), size_t(localName().size()));
-        const bool inAlternative = !m_alternatives.empty() && m_alternatives.back().depth + 1 == m_open.size() - (token == Start ? 1 : 0);
+        // Where the element stands in m_open (a start tag is already on it, an
+        // end tag no longer): a Choice or Fallback counts only as a child of
+        // the innermost AlternateContent.
+        const size_t depth = m_open.size() - (token == Start ? 1 : 0);
+        const bool inAlternative = !m_alternatives.empty() && m_alternatives.back().depth + 1 == depth;
         if (token == End) {
-            if (local == "AlternateContent" && !m_alternatives.empty() && m_alternatives.back().depth == m_open.size()) {
+            if (local == "AlternateContent" && !m_alternatives.empty() && m_alternatives.back().depth == depth) {
                 m_alternatives.pop_back();
                 continue;
             }
@@ -96,7 +100,7 @@ XmlScan::Token XmlScan::next()
             return token;
         }
         if (local == "AlternateContent") {
-            m_alternatives.push_back({m_open.size() - 1, false});
+            m_alternatives.push_back({depth, false});
             continue;
         }
         if ((local == "Choice" || local == "Fallback") && inAlternative) {
@@ -131,7 +135,10 @@ void XmlScan::skipElement()
 
 bool XmlScan::understood(const QString &required) const
 {
-    const QByteArray prefixes = required.toUtf8();
+    // A Choice must say what it requires; one that does not is not taken.
+    const QByteArray prefixes = required.toUtf8().simplified();
+    if (prefixes.isEmpty())
+        return false;
     for (const QByteArray &prefix : prefixes.split(' ')) {
         if (prefix.isEmpty())
             continue;
