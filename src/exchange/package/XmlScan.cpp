@@ -61,12 +61,6 @@ XmlScan::XmlScan(const QByteArray &xml)
     m_token = Text; // not yet at the end
 }
 
-QByteArrayView XmlScan::localName() const
-{
-    const std::string_view n = view(m_name);
-    const size_t colon = n.rfind(':');
-    return colon == std::string_view::npos ? m_name : m_name.sliced(qsizetype(colon + 1));
-}
 
 bool XmlScan::skipPast(const char *marker)
 {
@@ -233,6 +227,11 @@ XmlScan::Token XmlScan::readTag()
     while (m_p < m_end && !isSpace(*m_p) && *m_p != '>' && *m_p != '/' && *m_p != '=')
         ++m_p;
     m_name = QByteArrayView(nameStart, m_p - nameStart);
+    {
+        // Found once here: the readers ask for it several times a tag.
+        const void *colon = std::memchr(nameStart, ':', size_t(m_name.size()));
+        m_local = colon ? m_name.sliced(static_cast<const char *>(colon) + 1 - nameStart) : m_name;
+    }
     if (m_name.isEmpty())
         return fail();
     if (closing) {
@@ -333,11 +332,14 @@ ns::Id XmlScan::idOfPrefix(QByteArrayView prefix) const
 
 bool XmlScan::bindNamespaces()
 {
+    bool prefixedAttributes = false;
     for (const Attribute &a : m_attributes) {
         const auto [prefix, local] = split(a.name);
         const bool declares = prefix.isEmpty() ? view(local) == "xmlns" : view(prefix) == "xmlns";
-        if (!declares)
+        if (!declares) {
+            prefixedAttributes = prefixedAttributes || !prefix.isEmpty();
             continue;
+        }
         QByteArray uri = QByteArray::fromRawData(a.raw.data(), a.raw.size());
         if (std::memchr(a.raw.data(), '&', size_t(a.raw.size()))) {
             QString decoded;
@@ -350,7 +352,7 @@ bool XmlScan::bindNamespaces()
         const ns::Id id = ns::identify(uri);
         m_bindings.push_back({prefix.isEmpty() ? QByteArrayView() : local, std::move(uri), id});
     }
-    const QByteArrayView prefix = split(m_name).first;
+    const QByteArrayView prefix = m_local.size() == m_name.size() ? QByteArrayView() : m_name.first(m_name.size() - m_local.size() - 1);
     if (view(prefix) == "xml") {
         m_ns = ns::Xml;
         m_uri = {};
@@ -362,22 +364,25 @@ bool XmlScan::bindNamespaces()
     m_ns = binding ? binding->id : ns::None;
     m_uri = binding ? QByteArrayView(binding->uri) : QByteArrayView();
     // An attribute's prefix must be declared as well.
-    for (const Attribute &a : m_attributes) {
-        const QByteArrayView p = split(a.name).first;
-        if (!p.isEmpty() && view(p) != "xmlns" && view(p) != "xml" && !lookup(p))
-            return false;
-    }
+    if (prefixedAttributes)
+        for (const Attribute &a : m_attributes) {
+            const QByteArrayView p = split(a.name).first;
+            if (!p.isEmpty() && view(p) != "xmlns" && view(p) != "xml" && !lookup(p))
+                return false;
+        }
     return true;
 }
 
 bool XmlScan::is(ns::Id space, std::string_view local) const
 {
-    const QByteArrayView l = localName();
-    return m_ns == space && std::string_view(l.data(), size_t(l.size())) == local;
+    return m_ns == space && view(m_local) == local;
 }
 
 QString XmlScan::attribute(ns::Id space, QByteArrayView local) const
 {
+    // An unprefixed attribute's name is its local name: the common case, at no cost.
+    if (space == ns::None)
+        return view(local) == "xmlns" ? QString() : attribute(local);
     for (const Attribute &a : m_attributes) {
         const auto [prefix, name] = split(a.name);
         if (view(name) != view(local) || view(prefix) == "xmlns" || (prefix.isEmpty() && view(name) == "xmlns"))

@@ -38,7 +38,7 @@ public:
 
     // Of the current start or end tag: "p:sp", and its part after the colon.
     QByteArrayView qualifiedName() const { return m_name; }
-    QByteArrayView localName() const;
+    QByteArrayView localName() const { return m_local; }
     // Its namespace, and the URI as the part declared it (empty for none).
     ns::Id namespaceId() const { return m_ns; }
     QByteArrayView namespaceUri() const { return m_uri; }
@@ -96,6 +96,7 @@ private:
     const char *m_end = nullptr;
     Token m_token = Done;
     QByteArrayView m_name;
+    QByteArrayView m_local;
     QByteArrayView m_textRaw;
     bool m_textIsCdata = false;
     bool m_pendingEnd = false; // after an empty element's start
