@@ -155,6 +155,45 @@ private Q_SLOTS:
         QCOMPARE(model->textStyle, QStringLiteral("<p:defaultTextStyle><a:defPPr><a:defRPr lang=\"en-GB\"/></a:defPPr></p:defaultTextStyle>"));
     }
 
+    // The default text style goes into the export's presentation part, which
+    // declares "p", "a" and "r": it is written with those prefixes whatever
+    // the model used, and a namespace of its own stays declared.
+    void defaultTextStyleTakesTheExportsPrefixes_data()
+    {
+        QTest::addColumn<QByteArray>("presentation");
+        QTest::addColumn<QString>("textStyle");
+        const QByteArray pml = "http://schemas.openxmlformats.org/presentationml/2006/main";
+        const QByteArray dml = "http://schemas.openxmlformats.org/drawingml/2006/main";
+        const QByteArray rel = " xmlns:rel=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+        QTest::newRow("default namespace and another prefix")
+            << QByteArray("<presentation xmlns=\"" + pml + "\" xmlns:d=\"" + dml + "\"" + rel + "><sldMasterIdLst>"
+                          "<sldMasterId id=\"2147483660\" rel:id=\"rId1\"/></sldMasterIdLst><sldSz cx=\"1\" cy=\"2\"/>"
+                          "<defaultTextStyle><d:defPPr><d:defRPr lang=\"pt-PT\">&lt;x&gt;</d:defRPr></d:defPPr></defaultTextStyle></presentation>")
+            << "<p:defaultTextStyle><a:defPPr><a:defRPr lang=\"pt-PT\">&lt;x&gt;</a:defRPr></a:defPPr></p:defaultTextStyle>";
+        QTest::newRow("an extension keeps its namespace")
+            << QByteArray("<p:presentation xmlns:p=\"" + pml + "\" xmlns:a=\"" + dml + "\" xmlns:x=\"urn:x\"" + rel + "><p:sldMasterIdLst>"
+                          "<p:sldMasterId id=\"2147483660\" rel:id=\"rId1\"/></p:sldMasterIdLst><p:defaultTextStyle>"
+                          "<a:extLst><a:ext uri=\"{1}\"><x:o x:v=\"1\"><x:i/></x:o></a:ext></a:extLst></p:defaultTextStyle></p:presentation>")
+            << "<p:defaultTextStyle><a:extLst><a:ext uri=\"{1}\"><o1:o xmlns:o1=\"urn:x\" o1:v=\"1\"><o1:i xmlns:o1=\"urn:x\"/>"
+               "</o1:o></a:ext></a:extLst></p:defaultTextStyle>";
+    }
+    void defaultTextStyleTakesTheExportsPrefixes()
+    {
+        QFETCH(QByteArray, presentation);
+        QFETCH(QString, textStyle);
+        ModelFixture fixture;
+        QByteArray package = fixture.build();
+        Result<Package> parts = readZip(package);
+        QVERIFY(parts.ok());
+        ZipWriter writer(QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+        for (const QString &name : parts->names)
+            writer.add(name, name == u"ppt/presentation.xml" ? presentation : parts->bytes(name));
+        const Result<PptxModel> model = readModel(writer.finish(), "x.pptx");
+        QVERIFY2(model.ok(), qPrintable(model.ok() ? QString() : model.error()));
+        QCOMPARE(model->textStyle, textStyle);
+        QCOMPARE(model->masters.size(), 1);
+    }
+
     void fallsBackForMissingPieces()
     {
         ModelFixture fixture;

@@ -188,6 +188,34 @@ private Q_SLOTS:
         QCOMPARE(described(importResult(*slides)), (QStringList{"sub 1: Um | nota", "sub 2: Dois | ", "tira 3:  | "}));
     }
 
+    // Text no surtitle has is refused before it reaches the editor.
+    void refusesTextTooLongForSurtitles_data()
+    {
+        QTest::addColumn<QStringList>("paragraphs");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a line of 10 000 characters is read") << QStringList{QString(10000, u'a')} << QString();
+        QTest::newRow("a longer line is refused")
+            << QStringList{"curta", QString(10001, u'a')}
+            << "o PowerPoint não parece ser de legendas: o slide 1 tem uma linha de mais de 10 000 caracteres";
+        QTest::newRow("more than four million characters in all")
+            << QStringList(401, QString(9990, u'b'))
+            << "o PowerPoint não parece ser de legendas: tem mais de 4 milhões de caracteres de texto";
+    }
+    void refusesTextTooLongForSurtitles()
+    {
+        QFETCH(QStringList, paragraphs);
+        QFETCH(QString, error);
+        QString body;
+        for (const QString &paragraph : paragraphs)
+            body += "<a:p><a:r><a:t>" + paragraph + "</a:t></a:r></a:p>";
+        PackageWriter p;
+        p.add("ppt/presentation.xml", "<p:presentation " + Ns + "><p:sldIdLst><p:sldId id=\"256\" r:id=\"rId1\"/></p:sldIdLst></p:presentation>");
+        p.add("ppt/_rels/presentation.xml.rels", relationshipsXml({{"rId1", relType("slide"), "slides/slide1.xml"}}));
+        p.add("ppt/slides/slide1.xml", "<p:sld " + Ns + "><p:cSld><p:spTree><p:sp><p:txBody>" + body + "</p:txBody></p:sp></p:spTree></p:cSld></p:sld>");
+        const Result<QList<ImportedSlide>> slides = readSlides(p.zip(QDateTime::currentDateTime()));
+        QCOMPARE(slides.ok() ? QString() : slides.error(), error);
+    }
+
     void refusesWhatIsNoPowerPoint()
     {
         QFETCH(QByteArray, bytes);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ombrel;
@@ -102,6 +103,44 @@ private Q_SLOTS:
         QCOMPARE(coverLinesOf(back.blocks), coverLinesOf(original.blocks));
         if (!original.blocks.isEmpty() && original.blocks.first().head)
             QCOMPARE(back.blocks.first().head->items(), original.blocks.first().head->items());
+    }
+
+    // The working layout shows the slide number in a box of its own above
+    // the frame: a number of four digits must stay on one line there, or
+    // its second line falls onto the frame.
+    void libreOfficeShowsFourDigitSlideNumbersOnOneLine()
+    {
+        const QString soffice = findTool("soffice");
+        const QString pdftotext = findTool("pdftotext");
+        if (soffice.isEmpty() || pdftotext.isEmpty())
+            QSKIP("LibreOffice or pdftotext not installed");
+        ExportChoice choice;
+        choice.numbering = script::NumMode::Focon;
+        const Result<BuiltPptx> built = exportScript(QStringLiteral("#@1000\nMil\n\n#@1234\nMil duzentas\n"), choice);
+        QVERIFY(built.ok());
+        QTemporaryDir dir;
+        QFile file(dir.filePath("numeros.pptx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(built->bytes);
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.path());
+        const ToolRun convert = runTool(soffice, {"--headless", "--convert-to", "pdf", "--outdir", dir.path(), file.fileName()}, 300000, env);
+        QVERIFY2(convert.exitCode == 0 && QFile::exists(dir.filePath("numeros.pdf")), qPrintable(convert.out + convert.err));
+        // Each word with its box: a number broken in two would give two
+        // words, the second lower down. The frame starts at 3980873 of the
+        // slide's 6858000 EMU; the page is 540 points high.
+        const ToolRun words = runTool(pdftotext, {"-bbox", dir.filePath("numeros.pdf"), "-"});
+        QCOMPARE(words.exitCode, 0);
+        const double frameTop = 540.0 * 3980873 / 6858000;
+        for (const char *number : {"1000", "1234"}) {
+            const QRegularExpression word(QStringLiteral("xMin=\"(-?[\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">%1</word>")
+                                              .arg(QLatin1String(number)));
+            const QRegularExpressionMatch match = word.match(words.out);
+            QVERIFY2(match.hasMatch(), qPrintable(words.out));
+            QVERIFY2(match.captured(1).toDouble() >= 0, qPrintable(match.captured(0))); // not pushed off the slide
+            QVERIFY2(match.captured(2).toDouble() < frameTop, qPrintable(match.captured(0)));
+        }
     }
 
     void libreOfficeShowsTheSurtitlesInOrder()

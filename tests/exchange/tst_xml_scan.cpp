@@ -27,7 +27,8 @@ QStringList byQt(const QByteArray &xml, const QStringList &attributes)
         if (r.isStartElement() || r.isEndElement())
             text.clear();
         if (r.isStartElement()) {
-            out << QStringLiteral("start ") + r.qualifiedName().toString() + QStringLiteral(" (") + r.name().toString() + u')';
+            out << QStringLiteral("start ") + r.qualifiedName().toString() + QStringLiteral(" (") + r.name().toString()
+                    + QStringLiteral(") {") + r.namespaceUri().toString() + u'}';
             for (const QString &a : attributes)
                 if (r.attributes().hasAttribute(a))
                     out << QStringLiteral("  ") + a + QStringLiteral("=") + r.attributes().value(a).toString();
@@ -57,7 +58,7 @@ QStringList byScan(const QByteArray &xml, const QStringList &attributes)
             text.clear();
         if (s.isStart()) {
             out << QStringLiteral("start ") + QString::fromUtf8(s.qualifiedName()) + QStringLiteral(" (")
-                    + QString::fromUtf8(s.localName()) + u')';
+                    + QString::fromUtf8(s.localName()) + QStringLiteral(") {") + QString::fromUtf8(s.namespaceUri()) + u'}';
             for (const QString &a : attributes)
                 if (s.hasAttribute(a.toUtf8()))
                     out << QStringLiteral("  ") + a + QStringLiteral("=") + s.attribute(a.toUtf8());
@@ -77,6 +78,7 @@ class XmlScanTest : public QObject {
 private Q_SLOTS:
     void sameAsQt_data();
     void sameAsQt();
+    void attributesByNamespace();
     void elementTextTakesChildren();
 };
 
@@ -99,6 +101,14 @@ void XmlScanTest::sameAsQt_data()
         << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(QStringLiteral("<r><t>ç</t></r>").utf16()), 30);
     QTest::newRow("another declared encoding")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><t>\xE7</t></r>");
+    QTest::newRow("default namespace, undeclared again below")
+        << QByteArray("<sld xmlns=\"urn:p\" xmlns:a=\"urn:a\"><a:p><r xmlns=\"\"><t/></r></a:p><sp/></sld>");
+    QTest::newRow("a prefix bound anew inside")
+        << QByteArray("<p:sld" + ns + "><p:sp xmlns:p=\"urn:other\"><p:x/></p:sp><p:y/></p:sld>");
+    QTest::newRow("namespace written with an entity")
+        << QByteArray("<p:sld xmlns:p=\"urn:a&amp;b\"><p:x/></p:sld>");
+    QTest::newRow("fault: element prefix not declared") << QByteArray("<p:sld" + ns + "><q:sp/><p:x/></p:sld>");
+    QTest::newRow("fault: attribute prefix not declared") << QByteArray("<p:sld" + ns + "><p:sp q:id=\"1\"/><p:x/></p:sld>");
     QTest::newRow("fault: end tag that does not match")
         << QByteArray("<p:sp" + ns + "><a:p><a:t>x</a:t></a:r></p:sp>");
     QTest::newRow("fault: unknown entity") << QByteArray("<r><a>1</a><t>&nbsp;</t></r>");
@@ -115,6 +125,17 @@ void XmlScanTest::sameAsQt()
     const QStringList attributes = {QStringLiteral("type"), QStringLiteral("show"), QStringLiteral("b"),
                                     QStringLiteral("i"), QStringLiteral("x")};
     QCOMPARE(byScan(xml, attributes), byQt(xml, attributes));
+}
+
+void XmlScanTest::attributesByNamespace()
+{
+    const QByteArray xml("<p:sldId xmlns:p=\"urn:p\" xmlns:rel=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+                         " xmlns:r=\"urn:not-relationships\" r:id=\"errado\" id=\"256\" rel:id=\"rId7\"/>");
+    XmlScan s(xml);
+    QCOMPARE(s.next(), XmlScan::Start);
+    QCOMPARE(s.attribute(ns::Relationships, "id"), QStringLiteral("rId7"));
+    QCOMPARE(s.attribute(ns::None, "id"), QStringLiteral("256"));
+    QVERIFY(s.attribute(ns::Drawing, "id").isNull());
 }
 
 void XmlScanTest::elementTextTakesChildren()

@@ -321,7 +321,17 @@ private Q_SLOTS:
         RawEntry storedLie; storedLie.method = zip::MethodStored; storedLie.declaredSize = 3;
         QTest::newRow("stored sizes disagree") << rawArchive(storedLie) << "dados comprimidos inválidos";
         RawEntry bomb; bomb.data = QByteArray(1 << 20, 'A'); bomb.declaredSize = qint64(20) << 30; bomb.zip64 = true;
-        QTest::newRow("declares 20 GiB") << rawArchive(bomb) << "o conteúdo do ZIP é demasiado grande";
+        QTest::newRow("declares 20 GiB") << rawArchive(bomb) << "a entrada a.txt é demasiado grande";
+        // Readers differ on which of two entries of one name counts.
+        ZipWriter twice(Stamp);
+        twice.add(QStringLiteral("ppt/slides/slide1.xml"), "<um/>");
+        twice.add(QStringLiteral("ppt/presentation.xml"), "<p/>");
+        twice.add(QStringLiteral("ppt/slides/slide1.xml"), "<outro/>");
+        QTest::newRow("same name twice") << twice.finish() << "entrada repetida: ppt/slides/slide1.xml";
+        ZipWriter cased(Stamp);
+        cased.add(QStringLiteral("ppt/slides/slide1.xml"), "<um/>");
+        cased.add(QStringLiteral("PPT/Slides/Slide1.xml"), "<outro/>");
+        QTest::newRow("same name in other case") << cased.finish() << "entrada repetida: PPT/Slides/Slide1.xml";
         QByteArray garbledDirectory = good;
         garbledDirectory[qsizetype(zip::get32(good, good.size() - 6))] = 'Q';
         QTest::newRow("garbled central directory") << garbledDirectory << "diretório do ZIP inválido";
@@ -344,6 +354,32 @@ private Q_SLOTS:
         const Result<Package> package = readZip(writer.finish(), ZipLimits{qint64(32) << 20, 1000});
         QVERIFY(!package.ok());
         QCOMPARE(package.error(), QStringLiteral("o conteúdo do ZIP é demasiado grande"));
+    }
+
+    // One part past its cap is refused, unless only the XML parts are read
+    // and it is none of them: a text reader never inflates the media.
+    void capsEachPartAndCanLeaveMediaOut()
+    {
+        ZipWriter writer(Stamp);
+        writer.add(QStringLiteral("ppt/presentation.xml"), "<p/>");
+        writer.add(QStringLiteral("ppt/media/image1.png"), QByteArray(3 << 20, 'x'));
+        writer.add(QStringLiteral("ppt/_rels/presentation.xml.rels"), "<r/>");
+        const QByteArray archive = writer.finish();
+        ZipLimits limits;
+        limits.maxPartSize = 1 << 20;
+        ZipFault fault = ZipFault::Malformed;
+        const Result<Package> all = readZip(archive, limits, &fault);
+        QVERIFY(!all.ok());
+        QCOMPARE(all.error(), QStringLiteral("a entrada ppt/media/image1.png é demasiado grande"));
+        QCOMPARE(fault, ZipFault::PartTooLarge);
+
+        limits.markupOnly = true;
+        const Result<Package> markup = readZip(archive, limits);
+        QVERIFY(markup.ok());
+        QCOMPARE(markup->names, (QStringList{"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"}));
+
+        limits.maxPartSize = 2;
+        QVERIFY(!readZip(archive, limits).ok());
     }
 
     // A large package is inflated on several threads: parts come back whole

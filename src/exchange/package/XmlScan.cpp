@@ -1,5 +1,6 @@
 #include "XmlScan.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <cstring>
 #include <string_view>
@@ -60,12 +61,6 @@ XmlScan::XmlScan(const QByteArray &xml)
     m_token = Text; // not yet at the end
 }
 
-QByteArrayView XmlScan::localName() const
-{
-    const std::string_view n = view(m_name);
-    const size_t colon = n.rfind(':');
-    return colon == std::string_view::npos ? m_name : m_name.sliced(qsizetype(colon + 1));
-}
 
 bool XmlScan::skipPast(const char *marker)
 {
@@ -79,11 +74,91 @@ bool XmlScan::skipPast(const char *marker)
 
 XmlScan::Token XmlScan::next()
 {
+    for (;;) {
+        const Token token = nextRaw();
+        if ((token != Start && token != End) || m_ns != ns::Compatibility)
+            return token;
+        const std::string_view local(localName().data(), size_t(localName().size()));
+        // Where the element stands in m_open (a start tag is already on it, an
+        // end tag no longer): a Choice or Fallback counts only as a child of
+        // the innermost AlternateContent.
+        const size_t depth = m_open.size() - (token == Start ? 1 : 0);
+        const bool inAlternative = !m_alternatives.empty() && m_alternatives.back().depth + 1 == depth;
+        if (token == End) {
+            if (local == "AlternateContent" && !m_alternatives.empty() && m_alternatives.back().depth == depth) {
+                m_alternatives.pop_back();
+                continue;
+            }
+            if ((local == "Choice" || local == "Fallback") && inAlternative)
+                continue;
+            return token;
+        }
+        if (local == "AlternateContent") {
+            m_alternatives.push_back({depth, false});
+            continue;
+        }
+        if ((local == "Choice" || local == "Fallback") && inAlternative) {
+            Alternative &alternative = m_alternatives.back();
+            const bool take = !alternative.chosen && (local == "Fallback" || understood(attribute("Requires")));
+            if (take) {
+                alternative.chosen = true;
+                continue;
+            }
+            skipElement();
+            if (m_token == Fault)
+                return m_token;
+            continue;
+        }
+        return token;
+    }
+}
+
+void XmlScan::skipElement()
+{
+    size_t depth = 1;
+    while (depth > 0) {
+        switch (nextRaw()) {
+        case Start: ++depth; break;
+        case End: --depth; break;
+        case Text: break;
+        case Done:
+        case Fault: return;
+        }
+    }
+}
+
+bool XmlScan::understood(const QString &required) const
+{
+    // A Choice must say what it requires; one that does not is not taken.
+    const QByteArray prefixes = required.toUtf8().simplified();
+    if (prefixes.isEmpty())
+        return false;
+    for (const QByteArray &prefix : prefixes.split(' ')) {
+        if (prefix.isEmpty())
+            continue;
+        const Binding *binding = lookup(prefix);
+        if (!binding || !ns::isUnderstood(binding->id))
+            return false;
+    }
+    return true;
+}
+
+void XmlScan::closeElement()
+{
+    const Open &open = m_open.back();
+    m_ns = open.id;
+    m_uri = open.uri;
+    m_bindings.resize(open.bindings);
+    m_open.pop_back();
+}
+
+XmlScan::Token XmlScan::nextRaw()
+{
     if (m_token == Done || m_token == Fault)
         return m_token;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_open.pop_back();
+        closeElement();
         return m_token = End;
     }
     for (;;) {
@@ -152,15 +227,20 @@ XmlScan::Token XmlScan::readTag()
     while (m_p < m_end && !isSpace(*m_p) && *m_p != '>' && *m_p != '/' && *m_p != '=')
         ++m_p;
     m_name = QByteArrayView(nameStart, m_p - nameStart);
+    {
+        // Found once here: the readers ask for it several times a tag.
+        const void *colon = std::memchr(nameStart, ':', size_t(m_name.size()));
+        m_local = colon ? m_name.sliced(static_cast<const char *>(colon) + 1 - nameStart) : m_name;
+    }
     if (m_name.isEmpty())
         return fail();
     if (closing) {
         while (m_p < m_end && isSpace(*m_p))
             ++m_p;
-        if (m_p >= m_end || *m_p != '>' || m_open.empty() || view(m_open.back()) != view(m_name))
+        if (m_p >= m_end || *m_p != '>' || m_open.empty() || view(m_open.back().name) != view(m_name))
             return fail();
         ++m_p;
-        m_open.pop_back();
+        closeElement();
         return m_token = End;
     }
     m_attributes.clear();
@@ -214,8 +294,103 @@ XmlScan::Token XmlScan::readTag()
                 return fail();
         m_attributes.push_back({attrName, raw});
     }
-    m_open.push_back(m_name);
+    const size_t bindingsBefore = m_bindings.size();
+    if (!bindNamespaces())
+        return fail();
+    m_open.push_back({m_name, m_ns, m_uri, bindingsBefore});
     return m_token = Start;
+}
+
+namespace {
+
+std::pair<QByteArrayView, QByteArrayView> split(QByteArrayView name)
+{
+    const std::string_view n(name.data(), size_t(name.size()));
+    const size_t colon = n.find(':');
+    if (colon == std::string_view::npos)
+        return {{}, name};
+    return {name.first(qsizetype(colon)), name.sliced(qsizetype(colon + 1))};
+}
+
+} // namespace
+
+const XmlScan::Binding *XmlScan::lookup(QByteArrayView prefix) const
+{
+    for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it)
+        if (view(it->prefix) == view(prefix))
+            return &*it;
+    return nullptr;
+}
+
+ns::Id XmlScan::idOfPrefix(QByteArrayView prefix) const
+{
+    if (view(prefix) == "xml")
+        return ns::Xml;
+    const Binding *binding = lookup(prefix);
+    return binding ? binding->id : ns::None;
+}
+
+bool XmlScan::bindNamespaces()
+{
+    bool prefixedAttributes = false;
+    for (const Attribute &a : m_attributes) {
+        const auto [prefix, local] = split(a.name);
+        const bool declares = prefix.isEmpty() ? view(local) == "xmlns" : view(prefix) == "xmlns";
+        if (!declares) {
+            prefixedAttributes = prefixedAttributes || !prefix.isEmpty();
+            continue;
+        }
+        QByteArray uri = QByteArray::fromRawData(a.raw.data(), a.raw.size());
+        if (std::memchr(a.raw.data(), '&', size_t(a.raw.size()))) {
+            QString decoded;
+            decodeInto(a.raw, decoded, true);
+            uri = decoded.toUtf8();
+        }
+        // xmlns:p="" undeclares nothing in XML 1.0, and "xmlns:" names no prefix: errors both.
+        if (!prefix.isEmpty() && (uri.isEmpty() || local.isEmpty()))
+            return false;
+        const ns::Id id = ns::identify(uri);
+        m_bindings.push_back({prefix.isEmpty() ? QByteArrayView() : local, std::move(uri), id});
+    }
+    const QByteArrayView prefix = m_local.size() == m_name.size() ? QByteArrayView() : m_name.first(m_name.size() - m_local.size() - 1);
+    if (view(prefix) == "xml") {
+        m_ns = ns::Xml;
+        m_uri = {};
+        return true;
+    }
+    const Binding *binding = lookup(prefix);
+    if (!binding && !prefix.isEmpty())
+        return false;
+    m_ns = binding ? binding->id : ns::None;
+    m_uri = binding ? QByteArrayView(binding->uri) : QByteArrayView();
+    // An attribute's prefix must be declared as well.
+    if (prefixedAttributes)
+        for (const Attribute &a : m_attributes) {
+            const QByteArrayView p = split(a.name).first;
+            if (!p.isEmpty() && view(p) != "xmlns" && view(p) != "xml" && !lookup(p))
+                return false;
+        }
+    return true;
+}
+
+bool XmlScan::is(ns::Id space, std::string_view local) const
+{
+    return m_ns == space && view(m_local) == local;
+}
+
+QString XmlScan::attribute(ns::Id space, QByteArrayView local) const
+{
+    // An unprefixed attribute's name is its local name: the common case, at no cost.
+    if (space == ns::None)
+        return view(local) == "xmlns" ? QString() : attribute(local);
+    for (const Attribute &a : m_attributes) {
+        const auto [prefix, name] = split(a.name);
+        if (view(name) != view(local) || view(prefix) == "xmlns" || (prefix.isEmpty() && view(name) == "xmlns"))
+            continue;
+        if ((prefix.isEmpty() ? ns::None : idOfPrefix(prefix)) == space)
+            return attribute(a.name);
+    }
+    return {};
 }
 
 bool XmlScan::decodeInto(QByteArrayView raw, QString &out, bool inAttribute)

@@ -4,11 +4,20 @@
 // building a string per character. Comments, processing instructions and
 // the document type are passed over; CDATA is text. It stops at the first
 // fault (a tag that does not close, an end tag that does not match, an
-// unknown entity, an element left open at the end), after what came before.
+// unknown entity, an element left open at the end, a prefix nobody
+// declared), after what came before.
+//
+// Names are matched by namespace (see Namespaces.h). Markup compatibility
+// is resolved as it is read: of an mc:AlternateContent only the first
+// mc:Choice whose required namespaces are understood, or else the
+// mc:Fallback, is given, without the wrappers, so that nothing is read twice.
+#include "Namespaces.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <string_view>
 #include <vector>
 
 namespace ombrel::exchange {
@@ -29,10 +38,17 @@ public:
 
     // Of the current start or end tag: "p:sp", and its part after the colon.
     QByteArrayView qualifiedName() const { return m_name; }
-    QByteArrayView localName() const;
+    QByteArrayView localName() const { return m_local; }
+    // Its namespace, and the URI as the part declared it (empty for none).
+    ns::Id namespaceId() const { return m_ns; }
+    QByteArrayView namespaceUri() const { return m_uri; }
+    // True for an element `local` of namespace `space`, whatever its prefix.
+    bool is(ns::Id space, std::string_view local) const;
     // An attribute of the current start tag by qualified name; null if absent.
     QString attribute(QByteArrayView name) const;
     bool hasAttribute(QByteArrayView name) const;
+    // An attribute by namespace and local name (ns::None: an unprefixed one).
+    QString attribute(ns::Id space, QByteArrayView local) const;
     // The current text token.
     QString text() const;
     // From a start tag: the text of everything inside it, up to its end tag.
@@ -43,7 +59,31 @@ private:
         QByteArrayView name;
         QByteArrayView raw; // entities not yet replaced
     };
+    struct Binding {
+        QByteArrayView prefix; // empty for the default namespace
+        QByteArray uri;
+        ns::Id id;
+    };
+    struct Open {
+        QByteArrayView name;
+        ns::Id id;
+        QByteArrayView uri;
+        size_t bindings; // how many bindings were in force before it
+    };
+    struct Alternative {
+        size_t depth;     // of the mc:AlternateContent in m_open
+        bool chosen;      // a Choice or the Fallback has been given
+    };
     Token fail() { return m_token = Fault; }
+    Token nextRaw();
+    // The namespaces the current start tag declares, and its own; false for
+    // a prefix that is not declared.
+    bool bindNamespaces();
+    const Binding *lookup(QByteArrayView prefix) const;
+    ns::Id idOfPrefix(QByteArrayView prefix) const;
+    bool understood(const QString &required) const;
+    void skipElement();
+    void closeElement();
     bool skipPast(const char *marker);
     Token readTag();
     Token readText();
@@ -56,11 +96,16 @@ private:
     const char *m_end = nullptr;
     Token m_token = Done;
     QByteArrayView m_name;
+    QByteArrayView m_local;
     QByteArrayView m_textRaw;
     bool m_textIsCdata = false;
     bool m_pendingEnd = false; // after an empty element's start
+    ns::Id m_ns = ns::None;
+    QByteArrayView m_uri;
     std::vector<Attribute> m_attributes;
-    std::vector<QByteArrayView> m_open;
+    std::vector<Open> m_open;
+    std::vector<Binding> m_bindings;
+    std::vector<Alternative> m_alternatives;
 };
 
 } // namespace ombrel::exchange

@@ -144,8 +144,9 @@ Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, c
     return entries;
 }
 
-// Inflates into a buffer that grows with the output, never beyond the
-// declared size, so a lying header cannot make us allocate or inflate more.
+// Inflates into a buffer of the declared size (capped by ZipLimits before
+// any is made, and never filled beyond), so a lying header cannot make us
+// inflate more. The buffer is made once: growing it would copy the part.
 Result<QByteArray> inflateEntry(const char *packed, quint64 packedSize, quint64 size)
 {
     QByteArray out;
@@ -154,7 +155,7 @@ Result<QByteArray> inflateEntry(const char *packed, quint64 packedSize, quint64 
         return fail(QStringLiteral("não foi possível descomprimir"));
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed));
     zs.avail_in = uInt(packedSize);
-    out.resize(qsizetype(qMin<quint64>(size, quint64(1) << 20)));
+    out.resize(qsizetype(size));
     int status = Z_OK;
     for (;;) {
         const quint64 produced = zs.total_out;
@@ -184,50 +185,75 @@ Result<QByteArray> inflateEntry(const char *packed, quint64 packedSize, quint64 
     return out;
 }
 
+bool isMarkup(const QString &name)
+{
+    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
-Result<Package> readZip(const QByteArray &data, const ZipLimits &limits)
+Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFault *fault)
 {
+    auto refuse = [&](ZipFault kind, QString reason) {
+        if (fault)
+            *fault = kind;
+        return Result<Package>(fail(std::move(reason)));
+    };
     if (data.size() < EndSize)
-        return fail(QStringLiteral("não é um arquivo ZIP"));
+        return refuse(ZipFault::Malformed, QStringLiteral("não é um arquivo ZIP"));
     const Result<Directory> dir = readDirectory(data);
     if (!dir)
-        return fail(dir.error());
+        return refuse(ZipFault::Malformed, dir.error());
     Result<QList<Entry>> entries = readEntries(data, *dir, limits);
     if (!entries)
-        return fail(entries.error());
+        return refuse(ZipFault::Malformed, entries.error());
+
+    // Two entries of one name are refused: some readers take the first, others
+    // the last, so the same file would show different slides. Part names are
+    // compared without case, as packages name them.
+    QSet<QString> names;
+    names.reserve(entries->size());
+    for (const Entry &e : *entries) {
+        if (e.name.endsWith(u'/'))
+            continue;
+        const QString key = e.name.toLower();
+        if (names.contains(key))
+            return refuse(ZipFault::DuplicateName, QStringLiteral("entrada repetida: %1").arg(e.name));
+        names.insert(key);
+    }
 
     quint64 total = 0;
     for (const Entry &e : *entries) {
+        if (e.name.endsWith(u'/') || (limits.markupOnly && !isMarkup(e.name)))
+            continue;
         if (e.flags & FlagEncrypted)
-            return fail(QStringLiteral("o ZIP está cifrado"));
+            return refuse(ZipFault::Malformed, QStringLiteral("o ZIP está cifrado"));
         if (e.method != MethodStored && e.method != MethodDeflate)
-            return fail(QStringLiteral("método de compressão não suportado (%1)").arg(e.method));
+            return refuse(ZipFault::Malformed, QStringLiteral("método de compressão não suportado (%1)").arg(e.method));
+        if (e.size > quint64(limits.maxPartSize))
+            return refuse(ZipFault::PartTooLarge, QStringLiteral("a entrada %1 é demasiado grande").arg(e.name));
         total += e.size;
-        if (e.size > quint64(limits.maxTotalSize) || total > quint64(limits.maxTotalSize))
-            return fail(QStringLiteral("o conteúdo do ZIP é demasiado grande"));
+        if (total > quint64(limits.maxTotalSize))
+            return refuse(ZipFault::TooLarge, QStringLiteral("o conteúdo do ZIP é demasiado grande"));
     }
 
-    // Where each part's data starts; folders and the second of twin names
-    // carry nothing.
+    // Where each part's data starts; folders carry nothing.
     struct Job {
         const Entry *entry;
         const char *packed;
     };
     std::vector<Job> jobs;
     jobs.reserve(std::size_t(entries->size()));
-    QSet<QString> names;
-    names.reserve(entries->size());
     for (const Entry &e : *entries) {
         if (!fits(data, e.offset, LocalHeaderSize) || get32(data, qsizetype(e.offset)) != LocalHeaderSig)
-            return fail(QStringLiteral("arquivo ZIP truncado"));
+            return refuse(ZipFault::Malformed, QStringLiteral("arquivo ZIP truncado"));
         const quint64 start = e.offset + LocalHeaderSize + get16(data, qsizetype(e.offset) + 26)
             + get16(data, qsizetype(e.offset) + 28);
         if (!fits(data, start, e.packed))
-            return fail(QStringLiteral("arquivo ZIP truncado"));
-        if (e.name.endsWith(u'/') || names.contains(e.name))
+            return refuse(ZipFault::Malformed, QStringLiteral("arquivo ZIP truncado"));
+        if (e.name.endsWith(u'/') || (limits.markupOnly && !isMarkup(e.name)))
             continue;
-        names.insert(e.name);
         jobs.push_back({&e, data.constData() + start});
     }
 
@@ -260,7 +286,7 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits)
     package.parts.reserve(qsizetype(jobs.size()));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!parts[i])
-            return fail(parts[i].error());
+            return refuse(ZipFault::Malformed, parts[i].error());
         package.names.append(jobs[i].entry->name);
         package.parts.insert(jobs[i].entry->name, std::move(parts[i]).value());
     }

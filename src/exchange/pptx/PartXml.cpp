@@ -1,67 +1,140 @@
 #include "PartXml.h"
 
+#include "exchange/package/XmlScan.h"
 #include "exchange/package/XmlText.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
+#include <utility>
 
 namespace ombrel::exchange {
 
-QStringList attributeOfAll(const QString &xml, QStringView element, QStringView attribute)
+namespace {
+
+ns::Id idOf(QStringView uri) { return ns::identify(uri.toUtf8()); }
+
+bool isPresentation(const QXmlStreamReader &reader, QStringView local)
+{
+    return reader.name() == local && idOf(reader.namespaceUri()) == ns::Presentation;
+}
+
+// Writes elements with the export's prefixes; a namespace it does not
+// declare gets a prefix of its own, declared on each element that uses it.
+class Rewriter {
+public:
+    QString name(QStringView uri, QStringView local)
+    {
+        if (uri.isEmpty())
+            return local.toString();
+        switch (idOf(uri)) {
+        case ns::Presentation: return QStringLiteral("p:") + local;
+        case ns::Drawing: return QStringLiteral("a:") + local;
+        case ns::Relationships: return QStringLiteral("r:") + local;
+        case ns::Xml: return QStringLiteral("xml:") + local;
+        default: break;
+        }
+        QString &prefix = m_prefixes[uri.toString()];
+        if (prefix.isEmpty())
+            prefix = QStringLiteral("o") + QString::number(m_prefixes.size());
+        const QString declaration = QStringLiteral(" xmlns:") + prefix + QStringLiteral("=\"") + xmlEscaped(uri) + u'"';
+        if (!m_declarations.contains(declaration))
+            m_declarations += declaration;
+        return prefix + u':' + local;
+    }
+    QString takeDeclarations() { return std::exchange(m_declarations, QString()); }
+
+private:
+    QHash<QString, QString> m_prefixes;
+    QString m_declarations;
+};
+
+} // namespace
+
+QStringList attributeOfAll(const QByteArray &xml, ns::Id elementNs, std::string_view element, ns::Id attributeNs,
+                           QByteArrayView attribute)
 {
     QStringList values;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.qualifiedName() != element)
-            continue;
-        for (const QXmlStreamAttribute &a : reader.attributes())
-            if (a.qualifiedName() == attribute) {
-                values.append(a.value().toString());
-                break;
-            }
-    }
+    XmlScan scan(xml);
+    while (!scan.atEnd())
+        if (scan.next() == XmlScan::Start && scan.is(elementNs, element)) {
+            const QString value = scan.attribute(attributeNs, attribute);
+            if (!value.isNull())
+                values.append(value);
+        }
     return values;
 }
 
-QString firstAsEmptyElement(const QString &xml, QStringView element)
+QString firstAsEmptyElement(const QByteArray &xml, QStringView element)
 {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.qualifiedName() != element)
+        if (reader.readNext() != QXmlStreamReader::StartElement || !isPresentation(reader, element))
             continue;
-        QString out = u'<' + element.toString();
+        Rewriter rewriter;
+        QString attributes;
         for (const QXmlStreamAttribute &a : reader.attributes())
-            out += u' ' + a.qualifiedName().toString() + QStringLiteral("=\"") + xmlEscaped(a.value())
-                + u'"';
-        return out + QStringLiteral("/>");
+            attributes += u' ' + rewriter.name(a.namespaceUri(), a.name()) + QStringLiteral("=\"")
+                + xmlEscaped(a.value()) + u'"';
+        return QStringLiteral("<p:") + element + rewriter.takeDeclarations() + attributes + QStringLiteral("/>");
     }
     return {};
 }
 
-QString firstElementText(const QString &xml, QStringView element)
+QString firstElementText(const QByteArray &xml, QStringView element)
 {
     QXmlStreamReader reader(xml);
-    qint64 tokenStart = 0;
-    while (!reader.atEnd()) {
-        const qint64 before = reader.characterOffset();
-        reader.readNext();
-        if (reader.tokenType() != QXmlStreamReader::StartElement || reader.qualifiedName() != element)
-            continue;
-        tokenStart = before;
-        reader.skipCurrentElement();
-        if (reader.hasError())
-            return {};
-        // The offset before a start tag can include the white space before it.
-        const QString text = xml.mid(tokenStart, reader.characterOffset() - tokenStart);
-        const qsizetype open = text.indexOf(u'<');
-        return open < 0 ? QString() : text.mid(open);
+    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && isPresentation(reader, element))) {
     }
-    return {};
+    if (reader.atEnd())
+        return {};
+    Rewriter rewriter;
+    QString out;
+    int depth = 0;
+    bool tagOpen = false; // "<name attrs" written, ">" or "/>" not yet
+    do {
+        switch (reader.tokenType()) {
+        case QXmlStreamReader::StartElement: {
+            if (tagOpen)
+                out += u'>';
+            const QString name = rewriter.name(reader.namespaceUri(), reader.name());
+            QString attributes;
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                attributes += u' ' + rewriter.name(a.namespaceUri(), a.name()) + QStringLiteral("=\"")
+                    + xmlEscaped(a.value()) + u'"';
+            out += u'<' + name + rewriter.takeDeclarations() + attributes;
+            tagOpen = true;
+            ++depth;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (tagOpen)
+                out += QStringLiteral("/>");
+            else
+                out += QStringLiteral("</") + rewriter.name(reader.namespaceUri(), reader.name()) + u'>';
+            rewriter.takeDeclarations();
+            tagOpen = false;
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (tagOpen)
+                out += u'>';
+            tagOpen = false;
+            out += xmlEscaped(reader.text());
+            break;
+        default:
+            break;
+        }
+    } while (depth > 0 && !reader.atEnd() && (reader.readNext(), !reader.hasError()));
+    return depth == 0 ? out : QString();
 }
 
-QString slideName(const QString &xml)
+QString slideName(const QByteArray &xml)
 {
-    const QStringList names = attributeOfAll(xml, u"p:cSld", u"name");
-    return names.isEmpty() ? QString() : names.first();
+    XmlScan scan(xml);
+    while (!scan.atEnd())
+        if (scan.next() == XmlScan::Start && scan.is(ns::Presentation, "cSld"))
+            return scan.attribute(ns::None, "name");
+    return {};
 }
 
 } // namespace ombrel::exchange

@@ -57,6 +57,8 @@ QString textLine(const QString &line)
 
 QString reverseDashes(const QString &line)
 {
+    if (!line.contains(EnDash))
+        return line; // shared, not copied
     QString out;
     out.reserve(line.size());
     const qsizetype size = line.size();
@@ -197,10 +199,10 @@ QString importScriptText(const ImportResult &result, const QDate &today)
                 lines.append(item.kind == script::Kind::Hidden ? QStringLiteral("#! ") + line : textLine(line));
         lines.append(QString());
     }
-    QString text = lines.join(u'\n');
-    while (text.endsWith(u'\n'))
-        text.chop(1);
-    return text + u'\n';
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    lines.append(QString());
+    return lines.join(u'\n');
 }
 
 } // namespace ombrel::exchange

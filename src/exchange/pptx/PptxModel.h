@@ -44,7 +44,7 @@ QByteArray builtInPart(const QString &path);
 
 // The masters, layouts and theme of a chosen .pptx. Fails with
 // "o ficheiro não é um PowerPoint (.pptx)", "o PowerPoint não tem master"
-// or "o PowerPoint não tem layouts".
+// or "o PowerPoint não tem layouts", or with what unpackPresentation tells.
 Result<PptxModel> readModel(const QByteArray &bytes, const QString &fileName);
 
 inline const QString NotPowerPoint = QStringLiteral("o ficheiro não é um PowerPoint (.pptx)");

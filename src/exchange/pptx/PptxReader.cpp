@@ -2,6 +2,7 @@
 
 #include "PartXml.h"
 #include "PptxModel.h"
+#include "PresentationPackage.h"
 #include "ShapeText.h"
 #include "exchange/package/Relationships.h"
 #include "script/Whitespace.h"
@@ -52,9 +53,12 @@ QStringList readNotesText(const QByteArray &notesXml)
 Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits &limits)
 {
     const QString presentationPath = QStringLiteral("ppt/presentation.xml");
-    const Result<Package> unpacked = readZip(bytes, limits);
-    if (!unpacked || !unpacked->contains(presentationPath))
-        return fail(NotPowerPoint);
+    // Only the XML parts: pictures and sounds carry no text.
+    ZipLimits markup = limits;
+    markup.markupOnly = true;
+    const Result<Package> unpacked = unpackPresentation(bytes, markup);
+    if (!unpacked)
+        return fail(unpacked.error());
     const Package &package = *unpacked;
 
     const QList<Relationship> presentationRels = relationshipsOf(package, presentationPath);
@@ -63,7 +67,7 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
     for (const Relationship &rel : presentationRels)
         byId.insert(rel.id, rel);
 
-    const QStringList ids = attributeOfAll(package.text(presentationPath), u"p:sldId", u"r:id");
+    const QStringList ids = attributeOfAll(package.bytes(presentationPath), ns::Presentation, "sldId", ns::Relationships, "id");
     std::vector<ImportedSlide> read(std::size_t(ids.size()));
     const auto readFrom = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
@@ -91,6 +95,18 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
     readFrom(0, ids.size() / workers);
     for (std::thread &t : threads)
         t.join();
+    qsizetype total = 0;
+    for (const ImportedSlide &slide : read)
+        for (const QStringList *lines : {&slide.lines, &slide.notes})
+            for (const QString &line : *lines) {
+                if (line.size() > MaxLineLength)
+                    return fail(QStringLiteral("o PowerPoint não parece ser de legendas: o slide %1 tem uma linha de mais de"
+                                               " 10 000 caracteres")
+                                    .arg(slide.n));
+                total += line.size();
+            }
+    if (total > MaxTextLength)
+        return fail(QStringLiteral("o PowerPoint não parece ser de legendas: tem mais de 4 milhões de caracteres de texto"));
     return QList<ImportedSlide>(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
 }
 

@@ -17,9 +17,20 @@ struct ImportedSlide {
     QStringList notes;
 };
 
-// Fails only with "o ficheiro não é um PowerPoint (.pptx)". Missing slide
+// Fails with "o ficheiro não é um PowerPoint (.pptx)", or with what
+// unpackPresentation tells (a password, the old format, a damaged or too
+// large package), or because its text is too long for surtitles (below).
+// Only XML parts are unpacked. Missing slide
 // parts count as empty visible slides, missing notes as no notes.
 Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits &limits = {});
+
+// A slide line or a presentation's text past these is no surtitle text: it
+// is refused before it reaches an editor, which would take gigabytes and
+// minutes over it. A 2000-surtitle presentation holds about 150 000
+// characters, its longest line under a hundred.
+constexpr qsizetype MaxLineLength = 10'000; // the messages say these numbers
+
+constexpr qsizetype MaxTextLength = 4'000'000;
 
 // The text lines of a slide part, and whether its p:sld says show="0".
 struct SlideText {

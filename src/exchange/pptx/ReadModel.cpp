@@ -1,8 +1,10 @@
 #include "PptxModel.h"
 
 #include "PartXml.h"
+#include "PresentationPackage.h"
 #include "exchange/package/OpcTypes.h"
 #include "exchange/package/Relationships.h"
+#include "exchange/package/XmlScan.h"
 #include "exchange/package/ZipReader.h"
 
 #include <QHash>
@@ -86,11 +88,11 @@ QStringList collectParts(const Package &package, QStringList stack)
 
 Result<PptxModel> readModel(const QByteArray &bytes, const QString &fileName)
 {
-    const Result<Package> unpacked = readZip(bytes);
-    if (!unpacked || !unpacked->contains(PresentationPath))
-        return fail(NotPowerPoint);
+    const Result<Package> unpacked = unpackPresentation(bytes);
+    if (!unpacked)
+        return fail(unpacked.error());
     const Package &package = *unpacked;
-    const QString presentation = package.text(PresentationPath);
+    const QByteArray presentation = package.bytes(PresentationPath);
 
     QHash<QString, Relationship> byId;
     const QList<Relationship> presentationRels = relationshipsOf(package, PresentationPath);
@@ -100,14 +102,13 @@ Result<PptxModel> readModel(const QByteArray &bytes, const QString &fileName)
     PptxModel model;
     model.name = fileName;
     {
-        QXmlStreamReader xml(presentation);
+        XmlScan xml(presentation);
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement || xml.qualifiedName() != u"p:sldMasterId")
+            if (xml.next() != XmlScan::Start || !xml.is(ns::Presentation, "sldMasterId"))
                 continue;
-            const QXmlStreamAttributes a = xml.attributes();
-            const Relationship rel = byId.value(a.value(QLatin1String("r:id")).toString());
+            const Relationship rel = byId.value(xml.attribute(ns::Relationships, "id"));
             if (!rel.external && !rel.path.isEmpty() && package.contains(rel.path))
-                model.masters.append({a.value(QLatin1String("id")).toString(), rel.path});
+                model.masters.append({xml.attribute(ns::None, "id"), rel.path});
         }
     }
     if (model.masters.isEmpty())
@@ -159,10 +160,10 @@ Result<PptxModel> readModel(const QByteArray &bytes, const QString &fileName)
         return fail(QStringLiteral("o PowerPoint não tem layouts"));
     QHash<QString, QString> names;
     for (const QString &layout : layouts)
-        names.insert(layout, slideName(package.text(layout)));
+        names.insert(layout, slideName(package.bytes(layout)));
 
     QStringList used; // per slide: its layout when collected, else empty
-    for (const QString &rid : attributeOfAll(presentation, u"p:sldId", u"r:id")) {
+    for (const QString &rid : attributeOfAll(presentation, ns::Presentation, "sldId", ns::Relationships, "id")) {
         const Relationship rel = byId.value(rid);
         const QString layout = rel.external ? QString() : relOfKind(relationshipsOf(package, rel.path), u"slideLayout");
         used.append(collectedSet.contains(layout) && isLayoutPath(layout) ? layout : QString());
@@ -207,13 +208,13 @@ Result<PptxModel> readModel(const QByteArray &bytes, const QString &fileName)
         }
 
     const PptxModel &builtIn = builtInModel();
-    model.sldSz = firstAsEmptyElement(presentation, u"p:sldSz");
+    model.sldSz = firstAsEmptyElement(presentation, u"sldSz");
     if (model.sldSz.isEmpty())
         model.sldSz = builtIn.sldSz;
-    model.notesSz = firstAsEmptyElement(presentation, u"p:notesSz");
+    model.notesSz = firstAsEmptyElement(presentation, u"notesSz");
     if (model.notesSz.isEmpty())
         model.notesSz = builtIn.notesSz;
-    model.textStyle = firstElementText(presentation, u"p:defaultTextStyle");
+    model.textStyle = firstElementText(presentation, u"defaultTextStyle");
     if (model.textStyle.isEmpty())
         model.textStyle = builtIn.textStyle;
     model.coverName = names.value(model.cover);

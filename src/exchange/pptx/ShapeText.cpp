@@ -19,7 +19,6 @@ struct Piece {
 
 bool isOn(const QString &value) { return value == u"1" || value == u"true"; }
 
-bool is(QByteArrayView name, std::string_view wanted) { return std::string_view(name.data(), size_t(name.size())) == wanted; }
 
 // Markers are written where the state changes rather than around every
 // piece: italic text followed by bold italic text would otherwise give
@@ -65,11 +64,11 @@ Piece readRun(XmlScan &xml)
         if (xml.isEnd()) {
             --depth;
         } else if (xml.isStart()) {
-            if (is(xml.qualifiedName(), "a:rPr")) {
-                piece.bold = isOn(xml.attribute("b"));
-                piece.italic = isOn(xml.attribute("i"));
+            if (xml.is(ns::Drawing, "rPr")) {
+                piece.bold = isOn(xml.attribute(ns::None, "b"));
+                piece.italic = isOn(xml.attribute(ns::None, "i"));
                 ++depth;
-            } else if (is(xml.qualifiedName(), "a:t") && !haveText) {
+            } else if (xml.is(ns::Drawing, "t") && !haveText) {
                 haveText = true;
                 piece.text = xml.elementText();
             } else {
@@ -83,8 +82,9 @@ Piece readRun(XmlScan &xml)
 
 QStringList finished(QStringList lines)
 {
+    // In place: a slide's text can be large, and a copy would be as large.
     for (QString &line : lines)
-        line = script::trimmedEnd(line).toString();
+        line.truncate(script::trimmedEnd(line).size());
     while (!lines.isEmpty() && script::isBlank(lines.first()))
         lines.removeFirst();
     while (!lines.isEmpty() && script::isBlank(lines.last()))
@@ -104,36 +104,54 @@ void readShapes(const QByteArray &data, const std::function<void(const ShapeLine
         current.lines.append(written(pieces));
         pieces.clear();
     };
+    auto add = [&](Piece piece) {
+        if (piece.text.isEmpty())
+            return;
+        if (!pieces.isEmpty() && pieces.last().bold == piece.bold && pieces.last().italic == piece.italic)
+            pieces.last().text += piece.text;
+        else
+            pieces.append(std::move(piece));
+    };
     while (!xml.atEnd()) {
         xml.next();
-        const QByteArrayView name = xml.qualifiedName();
         if (xml.isStart()) {
-            if (is(name, "p:sp")) {
+            if (xml.is(ns::Presentation, "sp")) {
                 inShape = true;
                 current = {};
                 pieces.clear();
             } else if (!inShape) {
                 continue;
-            } else if (is(name, "p:ph")) {
-                const QString type = xml.attribute("type");
+            } else if (xml.is(ns::Presentation, "ph")) {
+                const QString type = xml.attribute(ns::None, "type");
                 current.placeholderType = type.isEmpty() ? QStringLiteral("obj") : type;
-            } else if (is(name, "a:p")) {
+            } else if (xml.is(ns::Drawing, "p")) {
                 pieces.clear();
-            } else if (is(name, "a:br")) {
+            } else if (xml.is(ns::Drawing, "br")) {
                 endLine();
-            } else if (is(name, "a:r") || is(name, "a:fld")) {
+            } else if (xml.is(ns::Drawing, "r") || xml.is(ns::Drawing, "fld")) {
+                // A line end inside a run's text (CR, LF or CR LF, also written
+                // as character references) breaks the line, as a:br does: left
+                // in, it would become a line of the script of its own kind.
                 Piece piece = readRun(xml);
-                if (piece.text.isEmpty())
-                    continue;
-                if (!pieces.isEmpty() && pieces.last().bold == piece.bold && pieces.last().italic == piece.italic)
-                    pieces.last().text += piece.text;
-                else
-                    pieces.append(std::move(piece));
+                qsizetype from = 0;
+                for (qsizetype i = 0; i < piece.text.size(); ++i) {
+                    const QChar c = piece.text[i];
+                    if (c != u'\r' && c != u'\n')
+                        continue;
+                    add({piece.text.mid(from, i - from), piece.bold, piece.italic});
+                    endLine();
+                    if (c == u'\r' && i + 1 < piece.text.size() && piece.text[i + 1] == u'\n')
+                        ++i;
+                    from = i + 1;
+                }
+                if (from > 0)
+                    piece.text = piece.text.mid(from);
+                add(std::move(piece));
             }
         } else if (xml.isEnd() && inShape) {
-            if (is(name, "a:p")) {
+            if (xml.is(ns::Drawing, "p")) {
                 endLine();
-            } else if (is(name, "p:sp")) {
+            } else if (xml.is(ns::Presentation, "sp")) {
                 inShape = false;
                 current.lines = finished(current.lines);
                 shape(current);
@@ -146,8 +164,8 @@ bool isHiddenSlide(const QByteArray &data)
 {
     XmlScan xml(data);
     while (!xml.atEnd()) {
-        if (xml.next() == XmlScan::Start && is(xml.qualifiedName(), "p:sld")) {
-            const QString show = xml.attribute("show");
+        if (xml.next() == XmlScan::Start && xml.is(ns::Presentation, "sld")) {
+            const QString show = xml.attribute(ns::None, "show");
             return show == u"0" || show == u"false";
         }
     }
