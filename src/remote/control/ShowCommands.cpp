@@ -97,7 +97,16 @@ bool ShowCommands::admitGo(const QString &source)
 {
     const qint64 now = m_clock();
     if (m_minGoMs > 0 && m_lastGoMs && now - *m_lastGoMs < m_minGoMs) {
-        m_log.warn(QStringLiteral("GO ignorado (%1): %2 ms depois do anterior").arg(source).arg(now - *m_lastGoMs));
+        // A stuck button or a flood is one line a second, with its count.
+        ++m_unloggedIgnored;
+        if (!m_ignoredLoggedAt || now - *m_ignoredLoggedAt >= 1000) {
+            QString text = QStringLiteral("GO ignorado (%1): %2 ms depois do anterior").arg(source).arg(now - *m_lastGoMs);
+            if (m_unloggedIgnored > 1)
+                text += QStringLiteral(" · %1 ignorados desde o último aviso").arg(m_unloggedIgnored);
+            m_log.warn(text);
+            m_ignoredLoggedAt = now;
+            m_unloggedIgnored = 0;
+        }
         return false;
     }
     m_lastGoMs = now;

@@ -77,6 +77,8 @@ private:
     presentation::ShowModel *m_show = nullptr;
     qint64 m_minGoMs = defaultMinGoMs;
     std::optional<qint64> m_lastGoMs;
+    std::optional<qint64> m_ignoredLoggedAt;
+    int m_unloggedIgnored = 0;
     bool m_blocked = false;
 };
 
