@@ -9,6 +9,7 @@
 #include "app/Exports.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
+#include "app/RemoteControl.h"
 #include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
@@ -149,6 +150,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_compare->defineActions(*m_actions);
     m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf}, this);
     m_presenting->defineActions();
+    m_remote = new RemoteControl(services, *m_presenting, remote::parseRemoteFlags(QCoreApplication::arguments()).flags, this);
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) {

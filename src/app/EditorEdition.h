@@ -48,6 +48,7 @@ class Updater;
 struct UpdateSource;
 class MarksShelf;
 class Presenting;
+class RemoteControl;
 class ProjectionScreens;
 class ProfileFit;
 class Palette;
@@ -77,6 +78,7 @@ public:
     Exports &exports() { return *m_exports; }
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
+    RemoteControl &remote() { return *m_remote; }
     MarksPane &marks() { return *m_marks; }
     // Where "Verificar atualizações…" looks; without it the command does nothing.
     void setUpdates(const UpdateSource &source);
@@ -121,6 +123,7 @@ private:
     EditorPanes *m_panes = nullptr;
     Exports *m_exports = nullptr;
     PptxCompare *m_compare = nullptr;
+    RemoteControl *m_remote = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;
     MarksShelf *m_marksShelf = nullptr;

@@ -85,6 +85,9 @@ public:
     void defineActions();
     void setOutputOpener(OutputOpener opener);
     void setOutputsOpener(OutputsOpener opener) { m_openOutputs = std::move(opener); }
+    // Asked before the console's Enter shows the next surtitle: false
+    // swallows the key (a GO too soon after another from any source).
+    void setKeyGoGate(std::function<bool()> gate) { m_keyGoGate = std::move(gate); }
     // Without a reader nothing is checked before presenting.
     void setPowerReader(PowerReader reader) { m_readPower = std::move(reader); }
 
@@ -130,6 +133,8 @@ Q_SIGNALS:
     void startDropped();
     // Test mode, the grid, the contours or configuration mode changed.
     void checksChanged();
+    // The question whether to leave is open, or was answered.
+    void askingChanged(bool asking);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -155,6 +160,7 @@ private:
     Parts m_parts;
     OutputsOpener m_openOutputs;
     PowerReader m_readPower;
+    std::function<bool()> m_keyGoGate;
     PowerFindingsShown m_powerShown;
     std::unique_ptr<Start> m_start;
     std::unique_ptr<ScreenInhibitor> m_awake;

@@ -77,7 +77,7 @@ RemoteSettings remoteSettings(const Json &record)
     s.osc.address = text(o, "address", s.osc.address);
     if (const auto port = o.find("port"); port != o.end() && port->is_number_integer()) {
         const auto n = port->get<long long>();
-        if (n >= 1 && n <= 65535)
+        if (n >= 0 && n <= 65535)   // 0: any free port
             s.osc.port = quint16(n);
     }
     if (const auto pass = o.find("passcode"); pass != o.end())
