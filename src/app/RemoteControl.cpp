@@ -3,6 +3,7 @@
 #include "app/Presenting.h"
 #include "presentation/console/ConsoleView.h"
 #include "presentation/show/ShowModel.h"
+#include "remote/control/midi/MidiControl.h"
 #include "remote/control/osc/OscControl.h"
 #include "services/log/EventLog.h"
 #include "services/settings/Settings.h"
@@ -24,18 +25,26 @@ RemoteControl::RemoteControl(Services &services, Presenting &presenting, const r
     // The presentation's show goes with it, before this object when they
     // share a parent.
     connect(&presenting, &QObject::destroyed, this, [this] { m_commands.setShow(nullptr); });
-    if (!settings.osc.on)
-        return;
-    m_osc = std::make_unique<remote::osc::Control>(m_commands, settings.osc, services.log.logger(LogChannel::Pres));
-    if (!m_osc->start().isEmpty()) {
-        m_osc.reset();
-        return;
-    }
-    connect(m_osc.get(), &remote::osc::Control::connectedChanged, this, &RemoteControl::showFooter);
-    connect(m_osc.get(), &remote::osc::Control::acted, this, [this](const QString &text) {
+    const auto flash = [this](const QString &text) {
         if (presentation::ConsoleView *console = m_presenting.console())
             console->flashSource(text);
-    });
+    };
+    if (settings.osc.on) {
+        m_osc = std::make_unique<remote::osc::Control>(m_commands, settings.osc, services.log.logger(LogChannel::Pres));
+        if (m_osc->start().isEmpty()) {
+            connect(m_osc.get(), &remote::osc::Control::connectedChanged, this, &RemoteControl::showFooter);
+            connect(m_osc.get(), &remote::osc::Control::acted, this, flash);
+        } else {
+            m_osc.reset();
+        }
+    }
+    if (settings.midi.on) {
+        m_midi = std::make_unique<remote::midi::MidiControl>(m_commands, settings.midi, services.log.logger(LogChannel::Pres));
+        if (m_midi->start().isEmpty())
+            connect(m_midi.get(), &remote::midi::MidiControl::acted, this, flash);
+        else
+            m_midi.reset();
+    }
 }
 
 RemoteControl::~RemoteControl()
@@ -67,7 +76,14 @@ void RemoteControl::ending()
 void RemoteControl::showFooter()
 {
     if (presentation::ConsoleView *console = m_presenting.console())
-        console->setRemoteText(m_osc ? m_osc->footerText() : QString());
+    {
+        QStringList parts;
+        if (m_osc)
+            parts << m_osc->footerText();
+        if (m_midi)
+            parts << QStringLiteral("MIDI: porta ") + m_midi->portName();
+        console->setRemoteText(parts.join(QStringLiteral(" · ")));
+    }
 }
 
 } // namespace ombrel::app

@@ -15,9 +15,10 @@ const char usage[] =
     "  --osc PORTA              escuta comandos OSC nesta porta (UDP e TCP) nesta execução\n"
     "  --osc-address ENDEREÇO   o endereço onde escuta (predefinido: 127.0.0.1)\n"
     "  --osc-passcode CÓDIGO    o código que cada emissor dá com /ombrel/connect\n"
+    "  --midi-port NOME         recebe MIDI Show Control da porta com este nome\n"
     "  --help                   mostra esta ajuda\n"
     "\n"
-    "As opções de OSC valem só para esta execução, por cima das definições guardadas.\n";
+    "As opções de OSC e MIDI valem só para esta execução, por cima das definições guardadas.\n";
 
 } // namespace
 

@@ -13,12 +13,18 @@ namespace {
 // "on 127.0.0.1:53100 code allowed=a,b go=300"
 QString summary(const RemoteSettings &s)
 {
+    QString midi;
+    if (s.midi.on || !s.midi.port.isEmpty() || s.midi.device != 0x7F || s.midi.jack)
+        midi = QStringLiteral(" midi %1 «%2» %3%4")
+                   .arg(s.midi.on ? QStringLiteral("on") : QStringLiteral("off"), s.midi.port)
+                   .arg(s.midi.device, 2, 16)
+                   .arg(s.midi.jack ? QStringLiteral(" jack") : QString());
     return QStringLiteral("%1 %2:%3 %4 allowed=%5 go=%6")
         .arg(s.osc.on ? QStringLiteral("on") : QStringLiteral("off"), s.osc.address)
         .arg(s.osc.port)
         .arg(s.osc.passcode.none() ? QStringLiteral("open") : QStringLiteral("code"))
         .arg(s.osc.allowed.join(QLatin1Char(',')))
-        .arg(s.minGoMs);
+        .arg(s.minGoMs) + midi;
 }
 
 } // namespace
@@ -40,6 +46,9 @@ private Q_SLOTS:
         QTest::newRow("a port out of range") << R"({"osc":{"port":70000}})" << "off 127.0.0.1:53100 open allowed= go=300";
         QTest::newRow("osc not an object") << R"({"osc":true})" << "off 127.0.0.1:53100 open allowed= go=300";
         QTest::newRow("a negative interval") << R"({"goMinMs":-5})" << "off 127.0.0.1:53100 open allowed= go=300";
+        QTest::newRow("MIDI given") << R"({"midi":{"on":true,"port":"Desk","device":5,"jack":true}})"
+                                    << "off 127.0.0.1:53100 open allowed= go=300 midi on «Desk»  5 jack";
+        QTest::newRow("a MIDI device past 7F") << R"({"midi":{"device":200}})" << "off 127.0.0.1:53100 open allowed= go=300";
         QTest::newRow("a broken passcode record is none") << R"({"osc":{"passcode":{"salt":"00","hash":"zz"}}})"
                                                           << "off 127.0.0.1:53100 open allowed= go=300";
     }
@@ -78,6 +87,8 @@ private Q_SLOTS:
         QTest::newRow("all of them")
             << QStringList{"prog", "--osc", "9000", "--osc-address", "0.0.0.0", "--osc-passcode", "x", "--present", "T"}
             << "on 0.0.0.0:9000 code allowed= go=300";
+        QTest::newRow("--midi-port turns MIDI on") << QStringList{"prog", "--midi-port", "Desk"}
+                                                   << "off 127.0.0.1:53100 open allowed= go=300 midi on «Desk» 7f";
         QTest::newRow("an address alone leaves it off") << QStringList{"prog", "--osc-address", "0.0.0.0"}
                                                         << "off 0.0.0.0:53100 open allowed= go=300";
         QTest::newRow("a port that is no number") << QStringList{"prog", "--osc", "abc"}

@@ -68,6 +68,16 @@ RemoteSettings remoteSettings(const Json &record)
     RemoteSettings s;
     if (const auto it = record.find("goMinMs"); it != record.end() && it->is_number() && it->get<double>() >= 0)
         s.minGoMs = qint64(std::min(it->get<double>(), 10'000.0));
+    if (const auto m = record.find("midi"); m != record.end() && m->is_object()) {
+        if (const auto on = m->find("on"); on != m->end() && on->is_boolean())
+            s.midi.on = on->get<bool>();
+        s.midi.port = text(*m, "port", {});
+        if (const auto d = m->find("device"); d != m->end() && d->is_number_integer() && d->get<long long>() >= 0
+                                               && d->get<long long>() <= 0x7F)
+            s.midi.device = int(d->get<long long>());
+        if (const auto j = m->find("jack"); j != m->end() && j->is_boolean())
+            s.midi.jack = j->get<bool>();
+    }
     const auto it = record.find("osc");
     if (it == record.end() || !it->is_object())
         return s;
@@ -107,7 +117,7 @@ ParsedFlags parseRemoteFlags(const QStringList &args)
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool takesValue = a == QLatin1String("--osc") || a == QLatin1String("--osc-address")
-                                || a == QLatin1String("--osc-passcode");
+                                || a == QLatin1String("--osc-passcode") || a == QLatin1String("--midi-port");
         if (a == QLatin1String("--present")) {
             out.flags.present = true;
             continue;
@@ -129,6 +139,8 @@ ParsedFlags parseRemoteFlags(const QStringList &args)
             out.flags.oscPort = quint16(port);
         } else if (a == QLatin1String("--osc-address")) {
             out.flags.oscAddress = value;
+        } else if (a == QLatin1String("--midi-port")) {
+            out.flags.midiPort = value;
         } else {
             out.flags.oscPasscode = value;
         }
@@ -146,6 +158,10 @@ RemoteSettings withFlags(RemoteSettings s, const RemoteFlags &f)
         s.osc.address = *f.oscAddress;
     if (f.oscPasscode)
         s.osc.passcode = Passcode::of(*f.oscPasscode);
+    if (f.midiPort) {
+        s.midi.on = true;
+        s.midi.port = *f.midiPort;
+    }
     return s;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the settings record says about driving the show from outside:
 // {"osc": {"on", "address", "port", "passcode": {"salt", "hash"}, "allowed"},
-//  "goMinMs"}. Readers never fail: a field of the wrong kind is its default.
+//  "midi": {"on", "port", "device", "jack"}, "goMinMs"}. Readers never fail: a field of the wrong kind is its default.
 #include "services/Json.h"
 
 #include <QByteArray>
@@ -34,8 +34,17 @@ struct OscSettings {
     QStringList allowed;   // sender addresses; empty: anyone who has the passcode
 };
 
+// MIDI Show Control's input.
+struct MidiSettings {
+    bool on = false;
+    QString port;          // a port's name or a part of it; empty: a port of our own others connect to
+    int device = 0x7F;     // the MSC device id answered to; 7F: all
+    bool jack = false;     // JACK rather than the system's default (ALSA)
+};
+
 struct RemoteSettings {
     OscSettings osc;
+    MidiSettings midi;
     qint64 minGoMs = 300;
 };
 
@@ -48,9 +57,11 @@ struct RemoteFlags {
     std::optional<quint16> oscPort;
     std::optional<QString> oscAddress;
     std::optional<QString> oscPasscode;
+    std::optional<QString> midiPort;
     bool present = false;
 };
-// Reads --osc PORT, --osc-address ADDR, --osc-passcode CODE and --present;
+// Reads --osc PORT, --osc-address ADDR, --osc-passcode CODE, --midi-port
+// NAME and --present;
 // the reason in Portuguese for a flag without its value or a bad port.
 struct ParsedFlags {
     RemoteFlags flags;
