@@ -265,6 +265,10 @@ void Presenting::checkPower(const std::optional<Power> &power)
     }
     Services &s = m_parts.services;
     s.log.logger(LogChannel::Pres).warn(QStringLiteral("Definições do computador: ") + findings.join(QStringLiteral("; ")));
+    if (m_unattended) {
+        open();
+        return;
+    }
     ConfirmOptions options;
     options.title = QStringLiteral("Antes de apresentar");
     options.okText = QStringLiteral("Apresentar");

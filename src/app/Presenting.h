@@ -88,6 +88,9 @@ public:
     // Asked before the console's Enter shows the next surtitle: false
     // swallows the key (a GO too soon after another from any source).
     void setKeyGoGate(std::function<bool()> gate) { m_keyGoGate = std::move(gate); }
+    // Started unattended (--present): what the power check finds goes to
+    // the log only, and the presentation opens without asking.
+    void setUnattended(bool on) { m_unattended = on; }
     // Without a reader nothing is checked before presenting.
     void setPowerReader(PowerReader reader) { m_readPower = std::move(reader); }
 
@@ -161,6 +164,7 @@ private:
     OutputsOpener m_openOutputs;
     PowerReader m_readPower;
     std::function<bool()> m_keyGoGate;
+    bool m_unattended = false;
     PowerFindingsShown m_powerShown;
     std::unique_ptr<Start> m_start;
     std::unique_ptr<ScreenInhibitor> m_awake;

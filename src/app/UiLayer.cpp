@@ -147,8 +147,10 @@ void UiLayer::start(const std::function<void()> &beforeShow)
         m_editor->offerDrafts();
         // --present FILE: straight into its presentation, for a show
         // computer started unattended.
-        if (!m_native.filesAtStart.isEmpty() && remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present)
+        if (!m_native.filesAtStart.isEmpty() && remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present) {
+            m_editor->presenting().setUnattended(true);
             m_editor->session().presentPath(m_native.filesAtStart.front());
+        }
         else if (!m_native.filesAtStart.isEmpty())
             m_editor->openPaths(m_native.filesAtStart);
     }
