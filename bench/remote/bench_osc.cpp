@@ -2,7 +2,8 @@
 // /ombrel/go, and the time is taken until an output has the new state, and
 // until the client has its reply; beside it, the same GO given as the
 // console's Enter gives it (a direct call into the show). 1000 cues each,
-// median and worst; and the console's Enter to a subscriber's /ombrel/live.
+// median and worst; the console's Enter to a subscriber's /ombrel/live, and
+// the console's Enter while a sender floods the port.
 // The GOs are paced under the listener's rate limit.
 #include "remote/control/osc/OscControl.h"
 #include "script/Numbering.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <lo/lo.h>
 
@@ -141,11 +144,50 @@ int main(int argc, char **argv)
         }
         heard.push_back(double(clock.nsecsElapsed() - t0) / 1e6);
     }
-    const Figures d = figures(delivered), a = figures(answered), e = figures(enter), h = figures(heard);
+    // The console's Enter while a sender floods the port with 10 000 packets
+    // a second for 10 s.
+    show.setCue(0);
+    std::atomic<bool> flooding{true};
+    std::atomic<long> flooded{0};
+    std::thread flood([&] {
+        lo_address at = lo_address_new("127.0.0.1", QByteArray::number(osc.port()).constData());
+        lo_message m = lo_message_new();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10'000) {
+            // 10 packets every millisecond.
+            for (int k = 0; k < 10; ++k)
+                lo_send_message(at, "/ombrel/status", m);
+            flooded += 10;
+            const qint64 next = (flooded / 10) * 1'000'000;
+            while (t.nsecsElapsed() < next)
+                std::this_thread::yield();
+        }
+        lo_message_free(m);
+        lo_address_free(at);
+        flooding = false;
+    });
+    std::vector<double> underFlood;
+    QElapsedTimer pace;
+    while (flooding) {
+        pace.start();
+        const qint64 t0 = clock.nsecsElapsed();
+        if (!show.go())
+            show.setCue(0);
+        else
+            underFlood.push_back(double(stamp.atNs - t0) / 1e6);
+        while (pace.elapsed() < 20)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    flood.join();
+    const Figures d = figures(delivered), a = figures(answered), e = figures(enter), h = figures(heard),
+                  f = figures(underFlood);
     std::printf("OSC GO sent to the state at the outputs: median %.3f ms, worst %.3f ms\n", d.median, d.worst);
     std::printf("OSC GO sent to its reply received:       median %.3f ms, worst %.3f ms\n", a.median, a.worst);
     std::printf("Enter (the show's go) to the outputs:    median %.3f ms, worst %.3f ms\n", e.median, e.worst);
     std::printf("Enter to /ombrel/live at a subscriber:   median %.3f ms, worst %.3f ms\n", h.median, h.worst);
+    std::printf("Enter to the outputs under a flood of %ld packets in 10 s: median %.3f ms, worst %.3f ms (%zu cues)\n",
+                long(flooded), f.median, f.worst, underFlood.size());
     show.removeOutput(&osc);
     lo_address_free(to);
     lo_server_free(inbox);
