@@ -202,6 +202,32 @@ private Q_SLOTS:
         QCOMPARE(loggedIgnored, !secondTaken);
     }
 
+    // A desk firing commands by the hundred keeps the log readable: each is
+    // logged up to a few a second, the rest counted in one line after.
+    void aBurstOfCommandsIsCountedInTheLog()
+    {
+        MemoryStore store;
+        EventLog log(store);
+        qint64 now = 1000;
+        ShowModel show(rules(), {});
+        show.publish(ShowChange::Start);
+        ShowCommands core(log.logger(LogChannel::Pres), [&now] { return now; });
+        core.setShow(&show);
+        Command arm = command(Command::Kind::Arm);
+        arm.number = QStringLiteral("50");
+        for (int i = 0; i < 200; ++i, now += 2)
+            QVERIFY(core.run(arm, QStringLiteral("OSC 127.0.0.1")).ok());
+        now += 1000;
+        QVERIFY(core.run(arm, QStringLiteral("OSC 127.0.0.1")).ok());
+        QStringList lines;
+        for (const auto &e : log.entries())
+            lines << e.m;
+        QStringList expected(ShowCommands::maxLoggedPerSecond, QStringLiteral("Controlo: Próxima nº 50 por OSC 127.0.0.1"));
+        expected << QStringLiteral("Controlo: mais %1 comandos de fora não registados um a um").arg(200 - ShowCommands::maxLoggedPerSecond)
+                 << QStringLiteral("Controlo: Próxima nº 50 por OSC 127.0.0.1");
+        QCOMPARE(lines, expected);
+    }
+
     void nothingActsWithoutAShowOrWhileAsked()
     {
         ShowCommands core;

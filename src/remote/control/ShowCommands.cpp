@@ -113,6 +113,26 @@ bool ShowCommands::admitGo(const QString &source)
     return true;
 }
 
+void ShowCommands::logCommand(const QString &text)
+{
+    // A desk firing hundreds of commands a second would push the show's own
+    // history out of the log: past a few a second they are only counted.
+    const qint64 now = m_clock();
+    if (now - m_logWindowMs >= 1000) {
+        if (m_unlogged > 0)
+            m_log.info(QStringLiteral("Controlo: mais %1 comandos de fora não registados um a um").arg(m_unlogged));
+        m_logWindowMs = now;
+        m_logged = 0;
+        m_unlogged = 0;
+    }
+    if (m_logged < maxLoggedPerSecond) {
+        ++m_logged;
+        m_log.info(text);
+    } else {
+        ++m_unlogged;
+    }
+}
+
 bool ShowCommands::admitKeyGo()
 {
     return admitGo(QStringLiteral("teclado"));
@@ -162,7 +182,7 @@ Answer ShowCommands::run(const Command &c, const QString &source)
     if (putsOnAir && !admitGo(source))
         return refuse(QStringLiteral("GO ignorado: menos de %1 s depois do anterior")
                           .arg(QString::number(m_minGoMs / 1000.0, 'g', 3).replace(QLatin1Char('.'), QLatin1Char(','))));
-    m_log.info(QStringLiteral("Controlo: %1 por %2").arg(commandName(c), source));
+    logCommand(QStringLiteral("Controlo: %1 por %2").arg(commandName(c), source));
 
     switch (c.kind) {
     case Command::Kind::Go:

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace ombrel::remote {
@@ -54,6 +55,8 @@ public:
     void setMinGoInterval(qint64 ms) { m_minGoMs = ms; }
     qint64 minGoInterval() const { return m_minGoMs; }
     static constexpr qint64 defaultMinGoMs = 300;
+    // Commands logged one by one per second; the rest are counted.
+    static constexpr int maxLoggedPerSecond = 10;
 
     // While the console asks whether to leave, nothing from outside acts.
     void setBlocked(bool blocked) { m_blocked = blocked; }
@@ -71,6 +74,7 @@ private:
     Answer done() const;
     bool admitGo(const QString &source);
     int stepOfNumber(const QString &number) const;
+    void logCommand(const QString &text);
 
     app::Logger m_log;
     Clock m_clock;
@@ -79,6 +83,9 @@ private:
     std::optional<qint64> m_lastGoMs;
     std::optional<qint64> m_ignoredLoggedAt;
     int m_unloggedIgnored = 0;
+    qint64 m_logWindowMs = std::numeric_limits<qint64>::min() / 2;
+    int m_logged = 0;
+    int m_unlogged = 0;
     bool m_blocked = false;
 };
 
