@@ -168,6 +168,10 @@ private Q_SLOTS:
             if (e.m.startsWith(QStringLiteral("MIDI: ")) || e.m.startsWith(QStringLiteral("MSC ")))
                 lines << e.m;
         QCOMPARE(lines, (QStringList{"MIDI: não há legenda 12.5", "MSC com 6 bytes: falta o fim ou o comando"}));
+        // The desk leaves first, and JACK has settled its graph before the
+        // console's port goes, as when a desk is unplugged before the show ends.
+        out.closePort();
+        QTest::qWait(300);
     }
 };
 

@@ -13,10 +13,10 @@ MidiControl::MidiControl(ShowCommands &commands, MidiSettings settings, app::Log
 
 MidiControl::~MidiControl()
 {
-    if (m_in) {
+    // RtMidi closes the port and its client itself; only the callback must
+    // stop before this object goes.
+    if (m_in)
         m_in->cancelCallback();
-        m_in->closePort();
-    }
 }
 
 QString MidiControl::start()
