@@ -12,6 +12,7 @@
 #include "app/show/SubtitleExport.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
+#include "app/RemoteControl.h"
 #include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
@@ -156,6 +157,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_records = std::make_unique<StoreRecordShelf>(&store);
     m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf, m_records.get()}, this);
     m_presenting->defineActions();
+    m_remote = new RemoteControl(services, *m_presenting, remote::parseRemoteFlags(QCoreApplication::arguments()).flags, this);
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };
@@ -206,8 +208,10 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
 EditorEdition::~EditorEdition()
 {
-    // A show still running keeps its last cues in the records shelf, which
-    // must outlive it.
+    // The show's inputs go first, then the show: one still running keeps its
+    // last cues in the records shelf, which must outlive it.
+    delete m_remote;
+    m_remote = nullptr;
     delete m_presenting;
     m_presenting = nullptr;
 }

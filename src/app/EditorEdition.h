@@ -50,6 +50,7 @@ class Updater;
 struct UpdateSource;
 class MarksShelf;
 class Presenting;
+class RemoteControl;
 class ProjectionScreens;
 class ProfileFit;
 class Palette;
@@ -81,6 +82,7 @@ public:
     PptxCompare &pptxCompare() { return *m_compare; }
     Presenting &presenting() { return *m_presenting; }
     ProjectionScreens &screens() { return *m_screens; }
+    RemoteControl &remote() { return *m_remote; }
     MarksPane &marks() { return *m_marks; }
     // Where "Verificar atualizações…" looks; without it the command does nothing.
     void setUpdates(const UpdateSource &source);
@@ -127,6 +129,7 @@ private:
     SubtitleExport *m_subtitles = nullptr;
     std::unique_ptr<StoreRecordShelf> m_records;
     PptxCompare *m_compare = nullptr;
+    RemoteControl *m_remote = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;
     MarksShelf *m_marksShelf = nullptr;

@@ -272,6 +272,10 @@ void Presenting::checkPower(const std::optional<Power> &power)
     }
     Services &s = m_parts.services;
     s.log.logger(LogChannel::Pres).warn(QStringLiteral("Definições do computador: ") + findings.join(QStringLiteral("; ")));
+    if (m_unattended) {
+        open();
+        return;
+    }
     ConfirmOptions options;
     options.title = QStringLiteral("Antes de apresentar");
     options.okText = QStringLiteral("Apresentar");
@@ -534,6 +538,19 @@ void Presenting::placeConsole()
     m_console->setGeometry(0, top, w.width(), w.height() - top);
 }
 
+namespace {
+
+// The keys that show the next surtitle, as the console reads them (held
+// Enter repeats nothing there, so it is no GO here either).
+bool isGoKey(const QKeyEvent &key)
+{
+    if (key.isAutoRepeat() || (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Right;
+}
+
+} // namespace
+
 bool Presenting::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_console)
@@ -550,7 +567,11 @@ bool Presenting::eventFilter(QObject *watched, QEvent *event)
             return false;
         if (m_config && m_config->isOpen() && m_config->panel().isAncestorOf(widget))
             return false;
-        return m_console->handleKey(static_cast<QKeyEvent *>(event));
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_keyGoGate && isGoKey(*key) && m_console->model().jump().isEmpty() && !m_console->config()
+            && !m_keyGoGate())
+            return true;
+        return m_console->handleKey(key);
     }
     return false;
 }
@@ -560,12 +581,14 @@ void Presenting::askToLeave()
     if (m_asking)
         return;
     m_asking = true;
+    Q_EMIT askingChanged(true);
     ConfirmOptions options;
     options.okText = QStringLiteral("Sair");
     options.cancelText = QStringLiteral("Continuar");
     options.danger = true;
     m_parts.services.dialogs.confirm(QStringLiteral("Sair da apresentação?"), options).then(this, [this](bool leave) {
         m_asking = false;
+        Q_EMIT askingChanged(false);
         if (leave)
             end();
         else if (m_console)

@@ -89,6 +89,12 @@ public:
     void defineActions();
     void setOutputOpener(OutputOpener opener);
     void setOutputsOpener(OutputsOpener opener) { m_openOutputs = std::move(opener); }
+    // Asked before the console's Enter shows the next surtitle: false
+    // swallows the key (a GO too soon after another from any source).
+    void setKeyGoGate(std::function<bool()> gate) { m_keyGoGate = std::move(gate); }
+    // Started unattended (--present): what the power check finds goes to
+    // the log only, and the presentation opens without asking.
+    void setUnattended(bool on) { m_unattended = on; }
     // Without a reader nothing is checked before presenting.
     void setPowerReader(PowerReader reader) { m_readPower = std::move(reader); }
 
@@ -136,6 +142,8 @@ Q_SIGNALS:
     void startDropped();
     // Test mode, the grid, the contours or configuration mode changed.
     void checksChanged();
+    // The question whether to leave is open, or was answered.
+    void askingChanged(bool asking);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -161,6 +169,8 @@ private:
     Parts m_parts;
     OutputsOpener m_openOutputs;
     PowerReader m_readPower;
+    std::function<bool()> m_keyGoGate;
+    bool m_unattended = false;
     PowerFindingsShown m_powerShown;
     std::unique_ptr<Start> m_start;
     std::unique_ptr<ScreenInhibitor> m_awake;

@@ -1,6 +1,8 @@
 #include "app/UiLayer.h"
 
 #include "app/MeasureAhead.h"
+#include "app/files/FileSession.h"
+#include "remote/control/RemoteSettings.h"
 #include "app/help/Changelog.h"
 #include "app/help/HelpDialogs.h"
 #include "app/updates/LaunchScreen.h"
@@ -143,7 +145,13 @@ void UiLayer::start(const std::function<void()> &beforeShow)
     showPortableMode();
     if (m_editor) {
         m_editor->offerDrafts();
-        if (!m_native.filesAtStart.isEmpty())
+        // --present FILE: straight into its presentation, for a show
+        // computer started unattended.
+        if (!m_native.filesAtStart.isEmpty() && remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present) {
+            m_editor->presenting().setUnattended(true);
+            m_editor->session().presentPath(m_native.filesAtStart.front());
+        }
+        else if (!m_native.filesAtStart.isEmpty())
             m_editor->openPaths(m_native.filesAtStart);
     }
     if (beforeShow)

@@ -8,6 +8,7 @@
 #include "app/EditorPanes.h"
 #include "app/Presenting.h"
 #include "app/RehearsalMarks.h"
+#include "app/RemoteControl.h"
 #include "app/files/FileSession.h"
 #include "app/marks/MarksPane.h"
 #include "app/marks/MarksShelf.h"
@@ -78,6 +79,8 @@ struct Marked : EditorWindow {
         if (!marks.isNull())
             write(QStringLiteral("Tosca.marcas"), marks);
         openScript(text);
+        // A rehearsal walked through at test speed: no minimum time between GOs.
+        layer->editor()->remote().commands().setMinGoInterval(0);
     }
     void write(const QString &name, const QByteArray &bytes)
     {

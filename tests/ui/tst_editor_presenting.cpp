@@ -5,6 +5,7 @@
 
 #include "app/EditorEdition.h"
 #include "app/Presenting.h"
+#include "app/RemoteControl.h"
 #include "app/marks/MarksShelf.h"
 #include "services/SettingsStore.h"
 #include "editor/actions/ActionTable.h"
@@ -54,6 +55,9 @@ struct Show : EditorWindow {
         out.write("#% Formato: 2\n#% Numeração: 5 em 5\n\n" + text);
         out.close();
         layer->editor()->openPaths({path});
+        // These operators press Enter faster than any bounce: the minimum
+        // time between two GOs has its own test.
+        layer->editor()->remote().commands().setMinGoInterval(0);
     }
     Presenting &presenting() { return layer->editor()->presenting(); }
     presentation::ConsoleView *console() { return presenting().console(); }
@@ -118,6 +122,32 @@ private Q_SLOTS:
         QVERIFY(w.lastLog().contains(QStringLiteral(" · 2 legendas mostradas · 1 blackout · a última foi a nº 10")));
         // Back in the editor on the surtitle shown last.
         QCOMPARE(w.layer->editor()->workspace().view().textCursor().block().text(), QStringLiteral("Dois"));
+    }
+
+    // A second Enter inside the minimum time between two GOs is a bounce:
+    // ignored and logged; held Enter never counts, the jump's Enter is no GO.
+    void enterTooSoonAfterAnotherIsOne()
+    {
+        Show w(tosca);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->remote().commands().setMinGoInterval(60'000);
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("present")));
+        QTRY_VERIFY(w.console());
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QCOMPARE(w.console()->model().liveValue(), QStringLiteral("5"));
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QTest::keyClick(w.window.get(), Qt::Key_Right);
+        QCOMPARE(w.console()->model().liveValue(), QStringLiteral("5"));
+        QVERIFY(w.lastLog().startsWith(QStringLiteral("GO ignorado (teclado)")));
+        // A jump is typed and entered: it moves the next, and is taken.
+        QTest::keyClick(w.window.get(), Qt::Key_1);
+        QTest::keyClick(w.window.get(), Qt::Key_5);
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QCOMPARE(w.console()->model().cueValue(), QStringLiteral("15"));
+        w.layer->editor()->remote().commands().setMinGoInterval(0);
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QCOMPARE(w.console()->model().liveValue(), QStringLiteral("15"));
+        w.presenting().end();
     }
 
     void presentFromTheCursor()

@@ -134,6 +134,20 @@ private Q_SLOTS:
         w.presenting().end();
     }
 
+    // Started unattended (--present): nobody is there to answer, so the
+    // findings go to the log and the presentation opens.
+    void unattendedStartLogsAndPresents()
+    {
+        Show w(onBattery);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.presenting().setUnattended(true);
+        w.present();
+        QTRY_VERIFY(w.presenting().console());
+        QVERIFY(!w.button(QStringLiteral("Não apresentar")));
+        QCOMPARE(w.log(LogLevel::Warn).filter(QStringLiteral("Definições do computador")).size(), 1);
+        w.presenting().end();
+    }
+
     // A file handed over while the operator is asked waits for the answer.
     void fileHandedOverWhileAsked()
     {

@@ -222,6 +222,8 @@ void ConsoleView::build()
     footer->addWidget(named("cConsoleTitle", this, m_setup.title));
     m_fitCount = named("cFit", this);
     m_markCount = named("cMarks", this);
+    m_remote = named("cRemote", this);
+    m_remote->hide();
     m_message = named("cMessage", this);
     m_bar = new QProgressBar(this);
     m_bar->setTextVisible(false);
@@ -229,11 +231,32 @@ void ConsoleView::build()
     m_progress = named("cProgress", this);
     footer->addWidget(m_fitCount);
     footer->addWidget(m_markCount);
+    footer->addWidget(m_remote);
     footer->addWidget(m_message, 1);
     footer->addWidget(m_bar);
     footer->addWidget(m_progress);
     column->addLayout(footer);
     showModeSwitch();
+}
+
+void ConsoleView::setRemoteText(const QString &text)
+{
+    m_remote->setText(text);
+    m_remote->setVisible(!text.isEmpty());
+}
+
+void ConsoleView::flashSource(const QString &text)
+{
+    if (!m_flashTimer.isSingleShot()) {
+        m_flashTimer.setSingleShot(true);
+        m_flashTimer.setInterval(2000);
+        connect(&m_flashTimer, &QTimer::timeout, this, [this] {
+            m_state->setText(m_show->state().black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR"));
+        });
+    }
+    m_flash = text;
+    m_flashTimer.start();
+    m_state->setText(text);
 }
 
 QLabel *ConsoleView::label(const char *name) const
@@ -458,7 +481,7 @@ void ConsoleView::render(const ShowState &state, bool scroll)
         m_list->rebuild(m, m_verdicts);
     }
     const bool black = state.black;
-    m_state->setText(black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR"));
+    m_state->setText(m_flashTimer.isActive() ? m_flash : black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR"));
     const QColor stateColour = black ? m_colours.black : m_colours.air;
     m_state->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 16px;").arg(stateColour.name()));
 

@@ -59,6 +59,11 @@ public:
     void setColours(const ConsoleColours &colours);
     // A message in the footer for 3.5 s.
     void showMessage(const QString &text);
+    // What listens from outside and who is connected ("OSC 53100 · 2
+    // ligados"), in the footer; empty hides it.
+    void setRemoteText(const QString &text);
+    // The state label says who acted ("GO por OSC 10.0.0.5") for a moment.
+    void flashSource(const QString &text);
     QString message() const;
     // Sends the show's state again to every output, this one included;
     // `scroll` brings the cue or live row to the middle.
@@ -147,6 +152,7 @@ private:
     StepList *m_list = nullptr;
     QLabel *m_fitCount = nullptr;
     QLabel *m_markCount = nullptr;
+    QLabel *m_remote = nullptr;
     QLabel *m_message = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_progress = nullptr;
@@ -158,6 +164,8 @@ private:
     QTimer m_jumpTimer;
     QTimer m_messageTimer;
     QTimer m_modeTimer;
+    QTimer m_flashTimer;
+    QString m_flash;
     std::optional<ConsoleMode> m_modeAsked;
 
     bool m_config = false;

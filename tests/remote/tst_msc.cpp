@@ -1,0 +1,179 @@
+// MIDI Show Control: the messages a desk sends, read into the show's
+// commands (wrong lengths and foreign messages refused or passed over); and
+// through a real JACK server (its dummy backend), a GO with cue "85" and one
+// with "12.5" sent to the console's port reach the show as its keys would.
+#include "remote/control/midi/MidiControl.h"
+#include "remote/control/midi/MscMessage.h"
+#include "script/Numbering.h"
+#include "script/Parser.h"
+#include "services/log/EventLog.h"
+
+#include "../services/MemoryStore.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <rtmidi/RtMidi.h>
+
+using namespace ombrel;
+using namespace ombrel::presentation;
+using namespace ombrel::remote;
+using namespace ombrel::remote::midi;
+using ombrel::app::EventLog;
+using ombrel::app::LogChannel;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes msc(int device, int command, const QByteArray &data = {})
+{
+    Bytes b{0xF0, 0x7F, static_cast<unsigned char>(device), 0x02, 0x01, static_cast<unsigned char>(command)};
+    for (char c : data)
+        b.push_back(static_cast<unsigned char>(c));
+    b.push_back(0xF7);
+    return b;
+}
+
+QString readable(const MscRead &r)
+{
+    if (!r.problem.isEmpty())
+        return QStringLiteral("problem");
+    if (!r.command)
+        return QStringLiteral("none");
+    switch (r.command->kind) {
+    case Command::Kind::Go: return QStringLiteral("go");
+    case Command::Kind::Cue: return QStringLiteral("cue ") + r.command->number;
+    case Command::Kind::Blackout: return *r.command->on ? QStringLiteral("black on") : QStringLiteral("black off");
+    default: return QStringLiteral("other");
+    }
+}
+
+// "L1" … "L20" numbered 5 by 5: L17 is 85.
+std::unique_ptr<ConsoleModel> rules()
+{
+    QString text;
+    for (int i = 1; i <= 20; ++i)
+        text += QStringLiteral("L%1\n\n").arg(i);
+    script::Blocks blocks = script::parse(text);
+    script::computeSeq(blocks, false);
+    return std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon, ConsoleModel::Numbers::Seq);
+}
+
+} // namespace
+
+class MscTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // as chars
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QString>("read");
+        auto row = [](const char *name, const Bytes &b, int device, const char *read) {
+            QTest::newRow(name) << QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())) << device
+                                << QString::fromUtf8(read);
+        };
+        row("GO with a cue", msc(0x7F, 0x01, "85"), 0x7F, "cue 85");
+        row("GO with a cue and its list", msc(0x01, 0x01, QByteArray("85\0" "1", 4)), 0x7F, "cue 85");
+        row("GO with a fraction", msc(0x7F, 0x01, "12.5"), 0x7F, "cue 12.5");
+        row("GO alone", msc(0x7F, 0x01), 0x7F, "go");
+        row("STOP is blackout", msc(0x7F, 0x02), 0x7F, "black on");
+        row("RESUME ends it", msc(0x7F, 0x03), 0x7F, "black off");
+        row("to our device", msc(0x05, 0x01), 0x05, "go");
+        row("to all devices", msc(0x7F, 0x01), 0x05, "go");
+        row("to another device", msc(0x06, 0x01), 0x05, "none");
+        row("another MSC command", msc(0x7F, 0x0A), 0x7F, "none");
+        row("another real-time message", Bytes{0xF0, 0x7F, 0x7F, 0x06, 0x01, 0x01, 0xF7}, 0x7F, "none");
+        row("a note", Bytes{0x90, 0x40, 0x7F}, 0x7F, "none");
+        row("cut before its command", Bytes{0xF0, 0x7F, 0x7F, 0x02, 0x01}, 0x7F, "problem");
+        row("without its end", Bytes{0xF0, 0x7F, 0x7F, 0x02, 0x01, 0x01, '8', '5'}, 0x7F, "problem");
+        row("a cue with letters", msc(0x7F, 0x01, "8A"), 0x7F, "problem");
+        row("a data byte over 7F", msc(0x7F, 0x01, "\x85"), 0x7F, "problem");
+        row("just the start", Bytes{0xF0}, 0x7F, "none");
+    }
+
+    void read()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, device);
+        QFETCH(QString, read);
+        const Bytes b(bytes.begin(), bytes.end());
+        QCOMPARE(readable(readMsc(b, device)), read);
+    }
+
+    void throughJack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
+            QFAIL("jackd is missing: ./ombrel.sh installs jackd2");
+        // A server of this test's own, never the user's.
+        const QByteArray server = "ombrel-test-" + QByteArray::number(QCoreApplication::applicationPid());
+        qputenv("JACK_DEFAULT_SERVER", server);
+        qputenv("JACK_NO_START_SERVER", "1");
+        QProcess jackd;
+        jackd.start(QStringLiteral("jackd"), {QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000")});
+        QVERIFY(jackd.waitForStarted(5000));
+        auto stopJack = qScopeGuard([&] {
+            jackd.terminate();
+            jackd.waitForFinished(5000);
+        });
+        QDeadlineTimer up(10000);
+        bool running = false;
+        while (!running && !up.hasExpired()) {
+            running = QProcess::execute(QStringLiteral("jack_lsp"), {}) == 0;
+            if (!running)
+                QTest::qWait(100);
+        }
+        QVERIFY2(running, "jackd did not start");
+
+        MemoryStore store;
+        EventLog log(store);
+        ShowModel show(rules(), {});
+        show.publish(ShowChange::Start);
+        ShowCommands commands(log.logger(LogChannel::Pres));
+        commands.setShow(&show);
+        commands.setMinGoInterval(0);
+        MidiSettings settings;
+        settings.jack = true;
+        MidiControl midi(commands, settings, log.logger(LogChannel::Pres));
+        QCOMPARE(midi.start(), QString());
+        QStringList acted;
+        connect(&midi, &MidiControl::acted, this, [&](const QString &t) { acted << t; });
+
+        RtMidiOut out(RtMidi::UNIX_JACK, "desk");
+        bool connected = false;
+        for (unsigned i = 0; i < out.getPortCount() && !connected; ++i)
+            if (QString::fromStdString(out.getPortName(i)).contains(QLatin1String(MidiControl::ownPort))) {
+                out.openPort(i);
+                connected = true;
+            }
+        QVERIFY(connected);
+        auto send = [&](Bytes b) { out.sendMessage(&b); };
+        auto live = [&] { return show.state().black ? QStringLiteral("B") : show.state().onAir.number; };
+
+        send(msc(0x7F, 0x01, "85"));
+        QTRY_COMPARE(live(), QStringLiteral("85"));
+        send(msc(0x7F, 0x01, "12.5"));
+        send(Bytes{0xF0, 0x7F, 0x7F, 0x02, 0x01, 0xF7});   // no command
+        send(msc(0x7F, 0x01));
+        QTRY_COMPARE(live(), QStringLiteral("90"));
+        send(msc(0x7F, 0x02));
+        QTRY_COMPARE(live(), QStringLiteral("B"));
+        send(msc(0x7F, 0x03));
+        QTRY_COMPARE(live(), QStringLiteral("90"));
+        QCOMPARE(acted, (QStringList{"Legenda 85 por MIDI", "GO por MIDI", "Blackout por MIDI", "Blackout por MIDI"}));
+        QStringList lines;
+        for (const auto &e : log.entries())
+            if (e.m.startsWith(QStringLiteral("MIDI: ")) || e.m.startsWith(QStringLiteral("MSC ")))
+                lines << e.m;
+        QCOMPARE(lines, (QStringList{"MIDI: não há legenda 12.5", "MSC com 6 bytes: falta o fim ou o comando"}));
+        // The desk leaves first, and JACK has settled its graph before the
+        // console's port goes, as when a desk is unplugged before the show ends.
+        out.closePort();
+        QTest::qWait(300);
+    }
+};
+
+QTEST_GUILESS_MAIN(MscTest)
+#include "tst_msc.moc"
