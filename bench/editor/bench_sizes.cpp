@@ -109,13 +109,17 @@ struct Bench {
             panel.view().viewport()->repaint();
     }
 
-    // The cursor at the end of the line in the middle of the text.
+    // The cursor at the end of the line in the middle of the text, or in
+    // the middle of a line of thousands of characters.
     void cursorMid()
     {
         Tab &tab = *ws.active();
         QTextCursor c = view.textCursor();
         c.setPosition(tab.doc->block(tab.doc->lineCount() / 2).position());
         c.movePosition(QTextCursor::EndOfBlock);
+        for (QTextBlock b = tab.doc->doc().firstBlock(); b.isValid(); b = b.next())
+            if (b.length() > 1000)
+                c.setPosition(b.position() + b.length() / 2);
         view.setTextCursor(c);
         view.ensureCursorVisible();
         QCoreApplication::processEvents();
@@ -178,10 +182,19 @@ struct Bench {
         t.start();
         view.paste();
         QCoreApplication::processEvents();
+        const double pasted = t.nsecsElapsed() / 1e6;
         ws.refresh(true);
+        const double refreshed = t.nsecsElapsed() / 1e6;
+        view.viewport()->repaint();
+        view.margins().repaint();
+        const double editorPainted = t.nsecsElapsed() / 1e6;
         paint();
         Figures f;
         f.open = t.nsecsElapsed() / 1e6;
+        std::printf("  (%lld characters: the paste %.0f ms, the refresh %.0f ms, the editor's paint %.0f ms, the "
+                    "preview's %.0f ms; %d lines)\n",
+                    (long long)text.size(), pasted, refreshed - pasted, editorPainted - refreshed, f.open - editorPainted,
+                    ws.active()->doc->lineCount());
         std::vector<double> k;
         for (int i = 0; i < keys; ++i) {
             QElapsedTimer kt;
