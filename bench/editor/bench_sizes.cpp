@@ -263,8 +263,17 @@ int main(int argc, char **argv)
 
     if (wanted("surtitles")) {
         std::vector<std::pair<int, Figures>> rows;
-        for (int n : {2000, 5000, 10000, 20000})
-            rows.emplace_back(n, b.measure(surtitles(n), 3, 100, 10));
+        // --size=N --keys=K: one size, K keystrokes (to profile a keystroke).
+        QList<int> sizes{2000, 5000, 10000, 20000};
+        int keys = 100;
+        for (const QString &arg : QCoreApplication::arguments()) {
+            if (arg.startsWith(QLatin1String("--size=")))
+                sizes = {arg.mid(7).toInt()};
+            if (arg.startsWith(QLatin1String("--keys=")))
+                keys = arg.mid(7).toInt();
+        }
+        for (int n : sizes)
+            rows.emplace_back(n, b.measure(surtitles(n), 3, keys, 10));
         printSeries("surtitles: a script of N surtitles of two lines and a note", "N", rows);
     }
     if (wanted("tall")) {
