@@ -355,6 +355,8 @@ void EditorView::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     placeMargins();
+    if (m_hlFirst >= 0 && highlightWindow() != m_hlShown)
+        updateExtraSelections();
 }
 
 void EditorView::placeMargins()
@@ -435,8 +437,12 @@ HoverTip EditorView::tipAt(QPoint viewportPos) const
 
 std::pair<int, int> EditorView::highlightWindow() const
 {
+    // A block of ordinary size is marked whole, whatever the view shows.
+    constexpr int wholeUpTo = 300;
+    if (m_hlLast - m_hlFirst < wholeUpTo)
+        return {m_hlFirst, m_hlLast};
     // Each line is at least one line tall: a screenful of lines covers a screen.
-    const int page = viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 1;
+    const int page = std::max(wholeUpTo / 3, viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 1);
     const int top = firstVisibleBlock().blockNumber();
     return {std::max(m_hlFirst, top - page), std::min(m_hlLast, top + 2 * page)};
 }
