@@ -61,7 +61,9 @@ qint64 longestWait(const std::function<void()> &work, int settleMs)
     QTimer::singleShot(0, work);
     QTest::qWait(settleMs);
     const qint64 now = clock.elapsed();
-    return std::max(longest, now - last);
+    longest = std::max(longest, now - last);
+    qInfo("the event loop waited at most %lld ms", longest);
+    return longest;
 }
 
 QString tallSurtitle(int lines)
