@@ -19,6 +19,8 @@ constexpr char16_t enDash = u'\u2013';
 
 using script::isWhite;
 
+constexpr qsizetype probeChars = 1000;
+
 // How much of each line fits within `limit` pixels at `letterPx`.
 std::vector<LineFit> measured(const QStringList &lines, const SurtitleLetter &letter, double letterPx, double limit,
                               qsizetype from, qsizetype to)
@@ -26,6 +28,20 @@ std::vector<LineFit> measured(const QStringList &lines, const SurtitleLetter &le
     std::vector<LineFit> fits(std::size_t(to - from));
     for (qsizetype i = from; i < to; ++i) {
         const QString &line = lines.at(i);
+        // A line of thousands of characters (a paste gone wrong) is many
+        // times wider than any area: its start alone answers how much fits,
+        // without laying out the whole of it at every keystroke.
+        if (line.size() > probeChars) {
+            qsizetype cut = probeChars;
+            if (line.at(cut - 1).isHighSurrogate())
+                --cut;
+            const QString start = line.left(cut);
+            const RowLayout row(formatLine(start), letter);
+            if (letterPx > 0 && row.width() * letterPx > limit) {
+                fits[std::size_t(i - from)] = walkCharacters(row, script::fmt::plain(start), limit / letterPx);
+                continue;
+            }
+        }
         const RowLayout row(formatLine(line), letter);
         if (letterPx > 0 && row.width() * letterPx > limit)
             fits[std::size_t(i - from)] = walkCharacters(row, script::fmt::plain(line), limit / letterPx);

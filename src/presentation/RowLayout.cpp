@@ -26,27 +26,52 @@ QFont referenceFont(const SurtitleLetter &letter)
     return font;
 }
 
+// A character no font has is drawn by Qt's stand-in engine, whose outlines
+// are traced from a bitmap at the reference size: tens of milliseconds a
+// glyph, seconds for a pasted run of binary garbage. It has no font tables.
+bool hasOutlines(const QRawFont &font)
+{
+    return !font.fontTable("head").isEmpty();
+}
+
+// The hollow box that stands for a missing character.
+QPainterPath missingGlyph(const QRawFont &font)
+{
+    const double em = font.pixelSize();
+    const QRectF outer(0.1 * em, -0.7 * em, 0.45 * em, 0.7 * em);
+    const QRectF inner = outer.adjusted(0.06 * em, 0.06 * em, -0.06 * em, -0.06 * em);
+    QPainterPath path;
+    path.addRect(outer);
+    // The other way round, so that the winding rule leaves it empty.
+    path.moveTo(inner.topLeft());
+    path.lineTo(inner.bottomLeft());
+    path.lineTo(inner.bottomRight());
+    path.lineTo(inner.topRight());
+    path.closeSubpath();
+    return path;
+}
+
 // Loading a glyph's outline at the reference size runs the font's hinting
 // program every time; the outlines of a face are few and reused for every
-// surtitle, so each is loaded once per thread.
+// surtitle, so each is loaded once per thread. The key holds the raw font
+// itself (its engine stays alive with it), not its family name: a fallback
+// engine for some scripts has no family at all, and asking it its name
+// crashes Qt 6.4.
 const QPainterPath &glyphOutline(const QRawFont &font, quint32 glyph)
 {
     struct Key {
-        QString face;
+        QRawFont font;
         quint32 glyph;
-        bool operator==(const Key &) const = default;
+        bool operator==(const Key &o) const { return glyph == o.glyph && font == o.font; }
     };
     struct KeyHash {
-        size_t operator()(const Key &k) const { return qHash(k.face) ^ (size_t(k.glyph) * 0x9e3779b97f4a7c15ULL); }
+        size_t operator()(const Key &k) const { return qHash(k.font) ^ (size_t(k.glyph) * 0x9e3779b97f4a7c15ULL); }
     };
     thread_local std::unordered_map<Key, QPainterPath, KeyHash> cache;
-    const QString face = font.familyName() + QLatin1Char('\x1f') + font.styleName() + QLatin1Char('\x1f')
-                         + QString::number(font.weight()) + QLatin1Char('\x1f') + QString::number(int(font.style()))
-                         + QLatin1Char('\x1f') + QString::number(font.pixelSize());
-    Key key{face, glyph};
+    Key key{font, glyph};
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(std::move(key), font.pathForGlyph(glyph)).first;
+        it = cache.emplace(std::move(key), hasOutlines(font) ? font.pathForGlyph(glyph) : missingGlyph(font)).first;
     return it->second;
 }
 
@@ -104,6 +129,8 @@ const QPainterPath &RowLayout::outline() const
     path.setFillRule(Qt::WindingFill);
     for (const QGlyphRun &run : m_layout->glyphRuns()) {
         const QRawFont font = run.rawFont();
+        if (!font.isValid())
+            continue;
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i)

@@ -150,6 +150,23 @@ private Q_SLOTS:
         QCOMPARE(text.rows, 1);
         QVERIFY(text.rowRects.first().width() < 200 * CardPainter::letterPx);
     }
+
+    // A slide imported with thousands of lines shows its first rows and an
+    // ellipsis on a card of a few rows' height, not one taller than any screen.
+    void tallSurtitleIsCut()
+    {
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines << QStringLiteral("Linha %1").arg(i);
+        const CardPtr card = makeCard(script::parse(lines.join(QLatin1Char('\n'))).first(), CardView{});
+        QCOMPARE(card->lines.size(), 3000);
+        CardPainter painter;
+        painter.setLetter({});
+        const CardText &text = painter.text(*card);
+        QVERIFY2(text.rows < 40, qPrintable(QString::number(text.rows)));
+        QVERIFY(painter.height(*card) < 40 * CardPainter::pitch() + 100);
+        QVERIFY(text.path.boundingRect().height() < 40 * CardPainter::pitch());
+    }
 };
 
 QTEST_MAIN(TestCardDrawing)

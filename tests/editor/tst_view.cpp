@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void severalSelectionsTypeTogether();
     void aWordTypedAtSeveralPlacesIsOneStep();
     void aVeryLongLineStopsWrapping();
+    void aTallBlockIsMarkedWhereItShows();
     void changesCarryTheirOrigin_data();
     void changesCarryTheirOrigin();
 };
@@ -256,6 +258,41 @@ void ViewTest::aVeryLongLineStopsWrapping()
     view.setEditorDocument(&doc);
     QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
     view.setEditorDocument(nullptr);
+}
+
+// The current block's shading covers the lines on screen wherever the view
+// is scrolled within a block of thousands of lines, and no more than a few
+// screens of them.
+void ViewTest::aTallBlockIsMarkedWhereItShows()
+{
+    EditorView view;
+    view.resize(500, 300);
+    EditorColors colors;
+    colors.accent = Qt::red;
+    colors.blockCurrent = Qt::yellow;
+    colors.blockCursor = Qt::green;
+    view.setColors(colors);
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i)
+        lines << QStringLiteral("linha %1").arg(i);
+    EditorDocument doc(lines.join(QLatin1Char('\n')));
+    view.setEditorDocument(&doc);
+    view.show();
+    view.setBlockHighlight(0, 4999, 0);
+    const auto marked = [&view] {
+        QSet<int> shaded;
+        for (const QTextEdit::ExtraSelection &s : view.extraSelections())
+            shaded.insert(s.cursor.blockNumber());
+        return shaded;
+    };
+    for (int value : {0, 2500, view.verticalScrollBar()->maximum()}) {
+        view.verticalScrollBar()->setValue(value);
+        const QSet<int> shaded = marked();
+        const int top = view.cursorForPosition(QPoint(5, 5)).blockNumber();
+        for (int line = top; line < std::min(5000, top + 10); ++line)
+            QVERIFY2(shaded.contains(line), qPrintable(QStringLiteral("line %1 at scroll %2").arg(line).arg(value)));
+        QVERIFY(shaded.size() < 500);
+    }
 }
 
 void ViewTest::changesCarryTheirOrigin_data()

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void changedNumberKeepsTheTabDirty();
     void marginShowsTiraAndDash();
     void marginShowsFoconWhileSeqIsInUse();
+    void noteLinesTakeTheNoteStyle_data();
+    void noteLinesTakeTheNoteStyle();
     void noHighlightOnBlankLine();
     void splitInMarkedScoreGivesInBetweenNumbers();
     void newBlockWithoutRoomRepeatsTheNumber();
@@ -207,6 +209,42 @@ void WorkspaceTest::marginShowsTiraAndDash()
     none.kind = script::Kind::Sub;
     QCOMPARE(numberMarker(none, f.tab().file).text, QStringLiteral("–"));
     QVERIFY(!f.tab().isDirty());
+}
+
+void WorkspaceTest::noteLinesTakeTheNoteStyle_data()
+{
+    QTest::addColumn<int>("surtitles");
+    QTest::newRow("a few surtitles") << 3;
+    // Enough note lines that opening restyles the whole text at once.
+    QTest::newRow("hundreds of surtitles") << 300;
+}
+
+// A note line inside a surtitle is shown in the note style (italic) from the
+// moment the script opens, and a line typed into one takes it at the refresh.
+void WorkspaceTest::noteLinesTakeTheNoteStyle()
+{
+    QFETCH(int, surtitles);
+    QString text = current;
+    for (int i = 0; i < surtitles; ++i)
+        text += QStringLiteral("Linha %1\n# nota %1\n\n").arg(i);
+    Fixture f(text);
+    f.ws.refresh(true);
+    const auto italic = [&f](int line) {
+        const QTextBlock block = f.tab().doc->block(line);
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        return !formats.isEmpty()
+            && std::all_of(formats.cbegin(), formats.cend(),
+                           [](const QTextLayout::FormatRange &r) { return r.format.fontItalic(); });
+    };
+    const int first = f.lineOf(QStringLiteral("# nota 0"));
+    const int last = f.lineOf(QStringLiteral("# nota %1").arg(surtitles - 1));
+    QVERIFY(italic(first));
+    QVERIFY(italic(last));
+    QVERIFY(!italic(first - 1));
+    f.cursorAt(last - 1);
+    QTest::keyClicks(&f.view, QStringLiteral("# "));
+    f.ws.refresh(true);
+    QVERIFY(italic(last - 1));
 }
 
 void WorkspaceTest::marginShowsFoconWhileSeqIsInUse()

@@ -143,6 +143,29 @@ private Q_SLOTS:
         QCOMPARE(walkCharacters(row, source, row.width() + 1), LineFit());
     }
 
+    // Binary garbage pasted by mistake reaches fonts of every script and
+    // Qt's stand-in for characters no font has: its outline is drawn, boxes
+    // for the missing ones, and drawing it does not crash.
+    void outlineOfCharactersFromEveryScript()
+    {
+        QString garbage;
+        quint32 seed = 7;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const char16_t c = char16_t((seed >> 8) % 0xD000);
+            if (c >= 0x20 && c != 0x7f)
+                garbage += QChar(c);
+        }
+        const RowLayout row(formatLine(garbage), atkinson);
+        QVERIFY(row.width() > 0);
+        const QRectF bounds = row.outline().boundingRect();
+        QVERIFY(bounds.width() > row.width() / 2);
+        // A character no font has still shows where it stands.
+        const RowLayout missing(formatLine(QString(QChar(0xE000))), atkinson);
+        QVERIFY(missing.width() > 0);
+        QVERIFY(!missing.outline().isEmpty());
+    }
+
     void lineFitMeasuresEachLineOncePerKey()
     {
         MeasuringBox box;

@@ -22,6 +22,15 @@ std::atomic<long long> laidOut = 0;
 // A slide shows a few dozen characters a line; a line of thousands (pasted
 // by mistake) would cost seconds to draw in full. Beyond this it is cut.
 constexpr int maxShownChars = 200;
+// Likewise a surtitle of thousands of lines (an import gone wrong) would make
+// a card tens of thousands of pixels tall: it shows its first rows and an
+// ellipsis, the check already says it does not fit.
+constexpr qsizetype maxShownRows = 24;
+
+int shownRows(const Card &card)
+{
+    return int(std::min(card.lines.size(), maxShownRows + 1));
+}
 
 presentation::Row cutRow(const presentation::Row &row)
 {
@@ -66,7 +75,7 @@ long long CardPainter::layouts() { return laidOut; }
 
 int CardPainter::slideHeight(const Card &card) const
 {
-    const int rows = card.kind == CardKind::Tira ? 0 : int(card.lines.size());
+    const int rows = card.kind == CardKind::Tira ? 0 : shownRows(card);
     const double least = m_slideRows * pitch() + slidePad;
     return int(std::ceil(std::max(least, rows * pitch() + slidePad)));
 }
@@ -110,8 +119,12 @@ const CardText &CardPainter::text(const Card &card) const
         auto text = std::make_shared<CardText>();
         if (card.kind == CardKind::Sub || card.kind == CardKind::Hidden) {
             std::vector<presentation::RowLayout> rows;
-            for (const presentation::Row &row :
-                 presentation::formatSurtitle(card.lines, presentation::DashForm::AsWritten))
+            QStringList lines = card.lines;
+            if (lines.size() > maxShownRows) {
+                lines.resize(maxShownRows);
+                lines.append(QString(QChar(0x2026)));
+            }
+            for (const presentation::Row &row : presentation::formatSurtitle(lines, presentation::DashForm::AsWritten))
                 rows.emplace_back(cutRow(row), m_letter);
             const presentation::RowsPlacement at{double(letterPx), pitch(), 0, 0};
             text->path = presentation::surtitlePath(rows, m_letter, at);

@@ -50,6 +50,11 @@ EditorView::EditorView(QWidget *parent)
             m_margins->update(0, rect.y(), m_margins->width(), rect.height());
     });
     connect(this, &QPlainTextEdit::blockCountChanged, m_margins, [this] { m_margins->update(); });
+    // A current block taller than the screen is marked where it shows.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_hlFirst >= 0 && highlightWindow() != m_hlShown)
+            updateExtraSelections();
+    });
 }
 
 EditorView::~EditorView()
@@ -427,6 +432,8 @@ void EditorView::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     placeMargins();
+    if (m_hlFirst >= 0 && highlightWindow() != m_hlShown)
+        updateExtraSelections();
 }
 
 void EditorView::placeMargins()
@@ -449,12 +456,16 @@ void EditorView::paintEvent(QPaintEvent *event)
     if (m_hlFirst < 0 || !m_doc || !m_colors.accent.isValid())
         return;
     // The accent bar at the left of the current block.
-    const QTextBlock first = document()->findBlockByNumber(m_hlFirst);
-    const QTextBlock last = document()->findBlockByNumber(m_hlLast);
+    // Lines far from the screen are not measured: the bar runs past the edge.
+    const auto [shownFirst, shownLast] = highlightWindow();
+    if (shownFirst > shownLast)
+        return;
+    const QTextBlock first = document()->findBlockByNumber(shownFirst);
+    const QTextBlock last = document()->findBlockByNumber(shownLast);
     if (!first.isValid() || !last.isValid())
         return;
-    const qreal top = lineRect(first).top();
-    const qreal bottom = lineRect(last).bottom();
+    const qreal top = shownFirst > m_hlFirst ? -1.0 : lineRect(first).top();
+    const qreal bottom = shownLast < m_hlLast ? viewport()->height() + 1.0 : lineRect(last).bottom();
     if (bottom < 0 || top > viewport()->height())
         return;
     QPainter p(viewport());
@@ -501,13 +512,27 @@ HoverTip EditorView::tipAt(QPoint viewportPos) const
     return {text, error, cursorRect(at)};
 }
 
+std::pair<int, int> EditorView::highlightWindow() const
+{
+    // A block of ordinary size is marked whole, whatever the view shows.
+    constexpr int wholeUpTo = 300;
+    if (m_hlLast - m_hlFirst < wholeUpTo)
+        return {m_hlFirst, m_hlLast};
+    // Each line is at least one line tall: a screenful of lines covers a screen.
+    const int page = std::max(wholeUpTo / 3, viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 1);
+    const int top = firstVisibleBlock().blockNumber();
+    return {std::max(m_hlFirst, top - page), std::min(m_hlLast, top + 2 * page)};
+}
+
 void EditorView::updateExtraSelections()
 {
     QList<QTextEdit::ExtraSelection> all;
     if (m_hlFirst >= 0 && m_doc && m_colors.blockCurrent.isValid()) {
-        for (int line = m_hlFirst; line <= m_hlLast; ++line) {
+        m_hlShown = highlightWindow();
+        QTextBlock block = document()->findBlockByNumber(m_hlShown.first);
+        for (int line = m_hlShown.first; line <= m_hlShown.second && block.isValid(); ++line, block = block.next()) {
             QTextEdit::ExtraSelection s;
-            s.cursor = QTextCursor(document()->findBlockByNumber(line));
+            s.cursor = QTextCursor(block);
             s.format.setBackground(line == m_hlCursor ? m_colors.blockCursor : m_colors.blockCurrent);
             s.format.setProperty(QTextFormat::FullWidthSelection, true);
             all.append(s);

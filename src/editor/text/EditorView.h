@@ -134,6 +134,9 @@ protected:
 
 private:
     void updateExtraSelections();
+    // The current block's lines worth marking: on screen and a screenful
+    // either side, so that a block of thousands of lines costs a screenful.
+    std::pair<int, int> highlightWindow() const;
     void placeMargins();
     // Typing at every selection; false when the key is not one of those.
     bool typeAtAll(QKeyEvent *event);
@@ -171,6 +174,7 @@ private:
     bool m_dropping = false;
     bool m_inert = false;
     int m_hlFirst = -1, m_hlLast = -1, m_hlCursor = -1;
+    std::pair<int, int> m_hlShown{-1, -1};
     QList<QTextEdit::ExtraSelection> m_marks;
     QList<QTextCursor> m_extra; // selections besides the main one
 };

@@ -4,6 +4,7 @@
 #include "script/Numbering.h"
 
 #include <QSyntaxHighlighter>
+#include <vector>
 
 namespace ombrel::editor {
 
@@ -52,6 +53,11 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
                             QSyntaxHighlighter *highlighter, const MarkedLines &marks)
 {
     MarginPassResult result;
+    // Restyling a line is one edit of the document, and each edit costs Qt
+    // a pass over the whole document: past a few lines (a file just opened)
+    // the whole text is restyled at once instead.
+    constexpr int restyledOneByOne = 64;
+    std::vector<QTextBlock> restyle;
     auto next = blocks.cbegin();
     QTextBlock line = doc.doc().begin();
     for (int n = 0; line.isValid(); line = line.next(), ++n) {
@@ -83,10 +89,15 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
         if (currentClasses != classes) {
             LineData::of(line).classes = classes;
             ++result.classesChanged;
-            if (highlighter)
-                highlighter->rehighlightBlock(line);
+            if (highlighter && restyle.size() <= restyledOneByOne)
+                restyle.push_back(line);
         }
     }
+    if (highlighter && restyle.size() > restyledOneByOne)
+        highlighter->rehighlight();
+    else if (highlighter)
+        for (const QTextBlock &block : restyle)
+            highlighter->rehighlightBlock(block);
     return result;
 }
 
