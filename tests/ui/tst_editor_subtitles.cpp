@@ -126,7 +126,8 @@ private Q_SLOTS:
     // beside the script, and the export turns it into subtitles.
     void presentingRecordsTheShow()
     {
-        EditorWindow w;
+        // Keys faster than the minimum time between two GOs.
+        EditorWindow w(Json{{"goMinMs", 0}});
         w.showActive();
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         ScriptedDialogs dialogs;
