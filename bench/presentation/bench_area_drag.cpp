@@ -74,11 +74,11 @@ int main(int argc, char **argv)
     profiles->loadProfile(QStringLiteral("Sala"));
 
     const script::Blocks blocks = script::parse(QStringLiteral("Um\n\nDois\n"));
-    auto *console = new ConsoleView(std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon,
-                                                                   ConsoleModel::Numbers::Seq),
-                                    {QStringLiteral("Sala"), QStringLiteral("Sala"), profiles->projectionState(),
-                                     profiles->letter(), false},
-                                    &window);
+    auto show = std::make_shared<ShowModel>(std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon,
+                                                                           ConsoleModel::Numbers::Seq),
+                                            ShowModel::Picture{QStringLiteral("Sala"), profiles->projectionState(),
+                                                               profiles->letter()});
+    auto *console = new ConsoleView(show, {QStringLiteral("Sala"), false}, &window);
     console->setGeometry(window.rect());
     console->show();
     const std::vector<Monitor> all = monitors();
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<WindowOutput> output = std::move(opened).value();
     output->window()->resize(1920, 1080);
-    console->setOutput(output.get());
+    show->addOutput(output.get());
     QObject::connect(profiles, &Profiles::projectionStateChanged, console,
                      [&] { console->setProjection(profiles->projectionState(), profiles->letter()); });
 

@@ -1,10 +1,13 @@
 // The presentation console at work: Enter pressed to the projection window's
-// paint finished (1920×1080, shadow on) over 1000 cues, and the start of a
+// paint finished (1920×1080, shadow on) over 1000 cues, then the same with
+// two projection windows (each its own profile, both with shadow) and the
+// stage monitor, all 1920×1080 on displays of their own; and the start of a
 // presentation of 2000 surtitles (steps, fit verdicts, list). Prints the
 // workload, medians and the worst case.
 #include "presentation/CarriedFonts.h"
 #include "presentation/Profile.h"
 #include "presentation/console/ConsoleView.h"
+#include "presentation/stage/StageMonitor.h"
 #include "presentation/window/Monitor.h"
 #include "presentation/window/ProjectionView.h"
 #include "presentation/window/ProjectionWindow.h"
@@ -14,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryFile>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +41,49 @@ QString scriptOf(int surtitles)
     return s;
 }
 
+// Three 1920×1080 displays side by side: the console's and two more.
+void useThreeDisplays()
+{
+    static QTemporaryFile file;
+    file.open();
+    QByteArray screens = "{\"screens\":[";
+    for (int i = 0; i < 3; ++i)
+        screens += QByteArray(i ? "," : "") + "{\"name\":\"" + char('A' + i) + "\",\"x\":" + QByteArray::number(i * 1920)
+                   + ",\"y\":0,\"width\":1920,\"height\":1080,\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}";
+    screens += "]}";
+    file.write(screens);
+    file.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
+}
+
+struct Figures {
+    double median = 0, worst = 0;
+    long over = 0;
+};
+
+// Enter to every surface painted, `cues` times.
+Figures cues(ConsoleView &console, const std::function<void()> &paint, int count)
+{
+    std::vector<double> ms;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer t;
+        t.start();
+        console.handleKey(&enter);
+        paint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        if (i % 50 == 49)
+            QCoreApplication::processEvents();
+    }
+    Figures f;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    f.median = sorted[sorted.size() / 2];
+    f.worst = sorted.back();
+    f.over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.0; });
+    return f;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -53,7 +100,7 @@ std::unique_ptr<ConsoleModel> model(const script::Blocks &blocks)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        useThreeDisplays();
     QApplication app(argc, argv);
     ensureCarriedFonts();
     const Json profile = defaultProfile();
@@ -71,58 +118,96 @@ int main(int argc, char **argv)
     window.show();
     QElapsedTimer start;
     start.start();
-    auto *console = new ConsoleView(model(blocks), {QStringLiteral("La Traviata"), QStringLiteral("Predefinição"), state,
-                                                    letter, false},
-                                    &window);
+    auto show = std::make_shared<ShowModel>(model(blocks), ShowModel::Picture{QStringLiteral("Predefinição"), state, letter});
+    auto *console = new ConsoleView(show, {QStringLiteral("La Traviata"), false}, &window);
     console->setGeometry(window.rect());
     console->show();
     console->draw();
     console->repaint();
     const double startMs = start.nsecsElapsed() / 1e6;
-    std::printf("workload: 2000 surtitles, %d steps; projection window 1920x1080 on the first display, soft shadow\n",
+    std::printf("workload: 2000 surtitles, %d steps; projection windows 1920x1080 (soft shadow), 1000 cues each run\n",
                 console->model().count());
     std::printf("start of the presentation (steps, fit verdicts, list, first draw): %.1f ms\n", startMs);
 
     const std::vector<Monitor> all = monitors();
-    auto opened = WindowOutput::open(all.front(), nullptr);
+    auto opened = WindowOutput::open(all.size() > 1 ? all[1] : all.front(), nullptr);
     if (!opened) {
         std::printf("no projection window: %s\n", qPrintable(opened.error()));
         return 1;
     }
     std::unique_ptr<WindowOutput> output = std::move(opened).value();
     output->window()->resize(1920, 1080);
-    console->setOutput(output.get());
+    show->addOutput(output.get());
     QCoreApplication::processEvents();
 
-    std::vector<double> cues, keys, paints;
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    for (int i = 0; i < 1000; ++i) {
-        QElapsedTimer t;
-        t.start();
-        console->handleKey(&enter);
-        const double key = t.nsecsElapsed() / 1e6;
-        ProjectionView &view = output->window()->view();
-        view.repaint(view.changedRegion());
-        cues.push_back(t.nsecsElapsed() / 1e6);
-        keys.push_back(key);
-        paints.push_back(cues.back() - key);
-        if (i % 50 == 49)
-            QCoreApplication::processEvents();
-    }
-    const double worst = *std::max_element(cues.begin(), cues.end());
-    const long over = std::count_if(cues.begin(), cues.end(), [](double ms) { return ms > 16.0; });
-    std::printf("Enter to the projection painted (what changed): median %.2f ms, worst %.2f ms, %ld of 1000 over 16 ms\n", median(cues),
-                worst, over);
+    std::vector<double> keys, paints;
+    ProjectionView &single = output->window()->view();
+    const Figures one = cues(
+        *console,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            single.repaint(single.changedRegion());
+            paints.push_back(t.nsecsElapsed() / 1e6);
+        },
+        1000);
+    std::printf("one projection output: Enter to painted (what changed): median %.2f ms, worst %.2f ms, %ld of 1000 over 16 ms\n",
+                one.median, one.worst, one.over);
     std::vector<double> again;
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer t;
         t.start();
-        output->window()->view().repaint();
+        single.repaint();
         again.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  the same picture painted again: median %.2f ms (200)\n", median(again));
-    std::printf("  of which the console's handling %.2f ms and the projection's paint %.2f ms (medians)\n", median(keys),
-                median(paints));
+    std::printf("  the same picture painted again: median %.2f ms (200); of a cue, the projection's paint %.2f ms (median)\n",
+                median(again), median(paints));
+
+    // Two projection outputs, each with a profile of its own, and the stage monitor.
+    if (all.size() < 3) {
+        std::printf("fewer than three displays: no run with two outputs and the stage monitor\n");
+        output->close();
+        return 0;
+    }
+    auto second = WindowOutput::open(all[2], nullptr);
+    if (!second) {
+        std::printf("no second projection window: %s\n", qPrintable(second.error()));
+        return 1;
+    }
+    std::unique_ptr<WindowOutput> other = std::move(second).value();
+    other->window()->resize(1920, 1080);
+    OutputLook wall;
+    wall.profile = QStringLiteral("Parede LED");
+    wall.area = Area{5, 5, 2, 70, Placement::Top, 1.1};
+    wall.look = Look{QColor(0, 0, 0), QColor(255, 214, 0), 1};
+    wall.letter = SurtitleLetter{QStringLiteral("source"), 600};
+    other->setOwnLook(wall);
+    show->addOutput(other.get());
+    StageMonitor stage;
+    stage.resize(1920, 1080);
+    stage.show();
+    show->addOutput(&stage);
+    QCoreApplication::processEvents();
+    ProjectionView &wallView = other->window()->view();
+    std::vector<double> stagePaints;
+    const Figures three = cues(
+        *console,
+        [&] {
+            single.repaint(single.changedRegion());
+            wallView.repaint(wallView.changedRegion());
+            QElapsedTimer t;
+            t.start();
+            stage.repaint();
+            stagePaints.push_back(t.nsecsElapsed() / 1e6);
+        },
+        1000);
+    std::printf("two projection outputs and the stage monitor: Enter to all painted: median %.2f ms, worst %.2f ms, "
+                "%ld of 1000 over 16 ms\n",
+                three.median, three.worst, three.over);
+    std::printf("  of which the stage monitor's paint %.2f ms (median)\n", median(stagePaints));
+    show->removeOutput(&stage);
+    show->removeOutput(other.get());
+    other->close();
     output->close();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "presentation/console/Steps.h"
 #include "presentation/console/config/ConfigPanel.h"
 #include "presentation/console/config/SampleSurtitles.h"
-#include "presentation/window/ProjectionOutput.h"
+#include "presentation/show/ProjectionOutput.h"
 #include "script/Header.h"
 #include "script/Numbering.h"
 #include "services/StatusMessage.h"
@@ -111,8 +111,11 @@ Presenting::Presenting(Parts parts, QObject *parent) : QObject(parent), m_parts(
 
 Presenting::~Presenting()
 {
-    if (m_output)
-        m_output->close();
+    for (const auto &output : m_outputs) {
+        if (m_show)
+            m_show->removeOutput(output.get());
+        output->close();
+    }
     // Torn down mid-performance: the desktop may blank and sleep again.
     m_awake.reset();
 }
@@ -283,7 +286,8 @@ void Presenting::open()
     const std::unique_ptr<Start> start = std::move(m_start);
     std::unique_ptr<Source> source = std::move(start->source);
     const bool fromCursor = start->fromCursor;
-    m_output = m_openOutput ? m_openOutput() : nullptr;
+    if (m_openOutputs)
+        m_outputs = m_openOutputs();
     m_starting = false;
 
     m_savedTitle = m_parts.window.windowTitle();
@@ -294,16 +298,21 @@ void Presenting::open()
     const auto nums = script::numberingInUse(source->file) == script::NumMode::Focon ? ConsoleModel::Numbers::Focon
                                                                                      : ConsoleModel::Numbers::Seq;
     auto model = std::make_unique<ConsoleModel>(std::move(start->all), start->startStep, ppt ? ConsoleMode::Ppt : ConsoleMode::Focon, nums);
-    ConsoleView::Setup setup{consoleTitle(source->blocks, source->name), m_parts.profiles.activeName(),
-                             m_parts.profiles.projectionState(), m_parts.profiles.letter(), fromCursor};
+    const ConsoleView::Setup setup{consoleTitle(source->blocks, source->name), fromCursor};
     m_source = std::move(source);
     m_started = QDateTime::currentDateTime();
-    m_console = new ConsoleView(std::move(model), setup, &m_parts.window);
+    m_show = std::make_shared<ShowModel>(std::move(model),
+                                         ShowModel::Picture{m_parts.profiles.activeName(), m_parts.profiles.projectionState(),
+                                                            m_parts.profiles.letter()},
+                                         s.log.logger(LogChannel::Screen));
+    m_console = new ConsoleView(m_show, setup, &m_parts.window);
     m_console->setColours(consoleColours(s.theme.palette()));
     // Only the samples are shown: the header says what this is for.
     if (m_source->configOnly)
         m_console->setTitle(m_source->name);
-    m_console->setOutput(m_output.get());
+    for (const auto &output : m_outputs)
+        m_show->addOutput(output.get());
+    refreshOutputs();
     placeConsole();
     m_console->show();
     m_console->raise();
@@ -366,14 +375,18 @@ void Presenting::open()
     QString line = QStringLiteral("Apresentação iniciada: %1 · modo %2 · %3 passos")
                        .arg(setup.title, m.mode() == ConsoleMode::Ppt ? QStringLiteral("PowerPoint") : QStringLiteral("FOCON"))
                        .arg(m.count());
-    line += m_output ? QStringLiteral(" · projeção em ") + m_output->name() : QStringLiteral(" · projeção nesta janela");
+    QStringList names;
+    for (const auto &output : m_outputs)
+        names << output->name();
+    line += names.isEmpty() ? QStringLiteral(" · projeção nesta janela")
+                            : QStringLiteral(" · projeção em ") + names.join(QStringLiteral(", "));
     if (fromCursor)
         line += QStringLiteral(" · a partir da legenda do cursor");
     s.log.logger(LogChannel::Pres).info(line);
     keepAwake();
+    m_show->publish(ShowChange::Start);
     if (fromCursor)
-        m_console->model().showCue();
-    m_console->draw();
+        m_show->go();
     if (m_source->configOnly) {
         setTestMode(true);
         makeConfigMode();
@@ -426,20 +439,75 @@ void Presenting::recordMark(const ConsoleModel::MarkChange &change)
     m_marks->put(put);
 }
 
+void Presenting::setOutputOpener(OutputOpener opener)
+{
+    m_openOutputs = [opener = std::move(opener)] {
+        std::vector<std::unique_ptr<ProjectionOutput>> out;
+        if (opener)
+            if (auto output = opener())
+                out.push_back(std::move(output));
+        return out;
+    };
+}
+
+std::vector<ProjectionOutput *> Presenting::outputs() const
+{
+    std::vector<ProjectionOutput *> out;
+    for (const auto &output : m_outputs)
+        out.push_back(output.get());
+    return out;
+}
+
 void Presenting::setOutput(std::unique_ptr<ProjectionOutput> output)
 {
-    if (m_output)
-        m_output->close();
-    m_output = std::move(output);
+    while (!m_outputs.empty())
+        closeOutput(m_outputs.front().get());
+    if (output)
+        addOutput(std::move(output));
+    if (m_console)
+        m_console->setFocus();
+}
+
+void Presenting::addOutput(std::unique_ptr<ProjectionOutput> output)
+{
+    if (!output)
+        return;
     if (!m_console) {
-        if (m_output)
-            m_output->close();
-        m_output.reset();
+        output->close();
         return;
     }
-    m_console->setOutput(m_output.get());
-    m_console->draw();
-    m_console->setFocus();
+    ProjectionOutput *added = output.get();
+    m_outputs.push_back(std::move(output));
+    m_show->addOutput(added);
+    refreshOutputs();
+}
+
+void Presenting::closeOutput(ProjectionOutput *output)
+{
+    const auto it = std::find_if(m_outputs.begin(), m_outputs.end(), [output](const auto &o) { return o.get() == output; });
+    if (it == m_outputs.end())
+        return;
+    // Out of the list first: closing may come back here.
+    std::unique_ptr<ProjectionOutput> closing = std::move(*it);
+    m_outputs.erase(it);
+    if (m_show)
+        m_show->removeOutput(closing.get());
+    closing->close();
+    refreshOutputs();
+}
+
+void Presenting::refreshOutputs()
+{
+    if (!m_console)
+        return;
+    QStringList names;
+    std::vector<ConsoleView::OutputPreview> previews;
+    for (const auto &output : m_outputs) {
+        names << output->name();
+        previews.push_back({output->name(), output->ownLook()});
+    }
+    m_console->setOutputNames(names);
+    m_console->setOutputPreviews(previews);
 }
 
 void Presenting::placeConsole()
@@ -496,6 +564,9 @@ void Presenting::end()
 {
     if (!m_console)
         return;
+    Q_EMIT ending();
+    if (!m_console)
+        return;
     Services &s = m_parts.services;
     qApp->removeEventFilter(this);
     m_parts.window.removeEventFilter(this);
@@ -542,9 +613,12 @@ void Presenting::end()
     disconnect(&m_parts.profiles, nullptr, console, nullptr);
     console->hide();
     console->deleteLater();
-    if (m_output)
-        m_output->close();
-    m_output.reset();
+    for (const auto &output : m_outputs) {
+        m_show->removeOutput(output.get());
+        output->close();
+    }
+    m_outputs.clear();
+    m_show.reset();
     m_awake.reset();
     s.status.routeTo({});
     if (!marksMessage.isEmpty())

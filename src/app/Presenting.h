@@ -12,6 +12,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -27,6 +28,7 @@ struct PresentRequest;
 namespace ombrel::presentation {
 class ConsoleView;
 class ProjectionOutput;
+class ShowModel;
 class Profiles;
 struct Step;
 }
@@ -59,6 +61,8 @@ public:
     // Opens the projection window on another display, or gives none (one
     // display, or it failed: the failure is already reported).
     using OutputOpener = std::function<std::unique_ptr<presentation::ProjectionOutput>()>;
+    // Opens every projection output the displays and the operator's choice ask for.
+    using OutputsOpener = std::function<std::vector<std::unique_ptr<presentation::ProjectionOutput>>()>;
     // Reads the computer's power settings; empty when the check failed.
     using PowerReader = std::function<Reply<std::optional<Power>>()>;
 
@@ -79,7 +83,8 @@ public:
     ~Presenting() override;
 
     void defineActions();
-    void setOutputOpener(OutputOpener opener) { m_openOutput = std::move(opener); }
+    void setOutputOpener(OutputOpener opener);
+    void setOutputsOpener(OutputsOpener opener) { m_openOutputs = std::move(opener); }
     // Without a reader nothing is checked before presenting.
     void setPowerReader(PowerReader reader) { m_readPower = std::move(reader); }
 
@@ -98,14 +103,28 @@ public:
     // window opening).
     bool starting() const { return m_starting; }
     presentation::ConsoleView *console() const { return m_console; }
-    // Replaces the projection output (null: the picture stays in this window).
+    presentation::Profiles &profiles() const { return m_parts.profiles; }
+    // What is on air, while presenting.
+    presentation::ShowModel *show() const { return m_show.get(); }
+    // Replaces every projection output by this one (null: the picture stays
+    // in this window).
     void setOutput(std::unique_ptr<presentation::ProjectionOutput> output);
-    presentation::ProjectionOutput *output() const { return m_output.get(); }
+    // One projection output more, fed by the show from now on.
+    void addOutput(std::unique_ptr<presentation::ProjectionOutput> output);
+    // Closes that output; the others go on.
+    void closeOutput(presentation::ProjectionOutput *output);
+    // The first projection output, or null.
+    presentation::ProjectionOutput *output() const { return m_outputs.empty() ? nullptr : m_outputs.front().get(); }
+    std::vector<presentation::ProjectionOutput *> outputs() const;
+    // An output's name or profile changed: the console's header and previews follow.
+    void refreshOutputs();
     // Leaves at once, as "Sair" does.
     void end();
 
 Q_SIGNALS:
     void started();
+    // The presentation is about to end: the show still runs.
+    void ending();
     void ended();
     // The operator declined to present after the power check.
     void startDropped();
@@ -134,14 +153,15 @@ private:
     void makeConfigMode();
 
     Parts m_parts;
-    OutputOpener m_openOutput;
+    OutputsOpener m_openOutputs;
     PowerReader m_readPower;
     PowerFindingsShown m_powerShown;
     std::unique_ptr<Start> m_start;
     std::unique_ptr<ScreenInhibitor> m_awake;
     std::unique_ptr<Source> m_source;
+    std::shared_ptr<presentation::ShowModel> m_show;
     presentation::ConsoleView *m_console = nullptr;
-    std::unique_ptr<presentation::ProjectionOutput> m_output;
+    std::vector<std::unique_ptr<presentation::ProjectionOutput>> m_outputs;
     QString m_savedTitle;
     QDateTime m_started;
     bool m_starting = false;

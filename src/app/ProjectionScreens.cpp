@@ -1,13 +1,20 @@
 #include "app/ProjectionScreens.h"
 
+#include "app/ConfigMode.h"
 #include "app/Presenting.h"
 #include "editor/actions/ActionTable.h"
+#include "presentation/Profiles.h"
+#include "presentation/console/ConsoleView.h"
+#include "presentation/show/ShowModel.h"
+#include "presentation/stage/StageMonitor.h"
 #include "presentation/window/ProjectionTargets.h"
 #include "presentation/window/ProjectionWindow.h"
 #include "presentation/window/ScreenWatcher.h"
+#include "presentation/window/WatchState.h"
 #include "presentation/window/WindowOutput.h"
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
+#include "services/settings/Settings.h"
 #include "services/widgets/Services.h"
 
 #include <QAction>
@@ -15,10 +22,18 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <nlohmann/json.hpp>
 
 namespace ombrel::app {
 
 using namespace presentation;
+
+namespace {
+
+constexpr const char *choicesKey = "projOutputs";
+constexpr const char *stageKey = "stageMonitor";
+
+} // namespace
 
 ProjectionScreens::ProjectionScreens(Services &services, Presenting &presenting, editor::ActionTable &actions,
                                      QWidget &window)
@@ -26,12 +41,13 @@ ProjectionScreens::ProjectionScreens(Services &services, Presenting &presenting,
 {
     // A projection window left by an earlier run of this process goes.
     ProjectionWindow::destroyLeftover();
-    presenting.setOutputOpener([this] { return openAtStart(); });
+    presenting.setOutputsOpener([this] { return openAtStart(); });
     ScreenWatcher::Hooks hooks;
     hooks.presenting = [this] { return m_presenting.presenting(); };
     hooks.startingUp = [this] { return m_presenting.starting(); };
-    hooks.outputMonitor = [this] { return outputMonitor(); };
-    hooks.switchOutput = [this](const std::optional<Monitor> &m) { switchOutput(m); };
+    hooks.outputMonitors = [this] { return outputMonitors(); };
+    hooks.closeOutput = [this](const Monitor &m) { closeOutput(m); };
+    hooks.openOutput = [this](const Monitor &m) { return openOutput(m); };
     hooks.rebuildMenu = [this] { rebuildMenu(); };
     hooks.status = [this](const QString &text) { m_services.status.show(text); };
     Logger screen = services.log.logger(LogChannel::Screen);
@@ -45,11 +61,106 @@ ProjectionScreens::ProjectionScreens(Services &services, Presenting &presenting,
     };
     m_watcher = new ScreenWatcher(&window, std::move(hooks), this);
     m_watcher->start();
-    connect(&presenting, &Presenting::started, this, &ProjectionScreens::rebuildMenu);
+    connect(&presenting, &Presenting::started, this, [this] {
+        openStage();
+        rebuildMenu();
+    });
+    connect(&presenting, &Presenting::ending, this, &ProjectionScreens::closeStage);
     connect(&presenting, &Presenting::ended, this, &ProjectionScreens::rebuildMenu);
+    Profiles &profiles = presenting.profiles();
+    for (auto signal : {&Profiles::profileLoaded, &Profiles::profileSaved, &Profiles::profileRenamed})
+        connect(&profiles, signal, this, [this] { refreshLooks(); });
+    connect(&profiles, &Profiles::profileMenuChanged, this, [this] {
+        refreshLooks();
+        rebuildMenu();
+    });
 }
 
+// The presentation may be gone already: nothing of it is touched here.
 ProjectionScreens::~ProjectionScreens() = default;
+
+QString ProjectionScreens::stagePlace() const
+{
+    const Json &record = m_services.settings.record();
+    return record.contains(stageKey) && record[stageKey].is_string()
+               ? QString::fromStdString(record[stageKey].get<std::string>())
+               : QString();
+}
+
+void ProjectionScreens::placeStageMonitor(const QString &place)
+{
+    m_services.settings.set(stageKey, place.toStdString());
+    // A display carries one picture: the stage monitor takes it from a projection.
+    if (m_presenting.presenting() && !place.isEmpty() && place != QLatin1String("window")) {
+        readChoices();
+        const std::vector<Monitor> all = monitors();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (displayKey(all, i) == place) {
+                closeOutput(all[i]);
+                if (OutputChoice *c = choiceFor(all[i]); c && c->on) {
+                    c->on = false;
+                    remember();
+                }
+            }
+    }
+    closeStage();
+    if (m_presenting.presenting())
+        openStage();
+    rebuildMenu();
+    m_services.status.show(place.isEmpty() ? QStringLiteral("Monitor de palco desligado")
+                                           : QStringLiteral("Monitor de palco ") + (place == QLatin1String("window")
+                                                                                         ? QStringLiteral("numa janela")
+                                                                                         : QStringLiteral("em ") + place));
+}
+
+void ProjectionScreens::openStage()
+{
+    const QString place = stagePlace();
+    ShowModel *show = m_presenting.show();
+    if (place.isEmpty() || !show || m_stage)
+        return;
+    QScreen *screen = nullptr;
+    const std::vector<Monitor> all = monitors();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (displayKey(all, i) == place && !sameMonitor(std::optional(all[i]), monitorOf(&m_window)))
+            screen = screenOf(all[i]);
+    m_stage = std::make_unique<StageMonitor>();
+    // Gone from the displays: in a window of its own until chosen again.
+    m_stage->showOn(screen);
+    show->addOutput(m_stage.get());
+    m_services.log.logger(LogChannel::Screen)
+        .info(QStringLiteral("Monitor de palco aberto ") + (screen ? QStringLiteral("em ") + place : QStringLiteral("numa janela")));
+}
+
+void ProjectionScreens::closeStage()
+{
+    if (!m_stage)
+        return;
+    if (ShowModel *show = m_presenting.show())
+        show->removeOutput(m_stage.get());
+    m_stage.reset();
+}
+
+void ProjectionScreens::fillStageMenu(QMenu &menu)
+{
+    menu.addSeparator();
+    QMenu *sub = menu.addMenu(QStringLiteral("Monitor de palco"));
+    const QString place = stagePlace();
+    const auto item = [this, sub, &place](const QString &label, const QString &value, bool enabled) {
+        QAction *a = sub->addAction(label);
+        a->setCheckable(true);
+        a->setChecked(place == value);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, [this, value] { placeStageMonitor(value); });
+    };
+    item(QStringLiteral("Desligado"), QString(), true);
+    item(QStringLiteral("Numa janela"), QStringLiteral("window"), true);
+    const std::vector<Monitor> all = monitors();
+    const std::optional<Monitor> main = monitorOf(&m_window);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!sameMonitor(std::optional(all[i]), main))
+            item(QStringLiteral("Em ") + monitorLabel(all[i]), displayKey(all, i), true);
+}
 
 void ProjectionScreens::defineActions()
 {
@@ -64,18 +175,104 @@ void ProjectionScreens::setTargetsMenu(QMenu *menu)
     rebuildMenu();
 }
 
+std::vector<Monitor> ProjectionScreens::outputMonitors() const
+{
+    std::vector<Monitor> out;
+    for (ProjectionOutput *output : m_presenting.outputs())
+        if (auto *window = dynamic_cast<WindowOutput *>(output))
+            out.push_back(window->monitor());
+    return out;
+}
+
 std::optional<Monitor> ProjectionScreens::outputMonitor() const
 {
-    if (auto *out = dynamic_cast<WindowOutput *>(m_presenting.output()))
-        return out->monitor();
-    return std::nullopt;
+    const std::vector<Monitor> all = outputMonitors();
+    return all.empty() ? std::nullopt : std::optional(all.front());
+}
+
+ProjectionOutput *ProjectionScreens::outputOn(const Monitor &monitor) const
+{
+    for (ProjectionOutput *output : m_presenting.outputs())
+        if (auto *window = dynamic_cast<WindowOutput *>(output); window && sameMonitor(window->monitor(), monitor))
+            return output;
+    return nullptr;
+}
+
+void ProjectionScreens::readChoices()
+{
+    const std::vector<Monitor> all = monitors();
+    const std::optional<Monitor> main = monitorOf(&m_window);
+    const QString signature = displaySignature(WatchInput{all, main, {}});
+    if (signature == m_signature && !m_choices.empty())
+        return;
+    m_signature = signature;
+    const Json &record = m_services.settings.record();
+    m_choices = outputChoices(record.contains(choicesKey) ? record[choicesKey] : Json(), signature, all, main);
+}
+
+void ProjectionScreens::remember()
+{
+    const Json &record = m_services.settings.record();
+    m_services.settings.set(choicesKey,
+                            rememberChoices(record.contains(choicesKey) ? record[choicesKey] : Json(), m_signature, m_choices));
+}
+
+OutputChoice *ProjectionScreens::choiceFor(const Monitor &monitor)
+{
+    const std::vector<Monitor> all = monitors();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (sameMonitor(all[i], monitor) || (!monitor.name.isEmpty() && all[i].name == monitor.name))
+            for (OutputChoice &c : m_choices)
+                if (c.display == displayKey(all, i))
+                    return &c;
+    return nullptr;
+}
+
+std::optional<OutputLook> ProjectionScreens::lookFor(const QString &profile) const
+{
+    Profiles &profiles = m_presenting.profiles();
+    // The active profile is the one being worked on: its outputs follow the
+    // working values, as the console's own preview does.
+    if (profile.isEmpty() || profile == profiles.activeName())
+        return std::nullopt;
+    const std::optional<Json> record = profiles.profileByName(profile);
+    if (!record)
+        return std::nullopt;
+    return outputLookOf(profile, *record);
+}
+
+void ProjectionScreens::refreshLooks()
+{
+    if (!m_presenting.presenting())
+        return;
+    for (ProjectionOutput *output : m_presenting.outputs())
+        if (auto *window = dynamic_cast<WindowOutput *>(output)) {
+            const OutputChoice *choice = choiceFor(window->monitor());
+            output->setOwnLook(lookFor(choice ? choice->profile : QString()));
+        }
+    m_presenting.refreshOutputs();
+    if (ConsoleView *console = m_presenting.console())
+        console->draw(false);
 }
 
 void ProjectionScreens::rebuildMenu()
 {
-    const TargetsInput input{m_presenting.presenting(), monitors(), monitorOf(&m_window), outputMonitor()};
+    if (m_presenting.presenting())
+        readChoices();
+    TargetsInput input{m_presenting.presenting(), monitors(), monitorOf(&m_window), outputMonitors(), {}, {}, {}};
+    for (const Monitor &m : input.outputMonitors) {
+        const OutputChoice *choice = choiceFor(m);
+        input.outputProfiles.push_back(choice ? choice->profile : QString());
+    }
+    input.profiles = m_presenting.profiles().storedNames();
+    input.activeProfile = m_presenting.profiles().activeName();
     if (m_menu)
-        fillTargetsMenu(*m_menu, input, [this](const std::optional<Monitor> &target) { choose(target); });
+        fillTargetsMenu(
+            *m_menu, input, [this](const std::optional<Monitor> &target) { choose(target); },
+            [this](const Monitor &output, const QString &profile) { chooseProfile(output, profile); },
+            [this](const Monitor &output) { configureOn(output); });
+    if (m_menu && m_presenting.presenting())
+        fillStageMenu(*m_menu);
     m_actions.setAvailable(QStringLiteral("projSwap"), canSwapScreens(input));
     m_actions.setAvailable(QStringLiteral("projScreen"), canResetProjection(input));
 }
@@ -83,8 +280,12 @@ void ProjectionScreens::rebuildMenu()
 std::unique_ptr<ProjectionOutput> ProjectionScreens::open(const Monitor &monitor, bool atStart)
 {
     auto opened = WindowOutput::open(monitor, &m_services.log);
-    if (opened)
-        return std::move(opened).value();
+    if (opened) {
+        std::unique_ptr<WindowOutput> output = std::move(opened).value();
+        const OutputChoice *choice = choiceFor(monitor);
+        output->setOwnLook(lookFor(choice ? choice->profile : QString()));
+        return output;
+    }
     const QString what = atStart ? QStringLiteral("Não foi possível abrir a projeção no segundo ecrã")
                                  : QStringLiteral("Não foi possível abrir a projeção");
     m_services.log.logger(LogChannel::Screen).error(what, opened.error());
@@ -92,10 +293,36 @@ std::unique_ptr<ProjectionOutput> ProjectionScreens::open(const Monitor &monitor
     return nullptr;
 }
 
-std::unique_ptr<ProjectionOutput> ProjectionScreens::openAtStart()
+std::vector<std::unique_ptr<ProjectionOutput>> ProjectionScreens::openAtStart()
 {
-    const std::optional<Monitor> other = otherMonitor(&m_window);
-    return other ? open(*other, true) : nullptr;
+    m_signature.clear();
+    readChoices();
+    std::vector<std::unique_ptr<ProjectionOutput>> out;
+    const std::vector<Monitor> all = monitors();
+    const QString stage = stagePlace();
+    for (size_t i = 0; i < all.size(); ++i)
+        for (const OutputChoice &c : m_choices)
+            if (c.on && c.display == displayKey(all, i) && c.display != stage)
+                if (auto output = open(all[i], true))
+                    out.push_back(std::move(output));
+    return out;
+}
+
+bool ProjectionScreens::openOutput(const Monitor &monitor)
+{
+    if (!m_presenting.presenting())
+        return false;
+    auto output = open(monitor, false);
+    if (!output)
+        return false;
+    m_presenting.addOutput(std::move(output));
+    return true;
+}
+
+void ProjectionScreens::closeOutput(const Monitor &monitor)
+{
+    if (ProjectionOutput *output = outputOn(monitor))
+        m_presenting.closeOutput(output);
 }
 
 void ProjectionScreens::switchOutput(const std::optional<Monitor> &monitor, bool atStart)
@@ -106,29 +333,116 @@ void ProjectionScreens::switchOutput(const std::optional<Monitor> &monitor, bool
     m_presenting.setOutput(monitor ? open(*monitor, atStart) : nullptr);
 }
 
+QString ProjectionScreens::outputsText() const
+{
+    QStringList names;
+    for (ProjectionOutput *output : m_presenting.outputs())
+        names << output->name();
+    return names.isEmpty() ? QStringLiteral("esta janela") : names.join(QStringLiteral(", "));
+}
+
 void ProjectionScreens::choose(const std::optional<Monitor> &target)
 {
     if (!m_presenting.presenting())
         return;
     m_watcher->forgetLost();
-    switchOutput(target);
+    readChoices();
+    if (!target) {
+        m_presenting.setOutput(nullptr);
+        for (OutputChoice &c : m_choices)
+            c.on = false;
+    } else if (ProjectionOutput *there = outputOn(*target)) {
+        m_presenting.closeOutput(there);
+        if (OutputChoice *c = choiceFor(*target))
+            c->on = false;
+    } else {
+        if (OutputChoice *c = choiceFor(*target))
+            c->on = true;
+        openOutput(*target);
+    }
+    remember();
     rebuildMenu();
-    ProjectionOutput *out = m_presenting.output();
-    m_services.status.show(QStringLiteral("Projeção em ") + (out ? out->name() : QStringLiteral("esta janela")));
+    if (ConsoleView *console = m_presenting.console())
+        console->setFocus();
+    m_services.status.show(QStringLiteral("Projeção em ") + outputsText());
+}
+
+void ProjectionScreens::chooseProfile(const Monitor &output, const QString &profile)
+{
+    if (!m_presenting.presenting())
+        return;
+    readChoices();
+    OutputChoice *choice = choiceFor(output);
+    if (!choice)
+        return;
+    choice->profile = profile;
+    remember();
+    refreshLooks();
+    rebuildMenu();
+    m_services.status.show(QStringLiteral("Projeção em %1: perfil %2")
+                               .arg(outputName(output),
+                                    profile.isEmpty() ? m_presenting.profiles().activeName() : profile));
+}
+
+void ProjectionScreens::configureOn(const Monitor &output)
+{
+    if (!m_presenting.presenting())
+        return;
+    readChoices();
+    const OutputChoice *choice = choiceFor(output);
+    Profiles &profiles = m_presenting.profiles();
+    const QString previous = profiles.activeName();
+    const QString wanted = choice && !choice->profile.isEmpty() ? choice->profile : previous;
+    const auto openPanel = [this] {
+        if (ConsoleView *console = m_presenting.console(); console && !console->testMode())
+            m_actions.trigger(QStringLiteral("projTestMode"));
+        if (!m_presenting.configMode() || !m_presenting.configMode()->isOpen())
+            m_presenting.projConfig();
+    };
+    if (wanted == previous) {
+        openPanel();
+        return;
+    }
+    profiles.confirmProfileChanges([this, wanted, previous, openPanel](bool go) {
+        if (!go || !m_presenting.presenting())
+            return;
+        // The others showed the active profile: they keep showing it.
+        readChoices();
+        for (OutputChoice &c : m_choices)
+            if (c.profile.isEmpty())
+                c.profile = previous;
+        remember();
+        m_presenting.profiles().loadProfile(wanted);
+        refreshLooks();
+        rebuildMenu();
+        openPanel();
+    });
 }
 
 void ProjectionScreens::resetProjection()
 {
     if (!m_presenting.presenting())
         return;
-    std::optional<Monitor> target = outputMonitor();
-    if (!target)
-        target = otherMonitor(&m_window);
-    if (!target) {
-        m_services.status.show(QStringLiteral("Não há outro ecrã: a projeção fica nesta janela"));
+    m_watcher->forgetLost();
+    // Every display switched on gets a fresh window where it was; with none,
+    // the first display besides the console's.
+    m_signature.clear();
+    readChoices();
+    m_presenting.setOutput(nullptr);
+    for (auto &output : openAtStart())
+        m_presenting.addOutput(std::move(output));
+    if (m_presenting.outputs().empty()) {
+        const std::optional<Monitor> target = otherMonitor(&m_window);
+        if (!target) {
+            m_services.status.show(QStringLiteral("Não há outro ecrã: a projeção fica nesta janela"));
+            rebuildMenu();
+            return;
+        }
+        choose(target);
         return;
     }
-    choose(target);
+    rebuildMenu();
+    m_services.status.show(QStringLiteral("Projeção em ") + outputsText());
 }
 
 void ProjectionScreens::swapScreens()
@@ -141,7 +455,7 @@ void ProjectionScreens::swapScreens()
         return;
     }
     const std::optional<Monitor> mine = monitorOf(&m_window);
-    m_presenting.setOutput(nullptr);
+    closeOutput(*projected);
     // The main window goes to the projection's display, at most 95 % by 90 % of it, centred.
     if (QScreen *screen = screenOf(*projected)) {
         const QRect area = screen->geometry();
@@ -155,10 +469,13 @@ void ProjectionScreens::swapScreens()
     } else {
         m_services.log.logger(LogChannel::Screen).warn(QStringLiteral("Trocar os ecrãs: não foi possível mudar a janela principal"));
     }
-    switchOutput(mine);
+    // The other outputs stay; the swapped one goes where the console was.
+    m_signature.clear();
+    readChoices();
+    if (mine)
+        openOutput(*mine);
     rebuildMenu();
-    ProjectionOutput *out = m_presenting.output();
-    m_services.status.show(QStringLiteral("Ecrãs trocados: projeção em ") + (out ? out->name() : QStringLiteral("esta janela")));
+    m_services.status.show(QStringLiteral("Ecrãs trocados: projeção em ") + outputsText());
 }
 
 } // namespace ombrel::app

@@ -205,6 +205,11 @@ private Q_SLOTS:
             << QStringList{"[x] A (1920×1080)", "[ ] B (1280×720) · controlador (off)", "---",
                            "[ ] Esta janela (sem 2.º ecrã)"}
             << true << true;
+        QTest::newRow("three monitors, projecting on two")
+            << true << QStringList{"A", "B", "C"} << "A" << "B C"
+            << QStringList{"[ ] A (1920×1080) · controlador (off)", "[x] B (1280×720)", "[x] C (1024×768)", "---",
+                           "[ ] Esta janela (sem 2.º ecrã)"}
+            << true << true;
         QTest::newRow("outside a presentation")
             << false << QStringList{"A", "B"} << "A" << "" << QStringList{"(só durante a apresentação) (off)"} << false
             << false;
@@ -219,7 +224,9 @@ private Q_SLOTS:
         QFETCH(bool, canSwap);
         QFETCH(bool, canReset);
 
-        const TargetsInput input{presenting, list(connected), named(main), named(output)};
+        TargetsInput input{presenting, list(connected), named(main), {}, {}, {}, {}};
+        for (const QString &name : output.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            input.outputMonitors.push_back(*named(name));
         QMenu menu;
         menu.addAction(QStringLiteral("resto de antes"));
         fillTargetsMenu(menu, input, [](const std::optional<Monitor> &) {});
@@ -228,11 +235,41 @@ private Q_SLOTS:
         QCOMPARE(canResetProjection(input), canReset);
     }
 
+    void profileOfEachOutput()
+    {
+        TargetsInput input{true, {A, B, C}, A, {B, C}, {QString(), QStringLiteral("LED")},
+                           {QStringLiteral("Predefinição"), QStringLiteral("Sala"), QStringLiteral("LED")},
+                           QStringLiteral("Sala")};
+        QMenu menu;
+        QStringList chosen;
+        fillTargetsMenu(
+            menu, input, [](const std::optional<Monitor> &) {},
+            [&chosen](const Monitor &output, const QString &profile) { chosen << output.name + QLatin1Char(':') + profile; },
+            [&chosen](const Monitor &output) { chosen << QStringLiteral("configure ") + output.name; });
+        QList<QMenu *> subs;
+        QStringList titles;
+        for (QAction *a : menu.actions())
+            if (a->menu()) {
+                subs << a->menu();
+                titles << a->text();
+            }
+        QCOMPARE(titles, (QStringList{"Perfil em B", "Perfil em C"}));
+        // The active profile is offered once, as itself, unless an output chose it by name.
+        QCOMPARE(menuText(*subs[0]), (QStringList{"[x] O perfil ativo (Sala)", "[ ] Predefinição", "[ ] LED", "---",
+                                                  "Configurar esta projeção"}));
+        QCOMPARE(menuText(*subs[1]), (QStringList{"[ ] O perfil ativo (Sala)", "[ ] Predefinição", "[x] LED", "---",
+                                                  "Configurar esta projeção"}));
+        subs[1]->actions().at(0)->trigger();
+        subs[0]->actions().at(2)->trigger();
+        subs[1]->actions().last()->trigger();
+        QCOMPARE(chosen, (QStringList{"C:", "B:LED", "configure C"}));
+    }
+
     void choosingATarget()
     {
         QMenu menu;
         QStringList chosen;
-        fillTargetsMenu(menu, {true, {A, B}, A, std::nullopt}, [&chosen](const std::optional<Monitor> &target) {
+        fillTargetsMenu(menu, {true, {A, B}, A, {}, {}, {}, {}}, [&chosen](const std::optional<Monitor> &target) {
             chosen << (target ? target->name : QStringLiteral("-"));
         });
         menu.actions().at(1)->trigger();
@@ -401,20 +438,25 @@ private Q_SLOTS:
         QCOMPARE(screenLog(log), (QStringList{"Projeção aberta em B (1280×720)", "Projeção em B fechada"}));
     }
 
-    void oneProjectionWindowAtATime()
+    void oneProjectionWindowPerDisplay()
     {
         new ProjectionWindow; // left over from an earlier run of the console
         FullScreenCover cover;
         auto first = WindowOutput::open(B, nullptr, cover).value();
         auto second = WindowOutput::open(A, nullptr, cover).value();
-        QVERIFY(!first->window());
+        QVERIFY(first->window());
         QVERIFY(second->window());
         int windows = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
             windows += qobject_cast<ProjectionWindow *>(w) != nullptr;
-        QCOMPARE(windows, 1);
+        QCOMPARE(windows, 2);
+        // A new window on B replaces B's only.
+        auto third = WindowOutput::open(B, nullptr, cover).value();
+        QVERIFY(!first->window());
+        QVERIFY(second->window());
         first.reset(); // closing the replaced output leaves the new window alone
-        QCOMPARE(ProjectionWindow::find(), second->window());
+        QCOMPARE(ProjectionWindow::findAll().size(), 2);
+        QVERIFY(ProjectionWindow::findAll().contains(third->window()));
     }
 
     void coverNeedsAWindow()
@@ -461,8 +503,9 @@ private Q_SLOTS:
         ScreenWatcher::Hooks hooks;
         hooks.presenting = [&isPresenting] { return isPresenting; };
         hooks.startingUp = [&isStarting] { return isStarting; };
-        hooks.outputMonitor = [] { return std::nullopt; };
-        hooks.switchOutput = [](const std::optional<Monitor> &) {};
+        hooks.outputMonitors = [] { return std::vector<Monitor>(); };
+        hooks.closeOutput = [](const Monitor &) {};
+        hooks.openOutput = [](const Monitor &) { return false; };
         hooks.rebuildMenu = [] {};
         hooks.status = [](const QString &) {};
         hooks.log = [&logged](LogLevel, const QString &m, const QString &) { logged << m; };
@@ -492,14 +535,14 @@ private Q_SLOTS:
         ScreenWatcher::Hooks hooks;
         hooks.presenting = [] { return true; };
         hooks.startingUp = [] { return false; };
-        hooks.outputMonitor = [&output]() -> std::optional<Monitor> {
-            return output ? std::optional(output->monitor()) : std::nullopt;
+        hooks.outputMonitors = [&output] {
+            return output ? std::vector<Monitor>{output->monitor()} : std::vector<Monitor>();
         };
-        hooks.switchOutput = [&](const std::optional<Monitor> &target) {
-            output.reset();
-            if (target)
-                if (auto opened = WindowOutput::open(*target, nullptr, cover); opened.ok())
-                    output = std::move(opened).value();
+        hooks.closeOutput = [&](const Monitor &) { output.reset(); };
+        hooks.openOutput = [&](const Monitor &target) {
+            if (auto opened = WindowOutput::open(target, nullptr, cover); opened.ok())
+                output = std::move(opened).value();
+            return bool(output);
         };
         hooks.rebuildMenu = [] {};
         hooks.status = [&statuses](const QString &text) { statuses << text; };
@@ -515,7 +558,7 @@ private Q_SLOTS:
         watcher.tick();
         QVERIFY(!output);
         QVERIFY(!ProjectionWindow::find());
-        QCOMPARE(watcher.state().lost()->name, QStringLiteral("B"));
+        QCOMPARE(watcher.state().lost().front().display.name, QStringLiteral("B"));
 
         QVERIFY(screens::setScreens(screens::twoScreens()));
         QTRY_COMPARE(QGuiApplication::screens().size(), 2);

@@ -11,7 +11,7 @@
 #include "editor/text/EditorView.h"
 #include "editor/workspace/Workspace.h"
 #include "presentation/console/ConsoleView.h"
-#include "presentation/window/ProjectionOutput.h"
+#include "presentation/show/ProjectionOutput.h"
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
 #include "services/theme/Palette.h"

@@ -13,7 +13,7 @@
 #include "presentation/console/BoxPreview.h"
 #include "presentation/console/ConsoleView.h"
 #include "presentation/console/config/AreaHandles.h"
-#include "presentation/window/ProjectionOutput.h"
+#include "presentation/show/ProjectionOutput.h"
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/Services.h"
 

@@ -2,7 +2,6 @@
 
 #include "presentation/MeasuringBox.h"
 #include "presentation/console/BoxPreview.h"
-#include "presentation/window/ProjectionOutput.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -15,6 +14,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace ombrel::presentation {
@@ -49,8 +49,8 @@ QString modeName(ConsoleMode mode)
 
 } // namespace
 
-ConsoleView::ConsoleView(std::unique_ptr<ConsoleModel> model, Setup setup, QWidget *parent)
-    : QWidget(parent), m_model(std::move(model)), m_setup(std::move(setup))
+ConsoleView::ConsoleView(std::shared_ptr<ShowModel> show, Setup setup, QWidget *parent)
+    : QWidget(parent), m_show(std::move(show)), m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("console"));
     setAccessibleName(QStringLiteral("Consola de apresentação"));
@@ -60,11 +60,10 @@ ConsoleView::ConsoleView(std::unique_ptr<ConsoleModel> model, Setup setup, QWidg
     m_jumpTimer.setSingleShot(true);
     m_jumpTimer.setInterval(jumpWaitMs);
     connect(&m_jumpTimer, &QTimer::timeout, this, [this] {
-        if (m_model->jump().isEmpty())
+        if (model().jump().isEmpty())
             return;
-        m_model->cancelJump();
+        m_show->cancelJump();
         showMessage(QStringLiteral("Salto cancelado: faltou o Enter"));
-        draw(false);
     });
     m_messageTimer.setSingleShot(true);
     m_messageTimer.setInterval(messageMs);
@@ -76,10 +75,16 @@ ConsoleView::ConsoleView(std::unique_ptr<ConsoleModel> model, Setup setup, QWidg
         showModeSwitch();
     });
     measure();
-    m_list->rebuild(*m_model, m_verdicts);
+    m_list->rebuild(model(), m_verdicts);
+    showOutputLabel();
+    // Drawn last, after the audience's surfaces.
+    m_show->addOutput(this, true);
 }
 
-ConsoleView::~ConsoleView() = default;
+ConsoleView::~ConsoleView()
+{
+    m_show->removeOutput(this);
+}
 
 void ConsoleView::build()
 {
@@ -166,13 +171,23 @@ void ConsoleView::build()
     gridRow->addWidget(m_grid, 1);
     gridRow->addWidget(m_gridValue);
     m_gridRow->hide();
+    m_outputsRow = new QWidget(m_left);
+    m_outputsRow->setObjectName(QStringLiteral("cOutputs"));
+    auto *outputsRow = new QHBoxLayout(m_outputsRow);
+    outputsRow->setContentsMargins(0, 0, 0, 0);
+    outputsRow->setSpacing(12);
+    outputsRow->addStretch(1);
+    m_outputsRow->hide();
     connect(m_grid, &QSlider::valueChanged, this, [this](int value) {
         const int stepped = value / 5 * 5;
-        m_setup.state.grid = stepped / 100.0;
-        Q_EMIT gridChanged(m_setup.state.grid);
-        draw(false);
+        ShowModel::Picture picture = m_show->picture();
+        picture.projection.grid = stepped / 100.0;
+        m_show->setPicture(picture);
+        const double grid = picture.projection.grid;
+        Q_EMIT gridChanged(grid);
     });
     left->addWidget(m_gridRow);
+    left->addWidget(m_outputsRow);
     left->addStretch(1);
 
     m_cuePreviewLabel = named("cCuePreviewLabel", m_left);
@@ -185,15 +200,14 @@ void ConsoleView::build()
 
     m_list = new StepList(this);
     connect(m_list, &StepList::stepClicked, this, [this](int step) {
-        m_model->setCue(step);
         m_jumpTimer.stop();
-        draw(false);
+        m_show->setCue(step);
         setFocus();
     });
     connect(m_list, &StepList::stepDoubleClicked, this, [this](int step) {
-        m_model->setCue(step);
-        m_model->showCue();
-        draw();
+        m_jumpTimer.stop();
+        m_show->setCue(step);
+        m_show->go();
         setFocus();
     });
     body->addWidget(m_left, 5);
@@ -225,18 +239,54 @@ QLabel *ConsoleView::label(const char *name) const
     return findChild<QLabel *>(QString::fromLatin1(name));
 }
 
-void ConsoleView::setOutput(ProjectionOutput *output)
+void ConsoleView::setOutputNames(const QStringList &names)
 {
-    m_output = output;
-    m_outputLabel->setText((output ? QStringLiteral("a projetar em ") + output->name() : QStringLiteral("neste ecrã"))
-                           + QStringLiteral(" · perfil ") + m_setup.profile);
+    m_outputNames = names;
+    showOutputLabel();
+}
+
+void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
+{
+    m_outputs = outputs;
+    auto *row = static_cast<QHBoxLayout *>(m_outputsRow->layout());
+    while (row->count() > 1) {
+        QLayoutItem *item = row->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    m_outputBoxes.clear();
+    const bool own = std::any_of(outputs.begin(), outputs.end(), [](const OutputPreview &o) { return o.own.has_value(); });
+    m_outputsRow->setVisible(outputs.size() > 1 || own);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        auto *cell = new QWidget(m_outputsRow);
+        auto *column = new QVBoxLayout(cell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto *caption = named("cOutputName", cell,
+                              outputs[i].name + QStringLiteral(" · ")
+                                  + (outputs[i].own ? outputs[i].own->profile : QStringLiteral("perfil ativo")));
+        auto *box = new BoxPreview(cell);
+        box->setObjectName(QStringLiteral("cOutputPreview"));
+        box->setAccessibleName(QStringLiteral("Projeção em ") + outputs[i].name);
+        column->addWidget(caption);
+        column->addWidget(box);
+        row->insertWidget(int(i), cell);
+        m_outputBoxes.push_back(box);
+    }
+    layoutOutputPreviews();
+    render(m_show->state(), false);
+}
+
+void ConsoleView::showOutputLabel()
+{
+    m_outputLabel->setText((m_outputNames.isEmpty() ? QStringLiteral("neste ecrã")
+                                                    : QStringLiteral("a projetar em ") + m_outputNames.join(QStringLiteral(", ")))
+                           + QStringLiteral(" · perfil ") + m_show->picture().profile);
 }
 
 void ConsoleView::setProjection(const ProjectionState &state, const SurtitleLetter &letter)
 {
-    m_setup.state = state;
-    m_setup.letter = letter;
-    draw(false);
+    m_show->setPicture({m_show->picture().profile, state, letter});
 }
 
 void ConsoleView::setConfigWidgets(QWidget *panel, QWidget *bar)
@@ -267,7 +317,10 @@ void ConsoleView::setConfig(bool on)
         m_configPanel->setVisible(on);
     if (m_configBar)
         m_configBar->setVisible(on);
-    draw(!on);
+    m_show->setConfig(on);
+    if (!on) {
+        m_list->scrollToStep(m_show->state().black ? model().cue() : model().live(), true);
+    }
 }
 
 void ConsoleView::setTitle(const QString &title)
@@ -286,21 +339,20 @@ void ConsoleView::setReduced(const QString &title)
 
 void ConsoleView::setSample(const TextBlock &sample)
 {
-    m_sample = sample;
-    draw(false);
+    m_show->setSample(sample);
 }
 
 void ConsoleView::setProfileName(const QString &name)
 {
-    m_setup.profile = name;
-    setOutput(m_output);
+    const ShowModel::Picture &picture = m_show->picture();
+    m_show->setPicture({name, picture.projection, picture.letter});
+    showOutputLabel();
 }
 
 void ConsoleView::setTestMode(bool on)
 {
-    m_testMode = on;
     m_testLabel->setVisible(on && !m_reduced);
-    draw(false);
+    m_show->setTestMode(on);
 }
 
 void ConsoleView::setColours(const ConsoleColours &colours)
@@ -312,7 +364,7 @@ void ConsoleView::setColours(const ConsoleColours &colours)
     palette.setColor(QPalette::Window, colours.bg);
     setPalette(palette);
     m_list->setColours(colours);
-    draw(false);
+    render(m_show->state(), false);
 }
 
 void ConsoleView::showMessage(const QString &text)
@@ -328,7 +380,8 @@ QString ConsoleView::message() const
 
 void ConsoleView::measure()
 {
-    const Measured now{m_setup.state.area, m_setup.letter};
+    const ShowModel::Picture &picture = m_show->picture();
+    const Measured now{picture.projection.area, picture.letter};
     if (m_measured == now)
         return;
     m_measured = now;
@@ -336,7 +389,7 @@ void ConsoleView::measure()
     const int fits = box.maxLines(now.area, now.letter);
     m_verdicts.clear();
     int bad = 0, errors = 0;
-    for (const Step &s : m_model->all()) {
+    for (const Step &s : model().all()) {
         Fit fit = Fit::Fits;
         if (!s.tira && !s.lines.isEmpty()) {
             QStringList trimmed;
@@ -365,67 +418,83 @@ void ConsoleView::measure()
 
 void ConsoleView::draw(bool scroll)
 {
-    const ConsoleModel &m = *m_model;
-    const Measured now{m_setup.state.area, m_setup.letter};
+    m_scrollOnce = scroll;
+    m_show->publish(ShowChange::Again);
+    m_scrollOnce = false;
+}
+
+void ConsoleView::receive(const ShowState &state)
+{
+    // What goes on air or changes the steps brings its row to the middle;
+    // moving the cue scrolls by itself.
+    const bool scroll = m_scrollOnce || state.change == ShowChange::Start || state.change == ShowChange::Go
+                        || state.change == ShowChange::Blackout || state.change == ShowChange::Mode;
+    if (state.change == ShowChange::Mark || state.change == ShowChange::Mode)
+        m_list->rebuild(model(), m_verdicts);
+    render(state, scroll);
+}
+
+void ConsoleView::render(const ShowState &state, bool scroll)
+{
+    // Nothing was sent yet: the show's first state draws everything.
+    if (state.seq == 0)
+        return;
+    const ConsoleModel &m = model();
+    const ProjectionState &projection = state.projection;
+    const Measured now{projection.area, state.letter};
     // While configuring, the verdicts wait until the mode is left.
     if (m_measured != now && !m_config) {
         measure();
         m_list->rebuild(m, m_verdicts);
     }
-    const bool black = m.black() && !m_config;
+    const bool black = state.black;
     m_state->setText(black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR"));
     const QColor stateColour = black ? m_colours.black : m_colours.air;
     m_state->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 16px;").arg(stateColour.name()));
 
-    const std::optional<TextBlock> live = m_config ? std::optional<TextBlock>(m_sample) : m.liveText();
-    m_live->box().setState(m_setup.state);
-    m_live->box().setLetter(m_setup.letter);
-    m_live->box().setText(live);
+    m_live->box().setState(projection);
+    m_live->box().setLetter(state.letter);
+    m_live->box().setText(black ? std::nullopt : std::optional<TextBlock>(state.projected));
     m_live->setFrameColour(stateColour);
     m_live->update();
-    if (m_output) {
-        ProjectionMessage message;
-        message.text = live.value_or(TextBlock{});
-        message.black = !live.has_value();
-        message.letter = m_setup.letter;
-        message.state = m_setup.state;
-        message.name = m_output->name();
-        m_output->send(message);
+    for (size_t i = 0; i < m_outputBoxes.size() && i < m_outputs.size(); ++i) {
+        const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own);
+        BoxPreview *box = m_outputBoxes[i];
+        box->box().setState(picture.state);
+        box->box().setLetter(picture.letter);
+        box->box().setText(picture.black ? std::nullopt : std::optional<TextBlock>(picture.text));
+        box->setFrameColour(stateColour);
+        box->update();
     }
 
-    m_gridRow->setVisible(m_setup.state.test);
+    m_gridRow->setVisible(projection.test);
     {
         const QSignalBlocker quiet(m_grid);
-        m_grid->setValue(int(std::lround(m_setup.state.grid * 100)));
+        m_grid->setValue(int(std::lround(projection.grid * 100)));
     }
-    m_gridValue->setText(QStringLiteral("%1%").arg(std::lround(m_setup.state.grid * 100)));
+    m_gridValue->setText(QStringLiteral("%1%").arg(std::lround(projection.grid * 100)));
 
-    ProjectionState cueState = m_setup.state;
+    ProjectionState cueState = projection;
     cueState.debug = false;
     m_cue->box().setState(cueState);
-    m_cue->box().setLetter(m_setup.letter);
-    m_cue->box().setText(m.cueText());
+    m_cue->box().setLetter(state.letter);
+    m_cue->box().setText(state.next.text);
     m_cue->setFrameColour(m_colours.acc);
     m_cue->update();
-    m_cuePreviewLabel->setText(m.cuePreviewLabel());
+    m_cuePreviewLabel->setText(state.nextPreviewLabel);
 
-    m_liveLabel->setText(m.liveLabel());
-    m_liveValue->setText(m.liveValue());
+    m_liveLabel->setText(state.liveLabel);
+    m_liveValue->setText(state.onAir.number);
     m_liveValue->setStyleSheet(bigNumber.arg(stateColour.name()));
-    QStringList notes;
-    if (m.live() >= 0 && m.live() < m.count())
-        for (const QString &n : m.step(m.live()).notes)
-            notes << n;
-    m_notes->setText(notes.join(QLatin1Char('\n')));
-    m_notes->setVisible(!notes.isEmpty() && !m_config);
-    m_cueLabel->setText(m.cueLabel());
-    m_cueValue->setText(m.cueValue());
+    m_notes->setText(state.onAir.notes.join(QLatin1Char('\n')));
+    m_notes->setVisible(!state.onAir.notes.isEmpty() && !m_config);
+    m_cueLabel->setText(state.nextLabel);
+    m_cueValue->setText(state.nextValue);
     m_cueValue->setStyleSheet(bigNumber.arg(m_colours.acc.name()));
 
-    const ConsoleModel::Progress p = m.progress();
     m_bar->setRange(0, 1000);
-    m_bar->setValue(int(p.fraction * 1000));
-    m_progress->setText(p.text);
+    m_bar->setValue(int(state.progress * 1000));
+    m_progress->setText(state.progressText);
     const int marks = m.markCount();
     m_markCount->setText(marks > 0 ? QStringLiteral("◆ %1 %2").arg(marks).arg(marks == 1 ? QStringLiteral("marca")
                                                                                          : QStringLiteral("marcas"))
@@ -445,6 +514,16 @@ void ConsoleView::layoutPreviews()
     const int width = std::max(160, std::min(column, byHeight));
     m_live->setBoxWidth(width - 4);
     m_cue->setBoxWidth(int(width * 0.352) - 4);
+    layoutOutputPreviews();
+}
+
+void ConsoleView::layoutOutputPreviews()
+{
+    // Beside the live preview's width, as set by the last layout.
+    const int width = m_live->sizeHint().width();
+    const int outputs = int(m_outputBoxes.size());
+    for (BoxPreview *box : m_outputBoxes)
+        box->setBoxWidth(std::min(int(width * 0.3), (width - 12 * (outputs - 1)) / std::max(1, outputs)) - 4);
 }
 
 void ConsoleView::resizeEvent(QResizeEvent *event)
@@ -461,7 +540,7 @@ void ConsoleView::mousePressEvent(QMouseEvent *event)
 
 void ConsoleView::showModeSwitch()
 {
-    const ConsoleMode mode = m_model->mode();
+    const ConsoleMode mode = model().mode();
     m_focon->setChecked(mode == ConsoleMode::Focon);
     m_ppt->setChecked(mode == ConsoleMode::Ppt);
     m_focon->setText(QStringLiteral("FOCON"));
@@ -474,7 +553,7 @@ void ConsoleView::showModeSwitch()
 
 void ConsoleView::modeClicked(ConsoleMode wanted)
 {
-    if (wanted == m_model->mode()) {
+    if (wanted == model().mode()) {
         showModeSwitch();
         setFocus();
         return;
@@ -489,18 +568,16 @@ void ConsoleView::modeClicked(ConsoleMode wanted)
     m_modeAsked.reset();
     m_modeTimer.stop();
     m_jumpTimer.stop();
-    const QString text = m_model->switchMode();
-    m_list->rebuild(*m_model, m_verdicts);
+    const QString text = m_show->switchMode();
     showModeSwitch();
-    draw();
     showMessage(text);
-    Q_EMIT modeChanged(m_model->mode());
+    Q_EMIT modeChanged(model().mode());
     setFocus();
 }
 
 void ConsoleView::cancelJump(bool quietly)
 {
-    m_model->cancelJump();
+    m_show->cancelJump();
     m_jumpTimer.stop();
     if (!quietly)
         showMessage(QStringLiteral("Salto cancelado"));
@@ -516,12 +593,12 @@ bool ConsoleView::handleKey(QKeyEvent *event)
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
     if (enter && repeat)
         return true;
-    ConsoleModel &m = *m_model;
+    const ConsoleModel &m = model();
+    ShowModel &show = *m_show;
 
     if (k == Qt::Key_Escape) {
         if (!m.jump().isEmpty()) {
             cancelJump(false);
-            draw(false);
         } else if (m_modeAsked) {
             m_modeAsked.reset();
             m_modeTimer.stop();
@@ -546,59 +623,49 @@ bool ConsoleView::handleKey(QKeyEvent *event)
                 digit = d;
     }
     if (digit >= 0) {
-        if (!repeat && m.typeDigit(digit)) {
+        if (!repeat && show.typeDigit(digit))
             m_jumpTimer.start();
-            draw(false);
-        }
         return true;
     }
 
     if (!m.jump().isEmpty()) {
         if (enter) {
             m_jumpTimer.stop();
-            const QString text = m.enterJump();
-            draw(false);
+            const QString text = show.enterJump();
             m_list->scrollToStep(m.cue(), true);
             showMessage(text);
             return true;
         }
         if (k == Qt::Key_Backspace) {
-            m.backspace();
+            show.backspace();
             if (m.jump().isEmpty())
                 m_jumpTimer.stop();
-            draw(false);
             return true;
         }
         cancelJump(false);
-        draw(false);
     }
 
     const QString text = event->text();
     const QChar letter = text.size() == 1 ? text.front().toLower() : QChar();
     if (enter || k == Qt::Key_Right) {
-        if (m.showCue())
-            draw();
+        show.go();
         return true;
     }
     if (k == Qt::Key_Plus || letter == QLatin1Char('b')) {
-        if (m.blackout())
-            draw();
+        show.blackout();
         return true;
     }
     if (!letter.isNull() && QStringLiteral("tdjra").contains(letter)) {
         if (repeat)
             return true;
-        const ConsoleModel::MarkChange change = m.toggleMark(letter, QDateTime::currentMSecsSinceEpoch());
+        const ConsoleModel::MarkChange change = show.toggleMark(letter, QDateTime::currentMSecsSinceEpoch());
         showMessage(change.message);
-        if (change.changed) {
-            m_list->rebuild(m, m_verdicts);
-            draw(false);
+        if (change.changed)
             Q_EMIT marked(change);
-        }
         return true;
     }
     if (!letter.isNull() && QStringLiteral("clg").contains(letter)) {
-        if (!m_testMode)
+        if (!testMode())
             showMessage(QStringLiteral("A tecla %1 só funciona em Modo testes (menu Projeção)").arg(letter.toUpper()));
         else
             Q_EMIT testKey(letter);
@@ -615,8 +682,7 @@ bool ConsoleView::handleKey(QKeyEvent *event)
     case Qt::Key_End: by = h; break;
     default: return true;
     }
-    m.moveCue(by);
-    draw(false);
+    show.moveCue(by);
     m_list->scrollToStep(m.cue(), false);
     return true;
 }

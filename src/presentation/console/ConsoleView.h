@@ -1,9 +1,13 @@
 #pragma once
 // The presentation console over the whole main window: the live preview,
 // the numbers on air and next, the notes, the cue preview, the list of steps
-// and the footer. Every change redraws it and sends the picture out.
+// and the footer. The operator's keys become the show's commands; the
+// console draws itself from the states the show sends it, as every other
+// output does.
 #include "presentation/console/ConsoleModel.h"
 #include "presentation/console/StepList.h"
+#include "presentation/show/ProjectionOutput.h"
+#include "presentation/show/ShowModel.h"
 #include "presentation/ProjectionState.h"
 
 #include <QElapsedTimer>
@@ -20,35 +24,43 @@ class QToolButton;
 namespace ombrel::presentation {
 
 class BoxPreview;
-class ProjectionOutput;
 
-class ConsoleView : public QWidget {
+class ConsoleView : public QWidget, private ShowOutput {
     Q_OBJECT
 public:
     struct Setup {
         QString title;          // the console title
-        QString profile;        // the active profile's name
-        ProjectionState state;
-        SurtitleLetter letter;
         bool fromCursor = false;
     };
-    ConsoleView(std::unique_ptr<ConsoleModel> model, Setup setup, QWidget *parent = nullptr);
+    // Shares the show with whoever feeds the other outputs; the console
+    // outlives its presentation by a turn of the event loop.
+    ConsoleView(std::shared_ptr<ShowModel> show, Setup setup, QWidget *parent = nullptr);
     ~ConsoleView() override;
 
-    ConsoleModel &model() { return *m_model; }
+    ShowModel &showModel() { return *m_show; }
+    const ConsoleModel &model() const { return m_show->rules(); }
     const Setup &setup() const { return m_setup; }
-    // Not owned; null: the picture stays in this window.
-    void setOutput(ProjectionOutput *output);
-    ProjectionOutput *output() const { return m_output; }
+    // The header's "a projetar em …"; empty: the picture stays in this window.
+    void setOutputNames(const QStringList &names);
+    // One small live preview per projection output, each in its own profile
+    // (none: the active one); shown once there are two outputs, or one with
+    // a profile of its own.
+    struct OutputPreview {
+        QString name;
+        std::optional<OutputLook> own;
+    };
+    void setOutputPreviews(const std::vector<OutputPreview> &outputs);
+    const std::vector<BoxPreview *> &outputPreviews() const { return m_outputBoxes; }
     void setProjection(const ProjectionState &state, const SurtitleLetter &letter);
     void setProfileName(const QString &name);
     void setTestMode(bool on);
-    bool testMode() const { return m_testMode; }
+    bool testMode() const { return m_show->state().testMode; }
     void setColours(const ConsoleColours &colours);
     // A message in the footer for 3.5 s.
     void showMessage(const QString &text);
     QString message() const;
-    // Redraws and sends the picture; `scroll` brings the cue or live row to the middle.
+    // Sends the show's state again to every output, this one included;
+    // `scroll` brings the cue or live row to the middle.
     void draw(bool scroll = true);
 
     // A key press of the main window; true when the console took it (it
@@ -85,6 +97,8 @@ Q_SIGNALS:
     void gridChanged(double opacity);
 
 protected:
+    QString name() const override { return QStringLiteral("consola"); }
+    void receive(const ShowState &state) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -92,14 +106,18 @@ private:
     void build();
     void measure();
     void layoutPreviews();
+    void layoutOutputPreviews();
     void modeClicked(ConsoleMode wanted);
     void showModeSwitch();
     void cancelJump(bool quietly);
 
-    std::unique_ptr<ConsoleModel> m_model;
+    void render(const ShowState &state, bool scroll);
+    void showOutputLabel();
+
+    std::shared_ptr<ShowModel> m_show;
     Setup m_setup;
-    ProjectionOutput *m_output = nullptr;
-    bool m_testMode = false;
+    QStringList m_outputNames;
+    bool m_scrollOnce = false;
     ConsoleColours m_colours;
     QList<Fit> m_verdicts;
     struct Measured {
@@ -132,6 +150,9 @@ private:
     QProgressBar *m_bar = nullptr;
     QLabel *m_progress = nullptr;
     QWidget *m_left = nullptr;
+    QWidget *m_outputsRow = nullptr;
+    std::vector<OutputPreview> m_outputs;
+    std::vector<BoxPreview *> m_outputBoxes;
 
     QTimer m_jumpTimer;
     QTimer m_messageTimer;
@@ -140,7 +161,6 @@ private:
 
     bool m_config = false;
     bool m_reduced = false;
-    TextBlock m_sample;
     QWidget *m_configPanel = nullptr;
     QWidget *m_configBar = nullptr;
     QLabel *m_configTag = nullptr;

@@ -13,34 +13,41 @@ std::vector<TargetItem> targetItems(const TargetsInput &input)
     std::vector<TargetItem> items;
     for (const Monitor &m : input.monitors) {
         const bool holdsMain = sameMonitor(std::optional(m), input.mainMonitor);
-        TargetItem item{TargetItem::Display, monitorLabel(m), sameMonitor(std::optional(m), input.outputMonitor),
-                        !holdsMain, m};
+        TargetItem item{TargetItem::Display, monitorLabel(m), projectsOn(input, m), !holdsMain, m};
         if (holdsMain)
             item.label += QStringLiteral(" · controlador");
         items.push_back(item);
     }
     items.push_back({TargetItem::ThisWindow, QStringLiteral("Esta janela (sem 2.º ecrã)"),
-                     !input.outputMonitor.has_value(), true, std::nullopt});
+                     input.outputMonitors.empty(), true, std::nullopt});
     return items;
+}
+
+bool projectsOn(const TargetsInput &input, const Monitor &monitor)
+{
+    return std::any_of(input.outputMonitors.begin(), input.outputMonitors.end(),
+                       [&monitor](const Monitor &m) { return sameMonitor(m, monitor); });
 }
 
 bool canSwapScreens(const TargetsInput &input)
 {
-    return input.presenting && input.outputMonitor.has_value();
+    return input.presenting && !input.outputMonitors.empty();
 }
 
 bool canResetProjection(const TargetsInput &input)
 {
     if (!input.presenting)
         return false;
-    return input.outputMonitor
+    return !input.outputMonitors.empty()
            || std::any_of(input.monitors.begin(), input.monitors.end(), [&input](const Monitor &m) {
                   return !sameMonitor(std::optional(m), input.mainMonitor);
               });
 }
 
 void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
-                     std::function<void(const std::optional<Monitor> &target)> choose)
+                     std::function<void(const std::optional<Monitor> &target)> choose,
+                     std::function<void(const Monitor &output, const QString &profile)> chooseProfile,
+                     std::function<void(const Monitor &output)> configure)
 {
     menu.clear();
     for (const TargetItem &item : targetItems(input)) {
@@ -54,6 +61,31 @@ void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
         action->setChecked(item.checked);
         QObject::connect(action, &QAction::triggered, &menu,
                          [choose, target = item.target] { choose(target); });
+    }
+    if (!chooseProfile || !input.presenting || input.outputMonitors.empty())
+        return;
+    menu.addSeparator();
+    for (size_t i = 0; i < input.outputMonitors.size(); ++i) {
+        const Monitor output = input.outputMonitors[i];
+        const QString chosen = i < input.outputProfiles.size() ? input.outputProfiles[i] : QString();
+        QMenu *sub = menu.addMenu(QStringLiteral("Perfil em ") + outputName(output));
+        QStringList names{QString()};
+        for (const QString &name : input.profiles)
+            if (name != input.activeProfile || chosen == name)
+                names << name;
+        for (const QString &name : names) {
+            QAction *action = sub->addAction(name.isEmpty() ? QStringLiteral("O perfil ativo (%1)").arg(input.activeProfile)
+                                                           : name);
+            action->setCheckable(true);
+            action->setChecked(name == chosen);
+            QObject::connect(action, &QAction::triggered, &menu,
+                             [chooseProfile, output, name] { chooseProfile(output, name); });
+        }
+        if (configure) {
+            sub->addSeparator();
+            QAction *action = sub->addAction(QStringLiteral("Configurar esta projeção"));
+            QObject::connect(action, &QAction::triggered, &menu, [configure, output] { configure(output); });
+        }
     }
 }
 

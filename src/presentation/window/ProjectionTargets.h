@@ -1,9 +1,12 @@
 #pragma once
-// The "Projetar em" submenu: one item per connected monitor and "Esta janela
-// (sem 2.º ecrã)", rebuilt whenever the displays or the projection change.
+// The "Projetar em" submenu: one item per connected monitor, each switching a
+// projection output there on or off, "Esta janela (sem 2.º ecrã)", and the
+// profile of each output; rebuilt whenever the displays or the projection
+// change.
 #include "presentation/window/Monitor.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,7 +19,12 @@ struct TargetsInput {
     bool presenting = false;
     std::vector<Monitor> monitors;        // in the system's order
     std::optional<Monitor> mainMonitor;   // holding the main window
-    std::optional<Monitor> outputMonitor; // the projection's, while an output exists
+    std::vector<Monitor> outputMonitors;  // the projection outputs' displays
+    // The profile of each output, beside outputMonitors (empty: the active
+    // one), and the stored profiles to choose from.
+    std::vector<QString> outputProfiles;
+    QStringList profiles;
+    QString activeProfile;
 };
 
 struct TargetItem {
@@ -29,14 +37,20 @@ struct TargetItem {
 };
 
 std::vector<TargetItem> targetItems(const TargetsInput &input);
+bool projectsOn(const TargetsInput &input, const Monitor &monitor);
 // "Trocar os ecrãs" needs an output to swap with.
 bool canSwapScreens(const TargetsInput &input);
 // "Repor a projeção" needs an output or some display besides the main window's.
 bool canResetProjection(const TargetsInput &input);
 
 // Empties the menu and fills it with the items; choosing one calls `choose`
-// with its target (none: this window). Outside a presentation nothing is chosen.
+// with its target (none: this window). Outside a presentation nothing is
+// chosen. With `chooseProfile`, each output gets a submenu "Perfil em {name}"
+// of the stored profiles (an empty name: the active one), ending with
+// "Configurar esta projeção" when `configure` is given.
 void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
-                     std::function<void(const std::optional<Monitor> &target)> choose);
+                     std::function<void(const std::optional<Monitor> &target)> choose,
+                     std::function<void(const Monitor &output, const QString &profile)> chooseProfile = {},
+                     std::function<void(const Monitor &output)> configure = {});
 
 } // namespace ombrel::presentation

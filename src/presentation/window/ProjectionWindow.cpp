@@ -34,10 +34,25 @@ ProjectionWindow *ProjectionWindow::find()
     return nullptr;
 }
 
+QList<ProjectionWindow *> ProjectionWindow::findAll()
+{
+    QList<ProjectionWindow *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<ProjectionWindow *>(w); window && window->objectName() == QLatin1String(label))
+            out << window;
+    return out;
+}
+
 void ProjectionWindow::destroyLeftover()
 {
-    while (ProjectionWindow *window = find())
-        delete window;
+    qDeleteAll(findAll());
+}
+
+void ProjectionWindow::makeRoom(const QString &display)
+{
+    for (ProjectionWindow *window : findAll())
+        if (window->display().isEmpty() || window->display() == display)
+            delete window;
 }
 
 } // namespace ombrel::presentation

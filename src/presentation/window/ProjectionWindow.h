@@ -2,6 +2,7 @@
 // The audience's window: frameless, full screen on another display, above
 // other windows, never in the task bar and never taking the keyboard focus
 // from the operator's main window.
+#include <QList>
 #include <QWidget>
 
 namespace ombrel::presentation {
@@ -15,15 +16,24 @@ public:
 
     ProjectionView &view() const { return *m_view; }
 
-    // The object name that marks the one projection window of the program.
+    // The object name that marks the projection windows of the program.
     static constexpr const char *label = "projection";
-    // The open projection window, or nullptr.
+    // The first open projection window, or nullptr.
     static ProjectionWindow *find();
-    // Destroys any projection window left over (at start, or before a new one).
+    static QList<ProjectionWindow *> findAll();
+    // Destroys every projection window (at start, when none can be in use).
     static void destroyLeftover();
+    // Before a new window on `display`: destroys the one already there and
+    // any that no output holds.
+    static void makeRoom(const QString &display);
+
+    // The display an output holds it on; empty for none.
+    void setDisplay(const QString &display) { m_display = display; }
+    const QString &display() const { return m_display; }
 
 private:
     ProjectionView *m_view;
+    QString m_display;
 };
 
 } // namespace ombrel::presentation

@@ -12,11 +12,8 @@ namespace {
 class HookEffects : public WatchEffects {
 public:
     explicit HookEffects(const ScreenWatcher::Hooks &hooks) : m_hooks(hooks) {}
-    bool switchOutput(const std::optional<Monitor> &target) override
-    {
-        m_hooks.switchOutput(target);
-        return m_hooks.outputMonitor().has_value();
-    }
+    void closeOutput(const Monitor &display) override { m_hooks.closeOutput(display); }
+    bool openOutput(const Monitor &display) override { return m_hooks.openOutput(display); }
     void rebuildMenu() override { m_hooks.rebuildMenu(); }
     void status(const QString &text) override { m_hooks.status(text); }
     void log(app::LogLevel level, const QString &message) override { m_hooks.log(level, message, {}); }
@@ -54,7 +51,7 @@ void ScreenWatcher::tick()
         if (!m_hooks.presenting()) {
             m_state.reset();
         } else {
-            const WatchInput input{monitors(), monitorOf(m_mainWindow), m_hooks.outputMonitor()};
+            const WatchInput input{monitors(), monitorOf(m_mainWindow), m_hooks.outputMonitors()};
             HookEffects effects(m_hooks);
             m_state.check(input, effects);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Checks the connected displays every second for the whole life of the main
-// window and, during a presentation, moves the projection away from a display
-// that went and back to it when it returns (see WatchState). It knows the
+// window and, during a presentation, closes the projection output of a display
+// that went and opens it again when it returns (see WatchState). It knows the
 // presentation only through the hooks below.
 #include "presentation/window/WatchState.h"
 
@@ -21,8 +21,9 @@ public:
     struct Hooks {
         std::function<bool()> presenting;
         std::function<bool()> startingUp;                     // a presentation is being started
-        std::function<std::optional<Monitor>()> outputMonitor; // none without an output
-        std::function<void(const std::optional<Monitor> &)> switchOutput;
+        std::function<std::vector<Monitor>()> outputMonitors;   // the projection outputs' displays
+        std::function<void(const Monitor &)> closeOutput;
+        std::function<bool(const Monitor &)> openOutput;        // true when its window opened
         std::function<void()> rebuildMenu;
         std::function<void(const QString &)> status;
         std::function<void(app::LogLevel, const QString &message, const QString &detail)> log;

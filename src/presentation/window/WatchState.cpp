@@ -35,67 +35,87 @@ QString displaySignature(const WatchInput &input)
 
 void WatchState::reset()
 {
-    m_lost.reset();
-    m_sightings = 0;
+    m_lost.clear();
     m_signature.clear();
     m_known.clear();
 }
 
 void WatchState::forgetLost()
 {
-    m_lost.reset();
-    m_sightings = 0;
+    m_lost.clear();
 }
 
 void WatchState::check(const WatchInput &input, WatchEffects &effects)
 {
-    if (input.outputMonitor)
-        followLoss(input, effects);
-    else if (m_lost)
-        followReturn(input, effects);
+    // Returns first: a display lost on this very check is not back yet.
+    followReturns(input, effects);
+    // The main window dragged onto a projection display hides the picture
+    // from the operator as surely as an unplugged cable.
+    const auto gone = [&input](const Monitor &output) {
+        const bool connected = std::any_of(input.monitors.begin(), input.monitors.end(),
+                                           [&output](const Monitor &m) { return sameMonitor(m, output); });
+        return !connected || sameMonitor(std::optional(output), input.mainMonitor);
+    };
+    QStringList staying;
+    for (const Monitor &output : input.outputMonitors)
+        if (!gone(output))
+            staying << outputName(output);
+    for (const Monitor &output : input.outputMonitors)
+        if (gone(output))
+            followLoss(output, staying, effects);
     noteDisplays(input, effects);
 }
 
-void WatchState::followLoss(const WatchInput &input, WatchEffects &effects)
+void WatchState::followLoss(const Monitor &output, const QStringList &staying, WatchEffects &effects)
 {
-    const Monitor &output = *input.outputMonitor;
-    const bool connected = std::any_of(input.monitors.begin(), input.monitors.end(),
-                                       [&output](const Monitor &m) { return sameMonitor(m, output); });
-    // The main window dragged onto the projection display hides the picture
-    // from the operator as surely as an unplugged cable.
-    if (connected && !sameMonitor(std::optional(output), input.mainMonitor))
-        return;
-    m_lost = output;
-    m_sightings = 0;
+    std::erase_if(m_lost, [&output](const Lost &l) { return l.display.name == output.name; });
+    m_lost.push_back(Lost{output, 0});
     const QString name = outputName(output);
-    effects.log(app::LogLevel::Warn,
-                QStringLiteral("O ecrã %1 desligou-se: a projeção passou para esta janela").arg(name));
-    effects.switchOutput(std::nullopt);
-    effects.rebuildMenu();
-    effects.status(QStringLiteral("O ecrã %1 desligou-se: a projeção ficou nesta janela "
-                                  "(volta lá sozinha quando o ecrã voltar)")
-                       .arg(name));
-}
-
-void WatchState::followReturn(const WatchInput &input, WatchEffects &effects)
-{
-    const auto back = std::find_if(input.monitors.begin(), input.monitors.end(), [&](const Monitor &m) {
-        return m.name == m_lost->name && !sameMonitor(std::optional(m), input.mainMonitor);
-    });
-    if (back == input.monitors.end()) {
-        m_sightings = 0;
+    if (staying.isEmpty()) {
+        effects.log(app::LogLevel::Warn,
+                    QStringLiteral("O ecrã %1 desligou-se: a projeção passou para esta janela").arg(name));
+        effects.closeOutput(output);
+        effects.rebuildMenu();
+        effects.status(QStringLiteral("O ecrã %1 desligou-se: a projeção ficou nesta janela "
+                                      "(volta lá sozinha quando o ecrã voltar)")
+                           .arg(name));
         return;
     }
-    if (++m_sightings < sightingsToReturn)
-        return;
-    const Monitor target = *back;
-    forgetLost();
-    const bool opened = effects.switchOutput(target);
+    const QString where = staying.join(QStringLiteral(", "));
+    effects.log(app::LogLevel::Warn, QStringLiteral("O ecrã %1 desligou-se: a projeção continua em %2").arg(name, where));
+    effects.closeOutput(output);
     effects.rebuildMenu();
-    if (opened) {
-        const QString name = outputName(target);
-        effects.status(QStringLiteral("O ecrã %1 voltou: a projeção está outra vez lá").arg(name));
-        effects.log(app::LogLevel::Info, QStringLiteral("O ecrã %1 voltou: a projeção voltou para lá").arg(name));
+    effects.status(QStringLiteral("O ecrã %1 desligou-se: a projeção continua em %2 "
+                                  "(volta lá sozinha quando o ecrã voltar)")
+                       .arg(name, where));
+}
+
+void WatchState::followReturns(const WatchInput &input, WatchEffects &effects)
+{
+    // Walked over a copy: opening one changes nothing of the others.
+    const std::vector<Lost> lost = m_lost;
+    for (const Lost &l : lost) {
+        const auto it = std::find_if(m_lost.begin(), m_lost.end(), [&l](const Lost &x) { return x.display == l.display; });
+        if (it == m_lost.end())
+            continue;
+        const auto back = std::find_if(input.monitors.begin(), input.monitors.end(), [&](const Monitor &m) {
+            return m.name == l.display.name && !sameMonitor(std::optional(m), input.mainMonitor);
+        });
+        if (back == input.monitors.end()) {
+            it->sightings = 0;
+            continue;
+        }
+        if (++it->sightings < sightingsToReturn)
+            continue;
+        const Monitor target = *back;
+        m_lost.erase(it);
+        const bool opened = effects.openOutput(target);
+        effects.rebuildMenu();
+        if (opened) {
+            const QString name = outputName(target);
+            effects.status(QStringLiteral("O ecrã %1 voltou: a projeção está outra vez lá").arg(name));
+            effects.log(app::LogLevel::Info, QStringLiteral("O ecrã %1 voltou: a projeção voltou para lá").arg(name));
+        }
     }
 }
 

@@ -26,13 +26,16 @@ Result<std::unique_ptr<WindowOutput>> WindowOutput::open(const Monitor &monitor,
 Result<std::unique_ptr<WindowOutput>> WindowOutput::open(const Monitor &monitor, app::EventLog *log,
                                                          ProjectionCover &cover)
 {
-    ProjectionWindow::destroyLeftover();
+    // One window per display: the one there before goes, the others stay.
+    const QString display = QStringLiteral("%1@%2,%3").arg(monitor.name).arg(monitor.geometry.x()).arg(monitor.geometry.y());
+    ProjectionWindow::makeRoom(display);
     QScreen *screen = screenOf(monitor);
     if (!screen)
         return fail(QStringLiteral("o ecrã %1 não está ligado").arg(outputName(monitor)));
 
     std::unique_ptr<WindowOutput> output(new WindowOutput(monitor, log));
     auto *window = new ProjectionWindow;
+    window->setDisplay(display);
     output->m_window = window;
     WindowOutput *self = output.get();
     // Whatever was sent before the view was shown is sent again.

@@ -1,7 +1,7 @@
 #pragma once
 // The console's output while a projection window is open on another display.
 #include "presentation/window/Monitor.h"
-#include "presentation/window/ProjectionOutput.h"
+#include "presentation/show/ProjectionOutput.h"
 #include "script/Result.h"
 
 #include <QObject>
@@ -23,7 +23,8 @@ class WindowOutput : public QObject, public ProjectionOutput {
 public:
     ~WindowOutput() override;
 
-    // Replaces any projection window by a new one covering `monitor`. The log
+    // Replaces the projection window on `monitor` (and any left without an
+    // output) by a new one covering it; windows on other displays stay. The log
     // (may be null) gets the opening, the closing and the window's own
     // failures, channel "screen". The cover must outlive the call only.
     static Result<std::unique_ptr<WindowOutput>> open(const Monitor &monitor, app::EventLog *log,
