@@ -307,6 +307,7 @@ void Presenting::open()
                                          s.log.logger(LogChannel::Screen));
     m_console = new ConsoleView(m_show, setup, &m_parts.window);
     m_console->setColours(consoleColours(s.theme.palette()));
+    m_console->setReadText(boolField(record, "readText", true));
     // Only the samples are shown: the header says what this is for.
     if (m_source->configOnly)
         m_console->setTitle(m_source->name);

@@ -9,6 +9,7 @@
 #include "app/Presenting.h"
 #include "app/VersionsPane.h"
 #include "app/marks/MarksPane.h"
+#include "presentation/console/ConsoleView.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/find/FindBar.h"
 #include "services/widgets/Dialogs.h"
@@ -69,7 +70,7 @@ QStringList unnamed(QWidget *top)
 }
 
 struct Window : EditorWindow {
-    Window() { showActive(); }
+    explicit Window(const Json &settings = nullptr) : EditorWindow(settings) { showActive(); }
     void open() { openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Tosca\n\nUm\n\nDois *sem fecho\n"); }
     app::EditorEdition &ed() { return *layer->editor(); }
 };
@@ -82,6 +83,50 @@ void listen(QAccessibleEvent *event)
     if (heard && event->type() == QAccessible::NameChanged)
         if (QAccessibleInterface *iface = event->accessibleInterface())
             *heard << iface->text(QAccessible::Name);
+}
+
+// What a screen reader reads as it comes: the notifications shown.
+void listenToNotifications(QAccessibleEvent *event)
+{
+    if (heard && event->type() == QAccessible::ObjectShow)
+        if (QAccessibleInterface *iface = event->accessibleInterface())
+            if (iface->role() == QAccessible::Notification)
+                *heard << iface->text(QAccessible::Name);
+}
+
+// "E" Enter, "B" blackout, "Esc" Escape, a digit its key.
+void press(QWidget *window, const QString &keys)
+{
+    for (const QString &k : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (k == QLatin1String("E"))
+            QTest::keyClick(window, Qt::Key_Return);
+        else if (k == QLatin1String("B"))
+            QTest::keyClick(window, Qt::Key_B);
+        else if (k == QLatin1String("Esc"))
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + k.toInt()));
+        // A key at a time, as an operator presses them.
+        QTest::qWait(30);
+    }
+}
+
+// The rows of the step list as assistive technology finds them:
+// "10: Dois (no ar)" for the selected one, the others with their description.
+QStringList rowsTold(QWidget *list)
+{
+    QStringList out;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface *row = iface->child(i);
+        if (!row || row->role() != QAccessible::ListItem)
+            continue;
+        const QString described = row->text(QAccessible::Description);
+        if (row->state().selected || !described.isEmpty())
+            out << row->text(QAccessible::Name) + (row->state().selected ? QStringLiteral(" [selecionada]") : QString())
+                       + (described.isEmpty() ? QString() : QStringLiteral(" (") + described + QLatin1Char(')'));
+    }
+    return out;
 }
 
 } // namespace
@@ -150,6 +195,56 @@ private Q_SLOTS:
         heard = nullptr;
         QVERIFY2(told.contains(QStringLiteral("linha 5, col 1 · legenda 10")), qPrintable(told.join(QStringLiteral(" | "))));
         QVERIFY(told.contains(QStringLiteral("Guardado: Tosca.ombrel")));
+    }
+
+    // The live show is spoken as it goes, the focus staying on the console:
+    // each surtitle, blackout and jump in one sentence, the console's
+    // messages too, nothing twice; the step list says which row is on air
+    // and which is next.
+    void showIsSpoken_data()
+    {
+        QTest::addColumn<bool>("readText");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("surtitles, blackout and a jump") << true << "E E B 1 5 E E"
+            << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 10: Dois. A seguir 15.",
+                           "Blackout. A seguir 15.", "Próxima legenda: nº 15. Enter mostra-a", "No ar 15: Três. É a última."}
+            << QStringList{"15: Três [selecionada] (no ar)"};
+        QTest::newRow("numbers only") << false << "E E"
+            << QStringList{"Blackout. A seguir 5.", "No ar 5. A seguir 10.", "No ar 10. A seguir 15."}
+            << QStringList{"10: Dois [selecionada] (no ar)", "15: Três (a seguir)"};
+        QTest::newRow("a jump back and one cancelled") << true << "E E 5 E 1 Esc"
+            << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 10: Dois. A seguir 15.",
+                           "A seguir 5. Próxima legenda: nº 5. Enter mostra-a", "Salto cancelado"}
+            << QStringList{"5: Onde vais, Carmen? (a seguir)", "10: Dois [selecionada] (no ar)"};
+    }
+    void showIsSpoken()
+    {
+        QFETCH(bool, readText);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, rows);
+        Window w(Json{{"readText", readText}});
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Carmen\n\nOnde vais, Carmen?\n\nDois\n\nTrês\n");
+        QStringList said;
+        heard = &said;
+        auto previous = QAccessible::installUpdateHandler(listenToNotifications);
+        if (QPlatformAccessibility *bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            bridge->setActive(true);
+        w.ed().actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.ed().presenting().console());
+        presentation::ConsoleView *console = w.ed().presenting().console();
+        QTRY_VERIFY(console->hasFocus());
+        QTRY_COMPARE(said.size(), 1);
+        press(w.window.get(), keys);
+        QTest::qWait(50);
+        QAccessible::installUpdateHandler(previous);
+        heard = nullptr;
+        QCOMPARE(said, told);
+        QVERIFY(console->hasFocus());
+        QCOMPARE(rowsTold(&console->list()), rows);
     }
 };
 

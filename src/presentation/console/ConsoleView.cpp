@@ -2,6 +2,7 @@
 
 #include "presentation/MeasuringBox.h"
 #include "presentation/console/BoxPreview.h"
+#include "services/widgets/LiveRegion.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -50,8 +51,10 @@ QString modeName(ConsoleMode mode)
 } // namespace
 
 ConsoleView::ConsoleView(std::shared_ptr<ShowModel> show, Setup setup, QWidget *parent)
-    : QWidget(parent), m_show(std::move(show)), m_setup(std::move(setup))
+    : QWidget(parent), m_show(std::move(show)), m_setup(std::move(setup)),
+      m_announcer([this](const QString &sentence) { m_spoken->say(sentence); })
 {
+    m_spoken = new app::LiveRegion(this);
     setObjectName(QStringLiteral("console"));
     setAccessibleName(QStringLiteral("Consola de apresentação"));
     setAttribute(Qt::WA_StyledBackground);
@@ -79,10 +82,12 @@ ConsoleView::ConsoleView(std::shared_ptr<ShowModel> show, Setup setup, QWidget *
     showOutputLabel();
     // Drawn last, after the audience's surfaces.
     m_show->addOutput(this, true);
+    m_show->addOutput(&m_announcer, true);
 }
 
 ConsoleView::~ConsoleView()
 {
+    m_show->removeOutput(&m_announcer);
     m_show->removeOutput(this);
 }
 
@@ -370,6 +375,7 @@ void ConsoleView::setColours(const ConsoleColours &colours)
 void ConsoleView::showMessage(const QString &text)
 {
     m_message->setText(text);
+    m_spoken->say(text);
     m_messageTimer.start();
 }
 
@@ -456,6 +462,7 @@ void ConsoleView::render(const ShowState &state, bool scroll)
     m_live->box().setLetter(state.letter);
     m_live->box().setText(black ? std::nullopt : std::optional<TextBlock>(state.projected));
     m_live->setFrameColour(stateColour);
+    m_live->setAccessibleDescription(ShowAnnouncer::sentence(state, true));
     m_live->update();
     for (size_t i = 0; i < m_outputBoxes.size() && i < m_outputs.size(); ++i) {
         const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own);
@@ -502,6 +509,7 @@ void ConsoleView::render(const ShowState &state, bool scroll)
     m_markCount->setToolTip(QStringLiteral("Marcas do ensaio nesta apresentação (T, D, J, R, A na legenda no ar); "
                                            "revêem-se no editor"));
     m_list->refreshMarks();
+    m_list->markRows(black ? -1 : m.live(), m.cue());
     if (scroll)
         m_list->scrollToStep(black ? m.cue() : m.live(), true);
 }
