@@ -23,6 +23,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -245,6 +246,67 @@ private Q_SLOTS:
         QCOMPARE(said, told);
         QVERIFY(console->hasFocus());
         QCOMPARE(rowsTold(&console->list()), rows);
+    }
+
+    // An in-window dialog is a dialog to a screen reader, named by its title
+    // or question and described by its message; the focus starts on its safe
+    // button, and Tab then Enter presses the other one.
+    void dialogsAreDialogs_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("danger");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("tabEnter");   // the answer of Tab and Enter
+        QTest::newRow("titled check") << "Antes de apresentar" << "O ecrã pode apagar-se a meio da récita." << false
+                                      << "Antes de apresentar" << "O ecrã pode apagar-se a meio da récita." << "OK" << false;
+        QTest::newRow("question to leave") << "" << "Sair da apresentação?" << true << "Sair da apresentação?" << ""
+                                           << "Cancelar" << true;
+    }
+    void dialogsAreDialogs()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(bool, danger);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, focused);
+        QFETCH(bool, tabEnter);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        app::ConfirmOptions options;
+        options.title = title;
+        options.danger = danger;
+        auto reply = w.layer->services().dialogs.confirm(message, options);
+        QTRY_VERIFY(QApplication::focusWidget());
+        auto *card = w.window->findChild<QWidget *>(QStringLiteral("dialogCard"));
+        QVERIFY(card);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(iface->role(), QAccessible::Dialog);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), focused);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(reply.ready());
+        QCOMPARE(reply.value(), tabEnter);
+    }
+
+    // An alert is named by its message.
+    void alertIsADialog()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.layer->services().dialogs.alert(QStringLiteral("Não foi possível gravar."));
+        auto *card = w.window->findChild<QWidget *>(QStringLiteral("dialogCard"));
+        QVERIFY(card);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(iface->role(), QAccessible::Dialog);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Não foi possível gravar."));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "services/widgets/DialogLayer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -9,6 +11,25 @@
 #include <QVBoxLayout>
 
 namespace ombrel::app {
+
+namespace {
+
+// The card is a dialog to assistive technology, so a screen reader reads its
+// question before the focused button.
+QAccessibleInterface *dialogCardFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QFrame") && object && object->objectName() == QLatin1String("dialogCard"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
+QString labelText(const QWidget *card, const char *name)
+{
+    const auto *label = card->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QString();
+}
+
+} // namespace
 
 DialogLayer::DialogLayer(QWidget &host, std::function<void()> onEscape)
     : QWidget(&host), m_host(host), m_onEscape(std::move(onEscape))
@@ -22,8 +43,15 @@ DialogLayer::DialogLayer(QWidget &host, std::function<void()> onEscape)
     outer->addLayout(row);
     outer->addStretch(3);
 
-    m_card = new QFrame(this);
+    static const bool installed = [] {
+        QAccessible::installFactory(dialogCardFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // Named before it has a parent, so its accessible interface is made as a dialog's.
+    m_card = new QFrame;
     m_card->setObjectName(QStringLiteral("dialogCard"));
+    m_card->setParent(this);
     m_card->setMaximumWidth(460);
     m_card->setMinimumWidth(380);
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -82,6 +110,17 @@ void DialogLayer::escape()
 {
     if (m_onEscape)
         m_onEscape();
+}
+
+void DialogLayer::showEvent(QShowEvent *event)
+{
+    // The title names the dialog, or the question when there is no title;
+    // the message under a title describes it.
+    const QString title = labelText(m_card, "dialogTitle");
+    const QString message = labelText(m_card, "dialogMessage");
+    m_card->setAccessibleName(title.isEmpty() ? message : title);
+    m_card->setAccessibleDescription(title.isEmpty() ? QString() : message);
+    QWidget::showEvent(event);
 }
 
 void DialogLayer::fitHost()
