@@ -296,6 +296,25 @@ private Q_SLOTS:
         QCOMPARE(reply.value(), tabEnter);
     }
 
+    // The question to leave is answered by keyboard over the console and its
+    // many widgets: Tab reaches the other button and Enter presses it.
+    void leaveByKeyboard()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.open();
+        w.ed().actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.ed().presenting().console());
+        QTest::keyClick(w.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(w.layer->services().dialogs.anyOpen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Sair"));
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_VERIFY(!w.ed().presenting().console());
+    }
+
     // An alert is named by its message.
     void alertIsADialog()
     {

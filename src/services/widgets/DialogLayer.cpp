@@ -161,7 +161,10 @@ bool DialogLayer::focusNextPrevChild(bool next)
     QWidget *w = QApplication::focusWidget();
     if (!w || !isAncestorOf(w))
         w = m_card;
-    for (int guard = 0; guard < 200; ++guard) {
+    // The whole chain, at most once round: behind the presentation console
+    // hundreds of widgets may come between the dialog's last button and its first.
+    const qsizetype widgets = QApplication::allWidgets().size();
+    for (qsizetype guard = 0; guard <= widgets; ++guard) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (m_card->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
