@@ -1,4 +1,5 @@
 #include "app/ConfigMode.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "presentation/Profiles.h"
 #include "presentation/SurtitleText.h"
@@ -43,11 +44,13 @@ ConfigMode::ConfigMode(ConsoleView &console, Profiles &profiles, QWidget *profil
     bar->setObjectName(QStringLiteral("cConfigBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto button = [bar, row](const char *name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, bar);
+    const auto button = [bar, row](const char *name, const QString &text, const QString &tip, bool checkable = false) {
+        QPushButton *b = checkable ? new CommandPushButton(bar) : new QPushButton(bar);
+        b->setText(text);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, not taken by a click: the console keeps the keys.
+        b->setFocusPolicy(Qt::TabFocus);
         row->addWidget(b);
         return b;
     };
@@ -73,8 +76,7 @@ ConfigMode::ConfigMode(ConsoleView &console, Profiles &profiles, QWidget *profil
     for (int n = 1; n <= 3; ++n) {
         QPushButton *b = button(n == 1 ? "cSample1" : n == 2 ? "cSample2" : "cSample3",
                                 n == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(n),
-                                label->toolTip());
-        b->setCheckable(true);
+                                label->toolTip(), true);
         connect(b, &QPushButton::clicked, this, [this, n] {
             chooseSample(n);
             m_console.setFocus();

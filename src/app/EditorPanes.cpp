@@ -1,4 +1,5 @@
 #include "app/EditorPanes.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "app/VersionsPane.h"
 
@@ -68,7 +69,7 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     editorColumn->addWidget(&ws.view(), 1);
     m_editorPanel->setFocusProxy(&ws.view());
 
-    m_pvButton = new QToolButton(&parts.bar);
+    m_pvButton = new CommandToolButton(&parts.bar);
     m_pvButton->setObjectName(QStringLiteral("ePv"));
     m_pvButton->setText(QStringLiteral("Preview"));
     m_pvButton->setCheckable(true);

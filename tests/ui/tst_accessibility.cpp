@@ -315,6 +315,42 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.ed().presenting().console());
     }
 
+    // A toggle button pressed or toggled through assistive technology runs
+    // its command, as a click does: the versions open, the score marking asks.
+    void togglesRunTheirCommand_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("toggle");   // the "Toggle" action, else "Press"
+        QTest::newRow("Versões, toggled") << "eVers" << true;
+        QTest::newRow("Versões, pressed") << "eVers" << false;
+        QTest::newRow("Marcar partitura, toggled") << "eScore" << true;
+    }
+    void togglesRunTheirCommand()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, toggle);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.open();
+        auto *b = w.window->findChild<QAbstractButton *>(button);
+        QVERIFY(b && b->isVisible());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b);
+        QVERIFY(iface && iface->actionInterface());
+        QVERIFY(iface->state().checkable);
+        const QString action = toggle ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
+        QVERIFY(iface->actionInterface()->actionNames().contains(action));
+        iface->actionInterface()->doAction(action);
+        if (button == QLatin1String("eVers")) {
+            QTRY_VERIFY(w.ed().panes().versions().isOpen());
+            QVERIFY(b->isChecked());
+        } else {
+            QTRY_VERIFY(w.window->findChild<QWidget *>(QStringLiteral("dialogCard")));
+            QVERIFY(QAccessible::queryAccessibleInterface(w.window->findChild<QWidget *>(QStringLiteral("dialogCard")))
+                        ->text(QAccessible::Name)
+                        .startsWith(QStringLiteral("Marcar a partitura?")));
+        }
+    }
+
     // An alert is named by its message.
     void alertIsADialog()
     {

@@ -1,4 +1,5 @@
 #include "editor/workspace/NumberingBar.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "editor/workspace/NumberingCommands.h"
 #include "editor/workspace/Workspace.h"
@@ -24,7 +25,7 @@ QString scoreTooltip(bool marked, const QString &partitura)
 
 NumberingBar::NumberingBar(Workspace &workspace, NumberingCommands &commands, QWidget *parent)
     : QWidget(parent), m_ws(workspace), m_commands(commands), m_num(new QComboBox(this)),
-      m_score(new QPushButton(this))
+      m_score(new app::CommandPushButton(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);

@@ -1,4 +1,5 @@
 #include "presentation/console/ConsoleView.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "presentation/MeasuringBox.h"
 #include "presentation/console/BoxPreview.h"
@@ -109,8 +110,8 @@ void ConsoleView::build()
     m_configTag = named("cConfigTag", this, QStringLiteral("CONFIGURAÇÃO"));
     m_configTag->setFont(boldLetter(m_configTag->font(), 13));
     m_configTag->hide();
-    m_focon = new QToolButton(this);
-    m_ppt = new QToolButton(this);
+    m_focon = new app::CommandToolButton(this);
+    m_ppt = new app::CommandToolButton(this);
     for (QToolButton *b : {m_focon, m_ppt})
         b->setCheckable(true);
     m_focon->setObjectName(QStringLiteral("cModeFocon"));
