@@ -532,6 +532,11 @@ bool Presenting::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         if (widget->window() != &m_parts.window || m_parts.services.dialogs.anyOpen() || m_asking)
             return false;
+        // Tab and F6 move the focus between the console's controls and the
+        // window's regions.
+        if (const int key = static_cast<QKeyEvent *>(event)->key();
+            key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_F6)
+            return false;
         // The console takes keys first; the grid slider and the fields of the
         // configuration panel keep their own.
         if (qobject_cast<QAbstractSlider *>(widget))

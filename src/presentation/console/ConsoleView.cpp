@@ -1,4 +1,5 @@
 #include "presentation/console/ConsoleView.h"
+#include "services/widgets/Regions.h"
 #include "services/widgets/ToggleAccess.h"
 
 #include "presentation/MeasuringBox.h"
@@ -60,6 +61,7 @@ ConsoleView::ConsoleView(std::shared_ptr<ShowModel> show, Setup setup, QWidget *
     setAccessibleName(QStringLiteral("Consola de apresentação"));
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
+    app::markRegion(*this, QStringLiteral("consola"));
     build();
     m_jumpTimer.setSingleShot(true);
     m_jumpTimer.setInterval(jumpWaitMs);
@@ -428,6 +430,12 @@ void ConsoleView::draw(bool scroll)
     m_scrollOnce = scroll;
     m_show->publish(ShowChange::Again);
     m_scrollOnce = false;
+}
+
+bool ConsoleView::focusNextPrevChild(bool next)
+{
+    // The window under the console is out of sight: Tab stays on the console's controls.
+    return app::focusNextWithin(this, next);
 }
 
 void ConsoleView::receive(const ShowState &state)

@@ -110,6 +110,7 @@ protected:
     void receive(const ShowState &state) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build();

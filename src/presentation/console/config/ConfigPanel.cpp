@@ -1,4 +1,5 @@
 #include "presentation/console/config/ConfigPanel.h"
+#include "services/widgets/Regions.h"
 
 #include "presentation/Profile.h"
 #include "presentation/Profiles.h"
@@ -58,6 +59,7 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     : QScrollArea(parent), m_profiles(profiles), m_hooks(std::move(hooks)), m_lockBuiltIn(lockBuiltIn)
 {
     setObjectName(QStringLiteral("cConfigPanel"));
+    app::markRegion(*this, QStringLiteral("configuração"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     auto *inside = new QWidget(this);
