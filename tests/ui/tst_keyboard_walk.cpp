@@ -13,6 +13,7 @@
 #include "services/widgets/Regions.h"
 #include "services/widgets/Services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -118,6 +119,22 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < regions.size(); ++i)
             expectedBack << rotated[(regions.size() - 1 - i) % regions.size()];
         QCOMPARE(backward, expectedBack);
+    }
+
+    // Every button of the editor's bars takes the focus by Tab.
+    void everyShownButtonTakesTheFocus()
+    {
+        Walked w(shell::Edition::Vadoduzi);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.window.get()));
+        w.window.openScript(carmen);
+        w.window.layer->editor()->actions().trigger(QStringLiteral("find"));
+        QTest::qWait(50);
+        QStringList refused;
+        for (QAbstractButton *b : w.window.window->findChildren<QAbstractButton *>())
+            if (b->isVisible() && !(b->focusPolicy() & Qt::TabFocus) && !b->objectName().startsWith(QLatin1String("qt_"))
+                && !b->parentWidget()->inherits("QTabBar"))
+                refused << nameOf(b) + QStringLiteral(" \"") + b->text() + QLatin1Char('"');
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
     }
 
     void tabGoesRoundTheConsolesShownControls_data()

@@ -33,8 +33,8 @@ NumberingBar::NumberingBar(Workspace &workspace, NumberingCommands &commands, QW
     m_num->addItem(QStringLiteral("Numeração FOCON"), QStringLiteral("focon"));
     m_num->addItem(QStringLiteral("Numeração de 5 em 5"), QStringLiteral("seq"));
     m_score->setObjectName(QStringLiteral("eScore"));
-    m_score->setCheckable(true);
-    m_score->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a click: the script keeps the focus.
+    m_score->setFocusPolicy(Qt::TabFocus);
     layout->addWidget(m_num);
     layout->addWidget(m_score);
     layout->addStretch();
