@@ -1,4 +1,5 @@
 #include "app/ConfigMode.h"
+#include "services/widgets/FlowRow.h"
 #include "services/widgets/ToggleAccess.h"
 
 #include "presentation/Profiles.h"
@@ -42,7 +43,8 @@ ConfigMode::ConfigMode(ConsoleView &console, Profiles &profiles, QWidget *profil
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("cConfigBar"));
-    auto *row = new QHBoxLayout(bar);
+    // Wraps at 200 % or on a small screen instead of squeezing the panel.
+    auto *row = new FlowRow(bar, 8);
     row->setContentsMargins(0, 0, 0, 0);
     const auto button = [bar, row](const char *name, const QString &text, const QString &tip, bool checkable = false) {
         QPushButton *b = checkable ? new CommandPushButton(bar) : new QPushButton(bar);
@@ -69,7 +71,6 @@ ConfigMode::ConfigMode(ConsoleView &console, Profiles &profiles, QWidget *profil
             applyArea(centredVertically(m_profiles.projectionState().area));
         m_console.setFocus();
     });
-    row->addStretch(1);
     auto *label = new QLabel(QStringLiteral("Legenda de exemplo"), bar);
     label->setToolTip(QStringLiteral("Legenda de exemplo no projetor (para ver a letra, a área e se cabe)"));
     row->addWidget(label);
