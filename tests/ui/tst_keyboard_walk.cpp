@@ -9,12 +9,18 @@
 #include "app/Presenting.h"
 #include "editor/actions/ActionTable.h"
 #include "presentation/console/ConsoleView.h"
+#include "services/widgets/DialogLayer.h"
+#include "services/widgets/Dialogs.h"
 #include "services/widgets/LogPanel.h"
 #include "services/widgets/Regions.h"
 #include "services/widgets/Services.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QTest>
 
 using namespace ombrel;
@@ -135,6 +141,40 @@ private Q_SLOTS:
                 && !b->parentWidget()->inherits("QTabBar"))
                 refused << nameOf(b) + QStringLiteral(" \"") + b->text() + QLatin1Char('"');
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
+    }
+
+    // Enter on a dialog's choice answers as its primary button, as it does
+    // on a field; the choice is kept.
+    void enterOnAChoicePressesThePrimaryButton_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::newRow("radio button") << true;
+        QTest::newRow("check box") << false;
+    }
+    void enterOnAChoicePressesThePrimaryButton()
+    {
+        QFETCH(bool, radio);
+        Walked w(shell::Edition::Vadoduzi);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.window.get()));
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        QAbstractButton *choice = radio ? static_cast<QAbstractButton *>(new QRadioButton(QStringLiteral("Só as legendas"), content))
+                                        : new QCheckBox(QStringLiteral("Com notas"), content);
+        column->addWidget(choice);
+        int exported = 0, cancelled = 0;
+        app::Dialogs &dialogs = w.window.layer->services().dialogs;
+        app::DialogLayer *layer = dialogs.openCustom(content, [&] { ++cancelled; });
+        layer->addButton(QStringLiteral("Cancelar"), false, [&] { ++cancelled; });
+        QPushButton *primary = layer->addButton(QStringLiteral("Exportar"), true, [&] { ++exported; });
+        QTRY_VERIFY(primary->isVisible());
+        choice->setFocus();
+        QTRY_VERIFY(choice->hasFocus());
+        QTest::keyClick(choice, Qt::Key_Space);
+        QVERIFY(choice->isChecked());
+        QTest::keyClick(choice, Qt::Key_Return);
+        QCOMPARE(exported, 1);
+        QCOMPARE(cancelled, 0);
+        QVERIFY(choice->isChecked());
     }
 
     void tabGoesRoundTheConsolesShownControls_data()

@@ -1,5 +1,6 @@
 #include "services/widgets/DialogLayer.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -143,12 +144,23 @@ void DialogLayer::keyPressEvent(QKeyEvent *event)
         escape();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()); button && isAncestorOf(button)) {
+    case Qt::Key_Enter: {
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *button = qobject_cast<QPushButton *>(focus); button && isAncestorOf(button)) {
             button->click();
             return;
         }
+        // On a choice (a radio button, a check box) Enter answers as the
+        // dialog's primary button does.
+        if (qobject_cast<QAbstractButton *>(focus) && isAncestorOf(focus)) {
+            for (QPushButton *button : m_card->findChildren<QPushButton *>())
+                if (button->property("primary").toBool() && button->isVisible() && button->isEnabled()) {
+                    button->click();
+                    return;
+                }
+        }
         break;
+    }
     default:
         break;
     }
