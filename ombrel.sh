@@ -21,7 +21,8 @@ APT_PACKAGES=(
   xvfb xauth xdotool imagemagick x11-xserver-utils libxdamage-dev liblo-dev librtmidi-dev
 )
 TEST_PACKAGES=(poppler-utils unzip ffmpeg chromium python3-docx libreoffice-impress libreoffice-writer dbus-daemon
-  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin curl liblo-tools jackd2)
+  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin curl liblo-tools jackd2
+  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core)
 
 need_root() { if [ "$(id -u)" -ne 0 ]; then echo sudo; fi; }
 

@@ -1,4 +1,6 @@
 #include "app/ConfigMode.h"
+#include "services/widgets/FlowRow.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "presentation/Profiles.h"
 #include "presentation/SurtitleText.h"
@@ -41,13 +43,16 @@ ConfigMode::ConfigMode(ConsoleView &console, Profiles &profiles, QWidget *profil
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("cConfigBar"));
-    auto *row = new QHBoxLayout(bar);
+    // Wraps at 200 % or on a small screen instead of squeezing the panel.
+    auto *row = new FlowRow(bar, 8);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto button = [bar, row](const char *name, const QString &text, const QString &tip) {
-        auto *b = new QPushButton(text, bar);
+    const auto button = [bar, row](const char *name, const QString &text, const QString &tip, bool checkable = false) {
+        QPushButton *b = checkable ? new CommandPushButton(bar) : new QPushButton(bar);
+        b->setText(text);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, not taken by a click: the console keeps the keys.
+        b->setFocusPolicy(Qt::TabFocus);
         row->addWidget(b);
         return b;
     };
@@ -66,15 +71,13 @@ ConfigMode::ConfigMode(ConsoleView &console, Profiles &profiles, QWidget *profil
             applyArea(centredVertically(m_profiles.projectionState().area));
         m_console.setFocus();
     });
-    row->addStretch(1);
     auto *label = new QLabel(QStringLiteral("Legenda de exemplo"), bar);
     label->setToolTip(QStringLiteral("Legenda de exemplo no projetor (para ver a letra, a área e se cabe)"));
     row->addWidget(label);
     for (int n = 1; n <= 3; ++n) {
         QPushButton *b = button(n == 1 ? "cSample1" : n == 2 ? "cSample2" : "cSample3",
                                 n == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(n),
-                                label->toolTip());
-        b->setCheckable(true);
+                                label->toolTip(), true);
         connect(b, &QPushButton::clicked, this, [this, n] {
             chooseSample(n);
             m_console.setFocus();

@@ -1,4 +1,7 @@
 #include "app/EditorPanes.h"
+#include "services/widgets/Regions.h"
+#include "editor/versions/VersionsPanel.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "app/VersionsPane.h"
 
@@ -68,7 +71,7 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     editorColumn->addWidget(&ws.view(), 1);
     m_editorPanel->setFocusProxy(&ws.view());
 
-    m_pvButton = new QToolButton(&parts.bar);
+    m_pvButton = new CommandToolButton(&parts.bar);
     m_pvButton->setObjectName(QStringLiteral("ePv"));
     m_pvButton->setText(QStringLiteral("Preview"));
     m_pvButton->setCheckable(true);
@@ -85,6 +88,9 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     // The versions panel sits left of the editor, inside the editor's share.
     m_versions = new VersionsPane({s, ws, *m_changes, *m_right}, *m_editorPanel, window);
     m_versions->addButton(parts.bar);
+    markRegion(*m_editorPanel, QStringLiteral("editor"));
+    markRegion(*m_right, QStringLiteral("painel"));
+    markRegion(m_versions->panel(), QStringLiteral("versões"));
     m_split = new PaneSplit(&m_versions->split(), m_right, &window);
     column.addWidget(m_split, 1);
 

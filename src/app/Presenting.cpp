@@ -318,6 +318,7 @@ void Presenting::open()
                                          s.log.logger(LogChannel::Screen));
     m_console = new ConsoleView(m_show, setup, &m_parts.window);
     m_console->setColours(consoleColours(s.theme.palette()));
+    m_console->setReadText(boolField(record, "readText", true));
     // Only the samples are shown: the header says what this is for.
     if (m_source->configOnly)
         m_console->setTitle(m_source->name);
@@ -560,6 +561,11 @@ bool Presenting::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (widget->window() != &m_parts.window || m_parts.services.dialogs.anyOpen() || m_asking)
+            return false;
+        // Tab and F6 move the focus between the console's controls and the
+        // window's regions.
+        if (const int key = static_cast<QKeyEvent *>(event)->key();
+            key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_F6)
             return false;
         // The console takes keys first; the grid slider and the fields of the
         // configuration panel keep their own.

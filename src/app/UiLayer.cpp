@@ -1,4 +1,5 @@
 #include "app/UiLayer.h"
+#include "services/widgets/Regions.h"
 
 #include "app/MeasureAhead.h"
 #include "app/files/FileSession.h"
@@ -110,6 +111,7 @@ void UiLayer::start(const std::function<void()> &beforeShow)
     startSettings();
     buildFrame();
     startLogPanel();
+    installRegionKeys();
     // From here on text is measured in the carried fonts.
     m_fonts->wait([this](const QString &address) { m_log->resourceFailed(address); });
     m_profiles = startProfiles(*m_settings, *m_status, *m_dialogs, this);

@@ -1,4 +1,5 @@
 #include "app/VersionsPane.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "services/KeyNotation.h"
 #include "files/BinaryCheck.h"
@@ -96,7 +97,7 @@ VersionsPane::VersionsPane(Parts parts, QWidget &editorPanel, QWidget &window)
     m_view = new ComparisonView(&window);
     m_p.right.addView(PaneView::Versions, m_view);
 
-    m_button = new QToolButton(&window);
+    m_button = new CommandToolButton(&window);
     m_button->setObjectName(QStringLiteral("eVers"));
     m_button->setText(QStringLiteral("Versões"));
     m_button->setCheckable(true);

@@ -10,6 +10,8 @@
 #include "shell/Watchdog.h"
 #include "services/QtTexts.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QApplication>
 #include <QProcess>
 #include <QDir>
@@ -116,8 +118,13 @@ Status Shell::start(const UiStart &startUi)
 
     auto *window = new MainWindow;
     window->setWindowTitle(entry->title);
-    window->resize(entry->size);
-    window->setMinimumSize(entry->minimumSize);
+    // At 200 % or on a small screen the sizes asked for may not fit: the
+    // window never asks for more than the screen has, or its footer is cut.
+    QSize room = entry->size;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        room = screen->availableGeometry().size();
+    window->resize(entry->size.boundedTo(room));
+    window->setMinimumSize(entry->minimumSize.boundedTo(room));
     QObject::connect(window, &QObject::destroyed, [] { QCoreApplication::exit(0); });
     // Decoding the icons (every size) is not needed for the first frame.
     window->afterFirstFrame([icons = m_config.icons] {

@@ -13,9 +13,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -133,6 +135,62 @@ private Q_SLOTS:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(pixelOf(w, at).name(), m_theme->palette()[Token(token)].name());
+    }
+
+    // A control with the keyboard focus shows it with a ring in the accent,
+    // in either theme; the same control without the focus shows none.
+    void focusIsARingInTheAccent_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<bool>("dark");
+        const Build tool = [](QWidget *h) {
+            auto *b = new QToolButton(h);
+            b->setText(QStringLiteral("Versões"));
+            b->setAutoRaise(true);
+            return b;
+        };
+        const Build box = [](QWidget *h) { return new QCheckBox(QStringLiteral("Grelha"), h); };
+        const Build radio = [](QWidget *h) { return new QRadioButton(QStringLiteral("FOCON"), h); };
+        const Build push = [](QWidget *h) { return button(h, nullptr); };
+        for (const bool dark : {false, true}) {
+            const char *theme = dark ? "dark" : "light";
+            QTest::newRow(qPrintable(QStringLiteral("tool button, %1").arg(QLatin1String(theme)))) << tool << dark;
+            QTest::newRow(qPrintable(QStringLiteral("check box, %1").arg(QLatin1String(theme)))) << box << dark;
+            QTest::newRow(qPrintable(QStringLiteral("radio button, %1").arg(QLatin1String(theme)))) << radio << dark;
+            QTest::newRow(qPrintable(QStringLiteral("push button, %1").arg(QLatin1String(theme)))) << push << dark;
+        }
+    }
+    void focusIsARingInTheAccent()
+    {
+        QFETCH(Build, build);
+        QFETCH(bool, dark);
+        m_theme->setTheme(dark ? ThemeChoice::Dark : ThemeChoice::Light);
+        const QColor accent = m_theme->palette()[Token::acc];
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        auto *other = new QLineEdit(&host);
+        layout->addWidget(other);
+        QWidget *w = build(&host);
+        w->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(w);
+        QCursor::setPos(-100, -100);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        const auto accentPixels = [&] {
+            const QImage image = w->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixelColor(x, y).name() == accent.name();
+            return n;
+        };
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const int resting = accentPixels();
+        w->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->hasFocus());
+        const int focused = accentPixels();
+        QVERIFY2(focused >= resting + 2 * w->height(), qPrintable(QStringLiteral("%1 → %2").arg(resting).arg(focused)));
     }
 
     // The check box's accent box belongs to check boxes; a menu's check item

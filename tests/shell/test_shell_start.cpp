@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -120,7 +122,11 @@ private Q_SLOTS:
             atStart = n.filesAtStart;
             QCOMPARE(n.edition, Edition::Vadoduzi);
             QCOMPARE(n.mainWindow.windowTitle(), QStringLiteral("Ombrel Vadoduzi"));
-            QCOMPARE(n.mainWindow.size(), QSize(1440, 900));
+            // The configured sizes, unless the screen is smaller (this one is
+            // 800×800): then the window, and its minimum, keep to the screen.
+            const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+            QCOMPARE(n.mainWindow.size(), QSize(1440, 900).boundedTo(room));
+            QCOMPARE(n.mainWindow.minimumSize(), QSize(900, 560).boundedTo(room));
         }).ok());
         QVERIFY(hidden);
         QCOMPARE(atStart, QStringList{script});

@@ -9,6 +9,7 @@
 #include "app/Presenting.h"
 #include "app/VersionsPane.h"
 #include "app/marks/MarksPane.h"
+#include "presentation/console/ConsoleView.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/find/FindBar.h"
 #include "services/widgets/Dialogs.h"
@@ -22,6 +23,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -69,7 +71,7 @@ QStringList unnamed(QWidget *top)
 }
 
 struct Window : EditorWindow {
-    Window() { showActive(); }
+    explicit Window(const Json &settings = nullptr) : EditorWindow(settings) { showActive(); }
     void open() { openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Tosca\n\nUm\n\nDois *sem fecho\n"); }
     app::EditorEdition &ed() { return *layer->editor(); }
 };
@@ -82,6 +84,50 @@ void listen(QAccessibleEvent *event)
     if (heard && event->type() == QAccessible::NameChanged)
         if (QAccessibleInterface *iface = event->accessibleInterface())
             *heard << iface->text(QAccessible::Name);
+}
+
+// What a screen reader reads as it comes: the notifications shown.
+void listenToNotifications(QAccessibleEvent *event)
+{
+    if (heard && event->type() == QAccessible::ObjectShow)
+        if (QAccessibleInterface *iface = event->accessibleInterface())
+            if (iface->role() == QAccessible::Notification)
+                *heard << iface->text(QAccessible::Name);
+}
+
+// "E" Enter, "B" blackout, "Esc" Escape, a digit its key.
+void press(QWidget *window, const QString &keys)
+{
+    for (const QString &k : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (k == QLatin1String("E"))
+            QTest::keyClick(window, Qt::Key_Return);
+        else if (k == QLatin1String("B"))
+            QTest::keyClick(window, Qt::Key_B);
+        else if (k == QLatin1String("Esc"))
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + k.toInt()));
+        // A key at a time, as an operator presses them.
+        QTest::qWait(30);
+    }
+}
+
+// The rows of the step list as assistive technology finds them:
+// "10: Dois (no ar)" for the selected one, the others with their description.
+QStringList rowsTold(QWidget *list)
+{
+    QStringList out;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface *row = iface->child(i);
+        if (!row || row->role() != QAccessible::ListItem)
+            continue;
+        const QString described = row->text(QAccessible::Description);
+        if (row->state().selected || !described.isEmpty())
+            out << row->text(QAccessible::Name) + (row->state().selected ? QStringLiteral(" [selecionada]") : QString())
+                       + (described.isEmpty() ? QString() : QStringLiteral(" (") + described + QLatin1Char(')'));
+    }
+    return out;
 }
 
 } // namespace
@@ -150,6 +196,172 @@ private Q_SLOTS:
         heard = nullptr;
         QVERIFY2(told.contains(QStringLiteral("linha 5, col 1 · legenda 10")), qPrintable(told.join(QStringLiteral(" | "))));
         QVERIFY(told.contains(QStringLiteral("Guardado: Tosca.ombrel")));
+    }
+
+    // The live show is spoken as it goes, the focus staying on the console:
+    // each surtitle, blackout and jump in one sentence, the console's
+    // messages too, nothing twice; the step list says which row is on air
+    // and which is next.
+    void showIsSpoken_data()
+    {
+        QTest::addColumn<bool>("readText");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("surtitles, blackout and a jump") << true << "E E B 1 5 E E"
+            << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 10: Dois. A seguir 15.",
+                           "Blackout. A seguir 15.", "Próxima legenda: nº 15. Enter mostra-a", "No ar 15: Três. É a última."}
+            << QStringList{"15: Três [selecionada] (no ar)"};
+        QTest::newRow("numbers only") << false << "E E"
+            << QStringList{"Blackout. A seguir 5.", "No ar 5. A seguir 10.", "No ar 10. A seguir 15."}
+            << QStringList{"10: Dois [selecionada] (no ar)", "15: Três (a seguir)"};
+        QTest::newRow("a jump back and one cancelled") << true << "E E 5 E 1 Esc"
+            << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 10: Dois. A seguir 15.",
+                           "A seguir 5. Próxima legenda: nº 5. Enter mostra-a", "Salto cancelado"}
+            << QStringList{"5: Onde vais, Carmen? (a seguir)", "10: Dois [selecionada] (no ar)"};
+    }
+    void showIsSpoken()
+    {
+        QFETCH(bool, readText);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, rows);
+        Window w(Json{{"readText", readText}});
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Carmen\n\nOnde vais, Carmen?\n\nDois\n\nTrês\n");
+        QStringList said;
+        heard = &said;
+        auto previous = QAccessible::installUpdateHandler(listenToNotifications);
+        if (QPlatformAccessibility *bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            bridge->setActive(true);
+        w.ed().actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.ed().presenting().console());
+        presentation::ConsoleView *console = w.ed().presenting().console();
+        QTRY_VERIFY(console->hasFocus());
+        QTRY_COMPARE(said.size(), 1);
+        press(w.window.get(), keys);
+        QTest::qWait(50);
+        QAccessible::installUpdateHandler(previous);
+        heard = nullptr;
+        QCOMPARE(said, told);
+        QVERIFY(console->hasFocus());
+        QCOMPARE(rowsTold(&console->list()), rows);
+    }
+
+    // An in-window dialog is a dialog to a screen reader, named by its title
+    // or question and described by its message; the focus starts on its safe
+    // button, and Tab then Enter presses the other one.
+    void dialogsAreDialogs_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("danger");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("tabEnter");   // the answer of Tab and Enter
+        QTest::newRow("titled check") << "Antes de apresentar" << "O ecrã pode apagar-se a meio da récita." << false
+                                      << "Antes de apresentar" << "O ecrã pode apagar-se a meio da récita." << "OK" << false;
+        QTest::newRow("question to leave") << "" << "Sair da apresentação?" << true << "Sair da apresentação?" << ""
+                                           << "Cancelar" << true;
+    }
+    void dialogsAreDialogs()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(bool, danger);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, focused);
+        QFETCH(bool, tabEnter);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        app::ConfirmOptions options;
+        options.title = title;
+        options.danger = danger;
+        auto reply = w.layer->services().dialogs.confirm(message, options);
+        QTRY_VERIFY(QApplication::focusWidget());
+        auto *card = w.window->findChild<QWidget *>(QStringLiteral("dialogCard"));
+        QVERIFY(card);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(iface->role(), QAccessible::Dialog);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), focused);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(reply.ready());
+        QCOMPARE(reply.value(), tabEnter);
+    }
+
+    // The question to leave is answered by keyboard over the console and its
+    // many widgets: Tab reaches the other button and Enter presses it.
+    void leaveByKeyboard()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.open();
+        w.ed().actions().trigger(QStringLiteral("present"));
+        QTRY_VERIFY(w.ed().presenting().console());
+        QTest::keyClick(w.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(w.layer->services().dialogs.anyOpen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Sair"));
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_VERIFY(!w.ed().presenting().console());
+    }
+
+    // A toggle button pressed or toggled through assistive technology runs
+    // its command, as a click does: the versions open, the score marking asks.
+    void togglesRunTheirCommand_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("toggle");   // the "Toggle" action, else "Press"
+        QTest::newRow("Versões, toggled") << "eVers" << true;
+        QTest::newRow("Versões, pressed") << "eVers" << false;
+        QTest::newRow("Marcar partitura, toggled") << "eScore" << true;
+    }
+    void togglesRunTheirCommand()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, toggle);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.open();
+        auto *b = w.window->findChild<QAbstractButton *>(button);
+        QVERIFY(b && b->isVisible());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b);
+        QVERIFY(iface && iface->actionInterface());
+        QVERIFY(iface->state().checkable);
+        const QString action = toggle ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction();
+        QVERIFY(iface->actionInterface()->actionNames().contains(action));
+        iface->actionInterface()->doAction(action);
+        if (button == QLatin1String("eVers")) {
+            QTRY_VERIFY(w.ed().panes().versions().isOpen());
+            QVERIFY(b->isChecked());
+        } else {
+            QTRY_VERIFY(w.window->findChild<QWidget *>(QStringLiteral("dialogCard")));
+            QVERIFY(QAccessible::queryAccessibleInterface(w.window->findChild<QWidget *>(QStringLiteral("dialogCard")))
+                        ->text(QAccessible::Name)
+                        .startsWith(QStringLiteral("Marcar a partitura?")));
+        }
+    }
+
+    // An alert is named by its message.
+    void alertIsADialog()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.layer->services().dialogs.alert(QStringLiteral("Não foi possível gravar."));
+        auto *card = w.window->findChild<QWidget *>(QStringLiteral("dialogCard"));
+        QVERIFY(card);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(iface->role(), QAccessible::Dialog);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Não foi possível gravar."));
     }
 };
 

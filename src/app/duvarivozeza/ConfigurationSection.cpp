@@ -1,6 +1,6 @@
 #include "app/duvarivozeza/ConfigurationSection.h"
+#include "services/widgets/FlowRow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,10 +14,13 @@ QWidget *configurationSection(ConfigurationActions actions)
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new QLabel(QStringLiteral("<b>Configuração</b> (fica neste computador)"), section));
-    auto *row = new QHBoxLayout;
-    const auto button = [section, row](const char *name, const QString &text, const QString &tip,
-                                       std::function<void()> run) {
-        auto *b = new QPushButton(text, section);
+    // The buttons wrap at 200 % or on a small screen: the panel never scrolls sideways.
+    auto *buttons = new QWidget(section);
+    auto *row = new FlowRow(buttons, 8);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [section, buttons, row](const char *name, const QString &text, const QString &tip,
+                                                std::function<void()> run) {
+        auto *b = new QPushButton(text, buttons);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
         QObject::connect(b, &QPushButton::clicked, section, std::move(run));
@@ -32,8 +35,7 @@ QWidget *configurationSection(ConfigurationActions actions)
                                QStringLiteral("Gravar num ficheiro (.json) para enviar à Ombrel"), actions.save);
     save->setDefault(true);
     save->setProperty("primary", true);
-    row->addStretch(1);
-    column->addLayout(row);
+    column->addWidget(buttons);
     auto *hint = new QLabel(QStringLiteral("Afine a letra, a área e as cores com a grelha e a legenda de exemplo no "
                                            "projetor ou na ledwall. Quando estiver como deve ser, carregue em "
                                            "<b>Gravar configuração…</b> e envie o ficheiro (.json) à Ombrel."),

@@ -1,4 +1,5 @@
 #include "editor/workspace/NumberingBar.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "editor/workspace/NumberingCommands.h"
 #include "editor/workspace/Workspace.h"
@@ -24,7 +25,7 @@ QString scoreTooltip(bool marked, const QString &partitura)
 
 NumberingBar::NumberingBar(Workspace &workspace, NumberingCommands &commands, QWidget *parent)
     : QWidget(parent), m_ws(workspace), m_commands(commands), m_num(new QComboBox(this)),
-      m_score(new QPushButton(this))
+      m_score(new app::CommandPushButton(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -32,8 +33,8 @@ NumberingBar::NumberingBar(Workspace &workspace, NumberingCommands &commands, QW
     m_num->addItem(QStringLiteral("Numeração FOCON"), QStringLiteral("focon"));
     m_num->addItem(QStringLiteral("Numeração de 5 em 5"), QStringLiteral("seq"));
     m_score->setObjectName(QStringLiteral("eScore"));
-    m_score->setCheckable(true);
-    m_score->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a click: the script keeps the focus.
+    m_score->setFocusPolicy(Qt::TabFocus);
     layout->addWidget(m_num);
     layout->addWidget(m_score);
     layout->addStretch();

@@ -1,7 +1,10 @@
 #include "presentation/console/ConsoleView.h"
+#include "services/widgets/Regions.h"
+#include "services/widgets/ToggleAccess.h"
 
 #include "presentation/MeasuringBox.h"
 #include "presentation/console/BoxPreview.h"
+#include "services/widgets/LiveRegion.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -52,12 +55,15 @@ QString modeName(ConsoleMode mode)
 } // namespace
 
 ConsoleView::ConsoleView(std::shared_ptr<ShowModel> show, Setup setup, QWidget *parent)
-    : QWidget(parent), m_show(std::move(show)), m_setup(std::move(setup))
+    : QWidget(parent), m_show(std::move(show)), m_setup(std::move(setup)),
+      m_announcer([this](const QString &sentence) { m_spoken->say(sentence); })
 {
+    m_spoken = new app::LiveRegion(this);
     setObjectName(QStringLiteral("console"));
     setAccessibleName(QStringLiteral("Consola de apresentação"));
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
+    app::markRegion(*this, QStringLiteral("consola"));
     build();
     m_jumpTimer.setSingleShot(true);
     m_jumpTimer.setInterval(jumpWaitMs);
@@ -81,10 +87,12 @@ ConsoleView::ConsoleView(std::shared_ptr<ShowModel> show, Setup setup, QWidget *
     showOutputLabel();
     // Drawn last, after the audience's surfaces.
     m_show->addOutput(this, true);
+    m_show->addOutput(&m_announcer, true);
 }
 
 ConsoleView::~ConsoleView()
 {
+    m_show->removeOutput(&m_announcer);
     m_show->removeOutput(this);
 }
 
@@ -106,8 +114,8 @@ void ConsoleView::build()
     m_configTag = named("cConfigTag", this, QStringLiteral("CONFIGURAÇÃO"));
     m_configTag->setFont(boldLetter(m_configTag->font(), 13));
     m_configTag->hide();
-    m_focon = new QToolButton(this);
-    m_ppt = new QToolButton(this);
+    m_focon = new app::CommandToolButton(this);
+    m_ppt = new app::CommandToolButton(this);
     for (QToolButton *b : {m_focon, m_ppt})
         b->setCheckable(true);
     m_focon->setObjectName(QStringLiteral("cModeFocon"));
@@ -403,6 +411,7 @@ void ConsoleView::setColours(const ConsoleColours &colours)
 void ConsoleView::showMessage(const QString &text)
 {
     m_message->setText(text);
+    m_spoken->say(text);
     m_messageTimer.start();
 }
 
@@ -456,6 +465,12 @@ void ConsoleView::draw(bool scroll)
     m_scrollOnce = false;
 }
 
+bool ConsoleView::focusNextPrevChild(bool next)
+{
+    // The window under the console is out of sight: Tab stays on the console's controls.
+    return app::focusNextWithin(this, next);
+}
+
 void ConsoleView::receive(const ShowState &state)
 {
     // What goes on air or changes the steps brings its row to the middle;
@@ -489,6 +504,7 @@ void ConsoleView::render(const ShowState &state, bool scroll)
     m_live->box().setLetter(state.letter);
     m_live->box().setText(black ? std::nullopt : std::optional<TextBlock>(state.projected));
     m_live->setFrameColour(stateColour);
+    m_live->setAccessibleDescription(ShowAnnouncer::sentence(state, true));
     m_live->update();
     for (size_t i = 0; i < m_outputBoxes.size() && i < m_outputs.size(); ++i) {
         const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own);
@@ -535,6 +551,7 @@ void ConsoleView::render(const ShowState &state, bool scroll)
     m_markCount->setToolTip(QStringLiteral("Marcas do ensaio nesta apresentação (T, D, J, R, A na legenda no ar); "
                                            "revêem-se no editor"));
     m_list->refreshMarks();
+    m_list->markRows(black ? -1 : m.live(), m.cue());
     if (scroll)
         m_list->scrollToStep(black ? m.cue() : m.live(), true);
 }

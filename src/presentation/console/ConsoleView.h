@@ -7,6 +7,7 @@
 #include "presentation/console/ConsoleModel.h"
 #include "presentation/console/StepList.h"
 #include "presentation/show/ProjectionOutput.h"
+#include "presentation/show/ShowAnnouncer.h"
 #include "presentation/show/ShowModel.h"
 #include "presentation/ProjectionState.h"
 
@@ -20,6 +21,10 @@ class QLabel;
 class QProgressBar;
 class QSlider;
 class QToolButton;
+
+namespace ombrel::app {
+class LiveRegion;
+}
 
 namespace ombrel::presentation {
 
@@ -65,6 +70,10 @@ public:
     // The state label says who acted ("GO por OSC 10.0.0.5") for a moment.
     void flashSource(const QString &text);
     QString message() const;
+    // Whether the screen reader is told the surtitle's text, or only its number.
+    void setReadText(bool on) { m_announcer.setReadText(on); }
+    // What a screen reader is told: the show after each change, and the messages.
+    app::LiveRegion &spoken() { return *m_spoken; }
     // Sends the show's state again to every output, this one included;
     // `scroll` brings the cue or live row to the middle.
     void draw(bool scroll = true);
@@ -107,6 +116,7 @@ protected:
     void receive(const ShowState &state) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build();
@@ -160,6 +170,9 @@ private:
     QWidget *m_outputsRow = nullptr;
     std::vector<OutputPreview> m_outputs;
     std::vector<BoxPreview *> m_outputBoxes;
+
+    app::LiveRegion *m_spoken = nullptr;
+    ShowAnnouncer m_announcer;
 
     QTimer m_jumpTimer;
     QTimer m_messageTimer;

@@ -248,6 +248,7 @@ void StepList::rebuild(const ConsoleModel &model, const QList<Fit> &verdicts)
     m_verdicts = verdicts;
     if (count() != model.count()) {
         clear();
+        m_markedLive = m_markedCue = -1;
         for (int i = 0; i < model.count(); ++i) {
             auto *item = new QListWidgetItem(this);
             item->setData(stepRole, i);
@@ -260,6 +261,28 @@ void StepList::rebuild(const ConsoleModel &model, const QList<Fit> &verdicts)
         item(i)->setData(Qt::AccessibleTextRole, text);
     }
     viewport()->update();
+}
+
+void StepList::markRows(int live, int cue)
+{
+    if (live == m_markedLive && cue == m_markedCue && (live < 0 || live >= count() || item(live)->isSelected()))
+        return;
+    for (int row : {m_markedLive, m_markedCue, live, cue})
+        if (row >= 0 && row < count())
+            item(row)->setData(Qt::AccessibleDescriptionRole,
+                               row == live && row == cue ? QStringLiteral("no ar, a seguir")
+                               : row == live             ? QStringLiteral("no ar")
+                               : row == cue              ? QStringLiteral("a seguir")
+                                                         : QString());
+    m_markedLive = live;
+    m_markedCue = cue;
+    // The list takes no clicks as selection: only the show selects.
+    if (live >= 0 && live < count())
+        selectionModel()->select(indexFromItem(item(live)), QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+    // The cue is told by its description alone: a current row would claim
+    // the focus for itself while the console keeps it.
 }
 
 void StepList::scrollToStep(int step, bool middle)

@@ -25,6 +25,9 @@ public:
     void rebuild(const ConsoleModel &model, const QList<Fit> &verdicts);
     // Marks the live row and the cue row again.
     void refreshMarks() { viewport()->update(); }
+    // Tells assistive technology which row is on air (selected, described
+    // "no ar"; -1: none) and which is the cue ("a seguir").
+    void markRows(int live, int cue);
     // Scrolls the row to the middle, or just into view.
     void scrollToStep(int step, bool middle);
     // The tip for the point in the viewport.
@@ -42,6 +45,8 @@ private:
     const ConsoleModel *m_model = nullptr;
     QList<Fit> m_verdicts;
     ConsoleColours m_colours;
+    int m_markedLive = -1;
+    int m_markedCue = -1;
 };
 
 // "- Vem cá / – Já vou": the step's lines as plain text, dialogue dashes normalised.

@@ -289,10 +289,13 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         return;
     case PE_FrameLineEdit: return;
     case PE_FrameFocusRect:
+        // Push and tool buttons draw their focus with their edge.
         if (qobject_cast<const QAbstractButton *>(widget) && !qobject_cast<const QCheckBox *>(widget)
             && !widget->inherits("QRadioButton"))
             return;
-        break;
+        // A clear ring in the accent, not the platform's faint dotted box.
+        drawBox(painter, option->rect, 4, Qt::transparent, t[Token::acc], 2);
+        return;
     case PE_PanelTipLabel: painter->fillRect(option->rect, t[Token::tipbg]); return;
     case PE_IndicatorCheckBox: {
         if (!qobject_cast<const QCheckBox *>(widget))
@@ -394,7 +397,8 @@ void AppStyle::drawToolButton(const QStyleOptionComplex *option, QPainter *paint
     }
     if (!enabled)
         text = t[Token::mut];
-    drawBox(painter, tb->rect, look.radius, fill, edge, look.edgeWidth);
+    const bool focus = tb->state & State_HasFocus;
+    drawBox(painter, tb->rect, look.radius, fill, focus ? t[Token::acc] : edge, focus ? 2 : look.edgeWidth);
 
     QStyleOptionToolButton label = *tb;
     label.rect = tb->rect.adjusted(look.padX + look.edgeWidth, look.padY + look.edgeWidth,

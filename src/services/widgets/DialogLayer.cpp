@@ -1,5 +1,8 @@
 #include "services/widgets/DialogLayer.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,16 +18,42 @@
 
 namespace ombrel::app {
 
+namespace {
+
+// The card is a dialog to assistive technology, so a screen reader reads its
+// question before the focused button.
+QAccessibleInterface *dialogCardFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QFrame") && object && object->objectName() == QLatin1String("dialogCard"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
+QString labelText(const QWidget *card, const char *name)
+{
+    const auto *label = card->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
 DialogLayer::DialogLayer(QWidget &host, std::function<void()> onEscape)
     : QWidget(&host), m_host(host), m_onEscape(std::move(onEscape))
 {
     setObjectName(QStringLiteral("dialogLayer"));
     setAttribute(Qt::WA_StyledBackground);
 
+    static const bool installed = [] {
+        QAccessible::installFactory(dialogCardFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     // Placed by hand rather than by a layout: a layout would centre the card
     // again each time its content grows, moving what is under the pointer.
-    m_card = new QFrame(this);
+    // Named before it has a parent, so its accessible interface is made as a dialog's.
+    m_card = new QFrame;
     m_card->setObjectName(QStringLiteral("dialogCard"));
+    m_card->setParent(this);
     m_card->setMaximumWidth(460);
     m_card->setMinimumWidth(380);
     m_card->installEventFilter(this);
@@ -126,6 +155,12 @@ void DialogLayer::resizeEvent(QResizeEvent *event)
 
 void DialogLayer::showEvent(QShowEvent *event)
 {
+    // The title names the dialog, or the question when there is no title;
+    // the message under a title describes it.
+    const QString title = labelText(m_card, "dialogTitle");
+    const QString message = labelText(m_card, "dialogMessage");
+    m_card->setAccessibleName(title.isEmpty() ? message : title);
+    m_card->setAccessibleDescription(title.isEmpty() ? QString() : message);
     QWidget::showEvent(event);
     placeCard(false);
     // The content and the buttons are added right after the layer opens: the
@@ -177,7 +212,8 @@ void DialogLayer::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A focused button answers for itself; from any other control (a
-        // choice picked with the mouse, a check box) Enter is the main button.
+        // choice picked with the mouse or the keys, a check box) Enter is
+        // the main button.
         if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()); button && isAncestorOf(button)) {
             button->click();
             return;
@@ -202,7 +238,10 @@ bool DialogLayer::focusNextPrevChild(bool next)
     QWidget *w = QApplication::focusWidget();
     if (!w || !isAncestorOf(w))
         w = m_card;
-    for (int guard = 0; guard < 200; ++guard) {
+    // The whole chain, at most once round: behind the presentation console
+    // hundreds of widgets may come between the dialog's last button and its first.
+    const qsizetype widgets = QApplication::allWidgets().size();
+    for (qsizetype guard = 0; guard <= widgets; ++guard) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (m_card->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -12,7 +12,8 @@ namespace ombrel::app {
 
 // One open dialog: a dimming layer over the whole host window holding the
 // dialog's card in its middle. Esc runs the escape action; Enter clicks the
-// focused button.
+// focused button. To assistive technology the card is a dialog named by its
+// title (else its message) and described by its message.
 class DialogLayer : public QWidget {
     Q_OBJECT
 public:

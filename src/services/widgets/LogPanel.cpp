@@ -1,4 +1,5 @@
 #include "services/widgets/LogPanel.h"
+#include "services/widgets/Regions.h"
 
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
@@ -39,6 +40,7 @@ LogPanel::LogPanel(EventLog &log, Settings &settings, Dialogs &dialogs, StatusMe
 {
     setAccessibleName(QStringLiteral("Registo"));
     setObjectName(QStringLiteral("logside"));
+    markRegion(*this, QStringLiteral("registo"));
     setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -74,6 +74,10 @@ DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeServi
     trim->setObjectName(QStringLiteral("sTrim"));
     trim->setChecked(boolField(settings.record(), "trim", true));
     column->addWidget(trim);
+    auto *readText = new QCheckBox(QStringLiteral("Na apresentação, o leitor de ecrã lê o texto da legenda (senão, só o número)"), content);
+    readText->setObjectName(QStringLiteral("sReadText"));
+    readText->setChecked(boolField(settings.record(), "readText", true));
+    column->addWidget(readText);
 
     auto *accentRow = new QFormLayout;
     auto *accent = new QComboBox(content);
@@ -92,6 +96,7 @@ DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeServi
             record["font"] = enteredFontSize(font->text());
             record["quotes"] = quotes->isChecked();
             record["trim"] = trim->isChecked();
+            record["readText"] = readText->isChecked();
         });
         dialogs.close(*layer);
         if (applied)

@@ -1,4 +1,5 @@
 #include "presentation/console/config/ConfigPanel.h"
+#include "services/widgets/Regions.h"
 
 #include "presentation/Profile.h"
 #include "presentation/Profiles.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace ombrel::presentation {
@@ -53,13 +55,22 @@ void pick(QComboBox *box, int index)
 
 } // namespace
 
+QSize ConfigPanel::minimumSizeHint() const
+{
+    const QSize inside = widget() ? widget()->minimumSizeHint() : QSize();
+    return {inside.width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+            QScrollArea::minimumSizeHint().height()};
+}
+
 ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockBuiltIn, ConfigPanelHooks hooks,
                          QWidget *parent)
     : QScrollArea(parent), m_profiles(profiles), m_hooks(std::move(hooks)), m_lockBuiltIn(lockBuiltIn)
 {
     setObjectName(QStringLiteral("cConfigPanel"));
+    app::markRegion(*this, QStringLiteral("configuração"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *inside = new QWidget(this);
     m_column = new QVBoxLayout(inside);
     m_column->setContentsMargins(4, 0, 8, 8);

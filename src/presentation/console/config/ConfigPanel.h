@@ -31,6 +31,8 @@ struct ConfigPanelHooks {
 class ConfigPanel : public QScrollArea {
     Q_OBJECT
 public:
+    // As wide as its fields: the panel scrolls down, never sideways.
+    QSize minimumSizeHint() const override;
     // `profileSection` goes first; `lockBuiltIn`: the built-in profile's
     // fields are disabled while it is active.
     ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockBuiltIn, ConfigPanelHooks hooks,
