@@ -226,7 +226,8 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(QStringList, told);
         QFETCH(QStringList, rows);
-        Window w(Json{{"readText", readText}});
+        // Keys faster than the minimum time between two GOs.
+        Window w(Json{{"readText", readText}, {"goMinMs", 0}});
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Carmen\n\nOnde vais, Carmen?\n\nDois\n\nTrês\n");
         QStringList said;
