@@ -292,7 +292,8 @@ void VersionsPane::compare(int row)
     }
     const QString text = lfText(read.value());
     const VersionRow version = rowOf(entry);
-    m_p.margin.setBase(*tab, script::readScriptText(text).text, QStringLiteral("versão ") + rowName(version));
+    const script::LoadedScript reference = script::readScriptText(text);
+    m_p.margin.setBase(*tab, reference.text, {reference.focon, reference.score}, QStringLiteral("versão ") + rowName(version));
     m_compared = entry;
     m_comparedText = text;
     m_p.right.open(PaneView::Versions);

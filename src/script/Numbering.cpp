@@ -2,6 +2,7 @@
 #include "script/Parser.h"
 #include "script/Slides.h"
 #include "script/Whitespace.h"
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -133,6 +134,42 @@ void assignNumbers(AnchorStore &store, Blocks &blocks, NumSort sort)
         } else {
             store.addAnchor(sort, b.start, number);
         }
+    }
+}
+
+void restoreNumbers(AnchorStore &store, const Blocks &blocks, NumSort sort, const QList<LineNumber> &wanted)
+{
+    if (wanted.isEmpty())
+        return;
+    QMap<int, int> byLine;
+    for (const LineNumber &n : wanted)
+        byLine.insert(n.line, n.value);
+    // The numbers of the blocks that stay, in text order.
+    QList<std::pair<int, std::optional<int>>> numbered;   // block start, number
+    for (const Block &b : blocks) {
+        if (!b.numbered())
+            continue;
+        if (byLine.contains(b.start)) {
+            numbered.append({b.start, std::nullopt});
+            continue;
+        }
+        const auto anchor = chooseAnchor(store.anchorsOn(sort, b.start, b.end));
+        numbered.append({b.start, anchor ? std::optional<int>(anchor->value) : store.lineNumber(sort, b.start)});
+    }
+    for (qsizetype i = 0; i < numbered.size(); ++i) {
+        const auto it = byLine.constFind(numbered[i].first);
+        if (it == byLine.constEnd())
+            continue;
+        const int value = *it;
+        std::optional<int> below, above;
+        for (qsizetype j = i - 1; j >= 0 && !below; --j)
+            below = numbered[j].second;
+        for (qsizetype j = i + 1; j < numbered.size() && !above; ++j)
+            above = numbered[j].second;
+        if ((below && *below >= value) || (above && *above <= value))
+            continue;
+        store.addAnchor(sort, numbered[i].first, value);
+        numbered[i].second = value;
     }
 }
 

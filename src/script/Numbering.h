@@ -4,6 +4,7 @@
 #include "script/Anchors.h"
 #include "script/Block.h"
 #include "script/FileState.h"
+#include "script/ScriptText.h"
 
 namespace ombrel::script {
 
@@ -22,6 +23,12 @@ NumberPlan planNumbers(const QList<std::optional<int>> &values);
 // anchors of `store` and writes the numbers back: moved anchors get their
 // new number, blocks without one get a new anchor on their first line.
 void assignNumbers(AnchorStore &store, Blocks &blocks, NumSort sort);
+
+// Gives each block starting at one of the `wanted` lines its number there,
+// in `sort`, when that number is free: greater than the number of the
+// numbered block before it and smaller than that of the one after. Text put
+// back so gets back the numbers it had, as undo gives them.
+void restoreNumbers(AnchorStore &store, const Blocks &blocks, NumSort sort, const QList<LineNumber> &wanted);
 
 // `seq` of every numbered block: the recorded number with `hasScore`, else
 // the block's slide in the 5-by-5 slide layout.

@@ -1,12 +1,21 @@
 // The change margin against the text as opened: what is new, changed,
 // deleted, joined and split, and the line comparison beneath it.
+#include "FakeHost.h"
+#include "editor/changes/ChangeMargin.h"
 #include "editor/changes/ChangeMarkers.h"
 #include "editor/changes/LineDiff.h"
 #include "editor/changes/ChangePeek.h"
 #include "editor/commands/EditPlan.h"
+#include "editor/text/EditorView.h"
+#include "editor/workspace/EditingCommands.h"
+#include "editor/workspace/NumberingCommands.h"
+#include "editor/workspace/Workspace.h"
+#include "script/Numbering.h"
 
+#include <QPushButton>
 #include <QTest>
 
+using namespace ombrel;
 using namespace ombrel::editor;
 
 namespace {
@@ -30,6 +39,65 @@ QString describe(const QList<LineChange> &changes)
 }
 
 const QString opened = QStringLiteral("Um\nprimeiro\n\nDois\nsegundo\n\nTrês\nterceiro\n");
+
+// A script open in the editor with its change margin and peek, driven by keys.
+struct Editing {
+    FakeHost host;
+    EditorView view;
+    Workspace ws{view, host};
+    EditingCommands commands{ws};
+    NumberingCommands numbering{ws};
+    ChangeMargin margin{ws};
+    ChangePeek peek{ws, margin};
+
+    explicit Editing(const QString &stored)
+    {
+        commands.bindKeys();
+        view.resize(600, 400);
+        view.show();
+        NewDocOptions o;
+        o.text = stored;
+        ws.newDoc(o);
+    }
+    Tab &tab() { return *ws.active(); }
+    int lineOf(const QString &text)
+    {
+        for (int i = 0; i < tab().doc->lineCount(); ++i)
+            if (tab().doc->line(i) == text)
+                return i;
+        return -1;
+    }
+    QString numbers()
+    {
+        ws.refresh(true);
+        QStringList out;
+        for (const script::Block &b : tab().blocks)
+            if (b.numbered())
+                out << b.raw.first() + QLatin1Char('=') + script::displayNumber(b, script::numberingInUse(tab().file));
+        return out.join(QLatin1Char(' '));
+    }
+    // The peek of the one change in the margin, and its "Repor".
+    void putBack()
+    {
+        ws.refresh(true);
+        margin.redraw();
+        QCOMPARE(margin.changes().size(), 1);
+        peek.toggle(margin.changes().firstKey());
+        QCOMPARE(peek.title(), QStringLiteral("Linhas apagadas"));
+        QPushButton *repor = nullptr;
+        for (QPushButton *b : peek.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Repor"))
+                repor = b;
+        QVERIFY(repor);
+        repor->click();
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -108,6 +176,48 @@ private Q_SLOTS:
         QCOMPARE(peekTitle(lineChanges(opened, split).first(), QStringLiteral("segundo")), QStringLiteral("Legenda dividida"));
         const QString changed = QString(opened).replace(QStringLiteral("segundo"), QStringLiteral("segundos"));
         QCOMPARE(peekTitle(lineChanges(opened, changed).first(), QStringLiteral("segundos")), QStringLiteral("Linha alterada"));
+    }
+
+    void putBackKeepsTheNumbers_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("renumber");   // a number changed by hand after the deletion: "line=number"
+        QTest::addColumn<QString>("numbers");
+        const QString marked = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-12-15\n\n");
+        QTest::newRow("recorded 5-by-5 numbers")
+            << marked + "#%10\nDez\n\n#%25\nVinte e cinco\n\n#%30\nTrinta\n" << ""
+            << "Dez=10 Vinte e cinco=25 Trinta=30";
+        QTest::newRow("FOCON numbers")
+            << "#% Formato: 2\n#% Numeração: FOCON\n\n#@1\nDez\n\n#@7\nVinte e cinco\n\n#@9\nTrinta\n" << ""
+            << "Dez=1 Vinte e cinco=7 Trinta=9";
+        QTest::newRow("the number is no longer free")
+            << marked + "#%10\nDez\n\n#%25\nVinte e cinco\n\n#%30\nTrinta\n" << "Trinta=22"
+            << "Dez=10 Vinte e cinco=16 Trinta=22";
+    }
+    void putBackKeepsTheNumbers()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, renumber);
+        QFETCH(QString, numbers);
+        Editing e(stored);
+        const QString before = e.tab().doc->text();
+        e.view.setTextCursor(QTextCursor(e.tab().doc->block(e.lineOf(QStringLiteral("Vinte e cinco")))));
+        QTest::keyClick(&e.view, Qt::Key_Backspace, Qt::ControlModifier);
+        QVERIFY(e.lineOf(QStringLiteral("Vinte e cinco")) < 0);
+        if (!renumber.isEmpty()) {
+            e.host.promptAnswers.push_back(renumber.section(QLatin1Char('='), 1));
+            e.numbering.editNumber(e.lineOf(renumber.section(QLatin1Char('='), 0, 0)));
+            settle();
+        }
+        e.putBack();
+        QCOMPARE(e.tab().doc->text(), before);
+        QCOMPARE(e.host.lastStatus(), QStringLiteral("Alteração reposta"));
+        QCOMPARE(e.numbers(), numbers);
+        // One step: undo takes the text and its number away together.
+        QTest::keyClick(&e.view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(e.lineOf(QStringLiteral("Vinte e cinco")) < 0);
+        QTest::keyClick(&e.view, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.numbers(), numbers);
     }
 
     void similarity_data()

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void marginClickReportsLineAndMargin();
     void lineWidgetFollowsItsLine();
     void severalSelectionsTypeTogether();
+    void aWordTypedAtSeveralPlacesIsOneStep();
     void aVeryLongLineStopsWrapping();
     void changesCarryTheirOrigin_data();
     void changesCarryTheirOrigin();
@@ -214,6 +215,25 @@ void ViewTest::severalSelectionsTypeTogether()
     QCOMPARE(view.extraSelectionCount(), 1);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, endOf(1)); // a plain click keeps one
     QCOMPARE(view.extraSelectionCount(), 0);
+}
+
+void ViewTest::aWordTypedAtSeveralPlacesIsOneStep()
+{
+    EditorView view;
+    view.resize(400, 300);
+    EditorDocument doc(QStringLiteral("um\ndois"));
+    view.setEditorDocument(&doc);
+    view.show();
+    QTextCursor first(doc.block(0)), second(doc.block(1));
+    first.movePosition(QTextCursor::EndOfBlock);
+    second.movePosition(QTextCursor::EndOfBlock);
+    view.setSelections({first, second});
+    QTest::keyClicks(&view, QStringLiteral(" sim ok"));
+    QCOMPARE(doc.text(), QStringLiteral("um sim ok\ndois sim ok"));
+    view.undoEdit();
+    QCOMPARE(doc.text(), QStringLiteral("um sim \ndois sim "));
+    view.undoEdit();
+    QCOMPARE(doc.text(), QStringLiteral("um\ndois"));
 }
 
 void ViewTest::aVeryLongLineStopsWrapping()

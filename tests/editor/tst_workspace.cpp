@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -116,6 +117,11 @@ private Q_SLOTS:
     void reloadKeepsPlaceCursorAndScroll();
     void closingActiveTabActivatesTheOneBefore();
     void boldOnSeveralSelections();
+    void undoOfACommandKeepsThePlace_data();
+    void undoOfACommandKeepsThePlace();
+    void undoLeavesNoBarOfTheBlockThatWent();
+    void typingIsUndoneInSteps_data();
+    void typingIsUndoneInSteps();
 };
 
 void WorkspaceTest::newScriptStartsOnHeaderNotDirty()
@@ -490,6 +496,144 @@ void WorkspaceTest::boldOnSeveralSelections()
     QCOMPARE(f.text(), QStringLiteral("Casta diva\n\nche inargenti\n"));
     f.tab().doc->undo();
     QCOMPARE(f.text(), QStringLiteral("Casta **diva**\n\nche **inargenti**\n"));
+}
+
+void WorkspaceTest::undoOfACommandKeepsThePlace_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("line");   // where the cursor stands after undo
+    QTest::newRow("TIRA") << QKeyCombination(Qt::ControlModifier, Qt::Key_R) << "Legenda 30";
+    QTest::newRow("join") << QKeyCombination(Qt::ControlModifier, Qt::Key_U) << ""; // the blank line that came back
+    QTest::newRow("hide") << QKeyCombination(Qt::ControlModifier, Qt::Key_E) << "Legenda 30";
+    QTest::newRow("delete") << QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace) << "Legenda 30";
+    QTest::newRow("split") << QKeyCombination(Qt::ControlModifier, Qt::Key_Return) << "Legenda 30";
+    QTest::newRow("note") << QKeyCombination(Qt::ControlModifier, Qt::Key_K) << "Legenda 30";
+    QTest::newRow("move down") << QKeyCombination(Qt::AltModifier, Qt::Key_Down) << "Legenda 31";
+}
+
+void WorkspaceTest::undoOfACommandKeepsThePlace()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, line);
+    QString script;
+    for (int i = 1; i <= 40; ++i)
+        script += QStringLiteral("Legenda %1\n\n").arg(i);
+    Fixture f(current + script);
+    f.view.show();
+    f.cursorAt(f.lineOf(QStringLiteral("Legenda 30")), 3);
+    f.view.ensureCursorVisible();
+    const QString before = f.text();
+    QTest::keyClick(&f.view, key.key(), key.keyboardModifiers());
+    QVERIFY(f.text() != before);
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.text(), before);
+    settle();
+    f.ws.refresh(true);
+    QCOMPARE(f.view.textCursor().block().text(), line);
+    const QRectF shown = f.view.lineRect(f.view.textCursor().block());
+    QVERIFY(shown.top() >= 0 && shown.bottom() <= f.view.viewport()->height());
+}
+
+void WorkspaceTest::undoLeavesNoBarOfTheBlockThatWent()
+{
+    QString script;
+    for (int i = 1; i <= 40; ++i)
+        script += QStringLiteral("Legenda %1\n\n").arg(i);
+    Fixture f(current + script);
+    f.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    f.cursorAt(f.lineOf(QStringLiteral("Legenda 30")), 3);
+    f.view.ensureCursorVisible();
+    QTest::keyClick(&f.view, Qt::Key_R, Qt::ControlModifier);
+    QTest::qWait(100);
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(100);
+    // What is on the screen, not a fresh drawing: the bar of the current
+    // block beside "Legenda 30" only, none left where the [TIRA] stood.
+    const QImage screen = f.view.screen()->grabWindow(f.view.winId()).toImage();
+    const QPoint origin = f.view.viewport()->mapTo(&f.view, QPoint(0, 0));
+    const QColor accent = f.ws.palette().acc;
+    auto barAt = [&](const QString &line) {
+        const QRectF r = f.view.lineRect(f.tab().doc->block(f.lineOf(line)));
+        const QColor c = screen.pixelColor(origin + QPoint(1, int(r.center().y())));
+        return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) + std::abs(c.blue() - accent.blue()) < 40;
+    };
+    QVERIFY(barAt(QStringLiteral("Legenda 30")));
+    QVERIFY(!barAt(QStringLiteral("Legenda 31")));
+}
+
+void WorkspaceTest::typingIsUndoneInSteps_data()
+{
+    // What is done after the cursor stands at the end of "Linha": text typed
+    // key by key, or "⏸" a pause, "⏎" Enter, "←" the Left key, "⌫" Backspace,
+    // "💾" a save, "✎x" the letter x composed by the system's input. Then the
+    // text after each Ctrl+Z.
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("undone");
+    QTest::newRow("a pause") << QStringList{" Muito", "⏸", " bonito"} << QStringList{"Linha Muito", "Linha"};
+    QTest::newRow("a new word after a space")
+        << QStringList{" Muito bonito"} << QStringList{"Linha Muito ", "Linha"};
+    QTest::newRow("a line break") << QStringList{" um", "⏎", "dois"} << QStringList{"Linha um", "Linha"};
+    QTest::newRow("a cursor move") << QStringList{" um", "←", "X"} << QStringList{"Linha um", "Linha"};
+    QTest::newRow("erasing after typing") << QStringList{" uma", "⌫", "⌫"} << QStringList{"Linha uma", "Linha"};
+    QTest::newRow("a save") << QStringList{" um", "💾", "dois"} << QStringList{"Linha um", "Linha"};
+    QTest::newRow("a composed letter belongs to its word")
+        << QStringList{" Jos", "✎é", " Maria"} << QStringList{"Linha José ", "Linha"};
+    QString burst, lessOne;
+    for (int i = 0; i < 60; ++i)
+        burst += QStringLiteral(" palavra");
+    lessOne = burst.chopped(7);
+    QTest::newRow("a burst of 480 characters")
+        << QStringList{burst} << QStringList{QStringLiteral("Linha") + lessOne};
+}
+
+void WorkspaceTest::typingIsUndoneInSteps()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, undone);
+    Fixture f(current + QStringLiteral("Linha\n"));
+    qint64 now = 0;
+    f.view.setTypingClock([&now] { return now; });
+    f.endOf(f.lineOf(QStringLiteral("Linha")));
+    const int line = f.view.textCursor().blockNumber();
+    for (const QString &a : actions) {
+        if (a == QStringLiteral("⏸"))
+            now += 2000;
+        else if (a == QStringLiteral("⏎"))
+            QTest::keyClick(&f.view, Qt::Key_Return);
+        else if (a == QStringLiteral("←"))
+            QTest::keyClick(&f.view, Qt::Key_Left);
+        else if (a == QStringLiteral("⌫"))
+            QTest::keyClick(&f.view, Qt::Key_Backspace);
+        else if (a == QStringLiteral("💾"))
+            f.tab().gen = f.tab().doc->changeGeneration();
+        else if (a.startsWith(QStringLiteral("✎"))) {
+            QInputMethodEvent commit;
+            commit.setCommitString(a.mid(1));
+            QCoreApplication::sendEvent(&f.view, &commit);
+        } else {
+            for (const QChar c : a) {
+                QTest::keyClicks(&f.view, QString(c));
+                now += 50;
+            }
+        }
+        settle();
+    }
+    auto shown = [&] {
+        const QStringList lines = f.text().split(QLatin1Char('\n'));
+        return lines.mid(line, lines.size() - line - 1).join(QLatin1Char('\n'));
+    };
+    QStringList states;
+    for (const QString &expected : undone) {
+        states.prepend(shown());
+        QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), expected);
+    }
+    // Redo takes the same steps back.
+    for (const QString &expected : states) {
+        QTest::keyClick(&f.view, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(shown(), expected);
+    }
 }
 
 QTEST_MAIN(WorkspaceTest)

@@ -127,6 +127,31 @@ private Q_SLOTS:
         QCOMPARE(store.anchorsOn(NumSort::Focon, 0, 99).size(), 5);
     }
 
+    // A surtitle put back between A (10) and C (30) takes its old number
+    // only when that keeps the order; otherwise numbering gives it one.
+    void restoreWhenFree_data()
+    {
+        QTest::addColumn<int>("old");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("free between its neighbours") << 25 << "10 25 30";
+        QTest::newRow("equal to the one before") << 10 << "10 20 30";
+        QTest::newRow("equal to the one after") << 30 << "10 20 30";
+        QTest::newRow("above the one after") << 35 << "10 20 30";
+    }
+    void restoreWhenFree()
+    {
+        QFETCH(int, old);
+        QFETCH(QString, numbers);
+        Blocks blocks = parse(QStringLiteral("A\n\nB\n\nC"));
+        LineAnchors store;
+        store.add(NumSort::Score, 0, 10);
+        store.add(NumSort::Score, 4, 30);
+        restoreNumbers(store, blocks, NumSort::Score, {LineNumber{2, old}});
+        assignNumbers(store, blocks, NumSort::Score);
+        QCOMPARE(codes(blocks, NumSort::Score), numbers);
+        QCOMPARE(codes(blocks, NumSort::Focon), QStringLiteral("- - -"));
+    }
+
     // Stable numbers as the text changes: edits simulated by moving anchors
     // with their lines, as the editor does.
     void stableThroughEdits()

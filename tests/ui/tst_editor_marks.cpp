@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace ombrel;
 
@@ -190,16 +191,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<qint64>("at");
         QTest::addColumn<QString>("shape");
-        QTest::newRow("Colocar TIRA") << "tira+" << rehearsal + 1000 << "Um|[TIRA]|Dois linha/segunda|Três";
-        QTest::newRow("Dividir") << "split" << rehearsal + 2000 << "Um|Dois linha|segunda|Três";
-        QTest::newRow("Juntar com a anterior") << "joinPrev" << rehearsal + 3000 << "Um|Dois linha/segunda/Três";
-        QTest::newRow("Apagar legenda") << "delete" << rehearsal + 4000 << "Um|Dois linha/segunda";
+        QTest::addColumn<bool>("panelKey");   // Ctrl+Z in the panel, else the menu's undo
+        QTest::addColumn<QString>("place");   // the line of the cursor after undo
+        QTest::newRow("Colocar TIRA") << "tira+" << rehearsal + 1000 << "Um|[TIRA]|Dois linha/segunda|Três" << false
+                                      << "Um";
+        QTest::newRow("Dividir") << "split" << rehearsal + 2000 << "Um|Dois linha|segunda|Três" << false << "segunda";
+        QTest::newRow("Juntar com a anterior")
+            << "joinPrev" << rehearsal + 3000 << "Um|Dois linha/segunda/Três" << false << "";
+        QTest::newRow("Apagar legenda") << "delete" << rehearsal + 4000 << "Um|Dois linha/segunda" << false << "Três";
+        QTest::newRow("Apagar legenda, Ctrl+Z in the panel")
+            << "delete" << rehearsal + 4000 << "Um|Dois linha/segunda" << true << "Três";
     }
     void applyThenUndo()
     {
         QFETCH(QString, type);
         QFETCH(qint64, at);
         QFETCH(QString, shape);
+        QFETCH(bool, panelKey);
+        QFETCH(QString, place);
         Marked w(rehearsalMarks());
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         const QString id = markId(type.toLatin1().constData(), at);
@@ -209,9 +218,13 @@ private Q_SLOTS:
         QCOMPARE(w.shape(), shape);
         QCOMPARE(w.mark(id)["state"].get<std::string>(), std::string("done"));
 
-        w.layer->editor()->actions().trigger(QStringLiteral("undo"));
+        if (panelKey)
+            QTest::keyClick(w.pane().panel().rows().first(), Qt::Key_Z, Qt::ControlModifier);
+        else
+            w.layer->editor()->actions().trigger(QStringLiteral("undo"));
         QCOMPARE(w.text(), original);
         QCOMPARE(w.mark(id)["state"].get<std::string>(), std::string("open"));
+        QCOMPARE(w.ws().view().textCursor().block().text(), place);
         // A second undo is the editor's own again: nothing left to undo here.
         w.layer->editor()->actions().trigger(QStringLiteral("undo"));
         QCOMPARE(w.text(), original);

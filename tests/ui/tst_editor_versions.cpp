@@ -11,6 +11,7 @@
 #include "editor/panes/RightPanel.h"
 #include "editor/text/EditorDocument.h"
 #include "editor/text/EditorView.h"
+#include "editor/text/LineData.h"
 #include "editor/versions/ComparisonView.h"
 #include "editor/versions/VersionsPanel.h"
 #include "editor/workspace/Tab.h"
@@ -20,6 +21,7 @@
 #include "services/widgets/DialogLayer.h"
 #include "services/widgets/Services.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -161,6 +163,107 @@ private Q_SLOTS:
         QCOMPARE(foconNumbers(tab), (QList<int>{1, 2}));
         // The margin still compares with the version after the comparison closed.
         QCOMPARE(tab.baseLabel, QStringLiteral("versão versão inicial"));
+    }
+
+    // A version saved before the score was marked (or before FOCON numbers
+    // came in), restored and undone with the editor's keys: the marked score,
+    // the numbering in use and every number come back, and Guardar writes
+    // them as they were.
+    void restoreThenUndoKeepsTheNumbering_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("marked");
+        QString surtitles, recorded, focon;
+        for (int i = 1; i <= 40; ++i) {
+            surtitles += QStringLiteral("Legenda %1\n\n").arg(i);
+            recorded += QStringLiteral("#%%1\nLegenda %2\n\n").arg(i * 7 + 15).arg(i);
+            focon += QStringLiteral("#@%1\nLegenda %2\n\n").arg(i * 3).arg(i);
+        }
+        // A script ends with one line end, as Guardar writes it.
+        surtitles.chop(1);
+        recorded.chop(1);
+        focon.chop(1);
+        QString changed = surtitles;
+        changed.replace(QStringLiteral("Legenda 30\n"), QStringLiteral("Legenda trinta\n"));
+        QTest::newRow("5 by 5, marked score")
+            << "#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-12-15\n\n" + recorded
+            << "#% Formato: 2\n#% Numeração: 5 em 5\n\n" + changed << true;
+        QTest::newRow("FOCON") << "#% Formato: 2\n#% Numeração: FOCON\n\n" + focon
+                               << "#% Formato: 2\n#% Numeração: 5 em 5\n\n" + changed << false;
+    }
+    void restoreThenUndoKeepsTheNumbering()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, version);
+        QFETCH(bool, marked);
+        EditorWindow w;
+        w.showActive();
+        const QString file = w.data.filePath(QStringLiteral("Rigoletto.ombrel"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(stored.toUtf8());
+        }
+        QVERIFY(files::snapshot(file, QStringLiteral("Rigoletto.ombrel"), version, QStringLiteral("antes"),
+                                QDateTime::currentDateTime().addDays(-1))
+                    .ok());
+        app::EditorEdition &edition = *w.layer->editor();
+        editor::Workspace &ws = edition.workspace();
+        edition.session().openPaths({file});
+        QTRY_VERIFY(ws.scriptOpen());
+        editor::Tab &tab = *ws.active();
+        const script::FileState opened = tab.file;
+        auto *score = w.window->findChild<QPushButton *>(QStringLiteral("eScore"));
+        QVERIFY(score);
+        QCOMPARE(score->isChecked(), marked);
+        auto margin = [&](const QString &line) {
+            ws.refresh(true);
+            for (int i = 0; i < tab.doc->lineCount(); ++i)
+                if (tab.doc->line(i) == line)
+                    if (const auto *d = editor::LineData::peek(tab.doc->block(i)))
+                        return d->markers[0].text;
+            return QString();
+        };
+        const QString numberOf31 = margin(QStringLiteral("Legenda 31"));
+        QCOMPARE(numberOf31, marked ? QStringLiteral("232") : QStringLiteral("93"));
+
+        app::VersionsPane &versions = edition.panes().versions();
+        versions.setOpen(true);
+        QCOMPARE(versions.panel().rows().size(), 1);
+        versions.compare(0);
+        versions.comparison().restoreButton()->click();
+        QTRY_VERIFY(dialogButton(*w.window, QStringLiteral("Restaurar")));
+        dialogButton(*w.window, QStringLiteral("Restaurar"))->click();
+        QTRY_VERIFY(tab.doc->text().contains(QStringLiteral("Legenda trinta")));
+        QVERIFY(!score->isChecked());
+        QCOMPARE(margin(QStringLiteral("Legenda 31")), QStringLiteral("155"));
+
+        editor::EditorView &view = ws.view();
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!tab.doc->text().contains(QStringLiteral("Legenda trinta")));
+        QCOMPARE(tab.file.metaRaw, opened.metaRaw);
+        QCOMPARE(margin(QStringLiteral("Legenda 31")), numberOf31);
+        QCOMPARE(score->isChecked(), marked);
+        // The place of the change, in view.
+        QCOMPARE(view.textCursor().block().text(), QStringLiteral("Legenda 30"));
+        const QRectF shown = view.lineRect(view.textCursor().block());
+        QVERIFY(shown.top() >= 0 && shown.bottom() <= view.viewport()->height());
+
+        QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(tab.doc->text().contains(QStringLiteral("Legenda trinta")));
+        QCOMPARE(margin(QStringLiteral("Legenda 31")), QStringLiteral("155"));
+        QVERIFY(!score->isChecked());
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!tab.isDirty());
+        // Guardar writes exactly what was opened.
+        edition.session().save(false);
+        QTRY_VERIFY(!tab.isDirty());
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(in.readAll());
+        QCOMPARE(written, stored);
     }
 
     void copyAndDeleteFromTheComparison()

@@ -59,9 +59,10 @@ ChangeMargin::ChangeMargin(Workspace &workspace) : QObject(&workspace), m_ws(wor
     });
 }
 
-void ChangeMargin::setBase(Tab &tab, const QString &text, const QString &label)
+void ChangeMargin::setBase(Tab &tab, const QString &text, const ReferenceNumbers &numbers, const QString &label)
 {
     tab.base = text;
+    tab.baseNumbers = numbers;
     tab.baseLabel = label;
     if (&tab == m_ws.active()) {
         redraw();
@@ -71,7 +72,7 @@ void ChangeMargin::setBase(Tab &tab, const QString &text, const QString &label)
 
 void ChangeMargin::resetBase(Tab &tab)
 {
-    setBase(tab, tab.openBase, QString());
+    setBase(tab, tab.openBase, tab.openBaseNumbers, QString());
 }
 
 const LineChange *ChangeMargin::changeAt(int line) const

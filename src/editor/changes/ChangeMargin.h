@@ -3,6 +3,7 @@
 // bar on changed ones and a red triangle where lines were deleted, against
 // the tab's reference text, redrawn a moment after each refresh.
 #include "editor/changes/ChangeMarkers.h"
+#include "editor/workspace/Tab.h"
 
 #include <QMap>
 #include <QObject>
@@ -13,7 +14,6 @@ class QPainter;
 namespace ombrel::editor {
 
 class Workspace;
-struct Tab;
 struct MarginMarker;
 struct MarginPaint;
 
@@ -27,8 +27,8 @@ public:
     // Compares now and redraws.
     void redraw();
     // The reference of `tab`: a stored version under its label, or (with an
-    // empty label) the text as opened again.
-    void setBase(Tab &tab, const QString &text, const QString &label);
+    // empty label) the text as opened again, with the numbers of its lines.
+    void setBase(Tab &tab, const QString &text, const ReferenceNumbers &numbers, const QString &label);
     void resetBase(Tab &tab);
 
 Q_SIGNALS:

@@ -111,6 +111,7 @@ QList<LineChange> lineChanges(const QString &reference, const QString &current)
                 LineChange &c = at(b.lineOf[*place]);
                 c.deleted << text;
                 c.deletedStarts << started;
+                c.deletedFrom << a.lineOf[removed[r]];
                 c.delBelow = true;
             } else {
                 const std::optional<int> top = !added.isEmpty() ? std::optional<int>(added.first()) : after;
@@ -119,6 +120,7 @@ QList<LineChange> lineChanges(const QString &reference, const QString &current)
                 LineChange &c = at(b.lineOf[*top]);
                 c.deleted << text;
                 c.deletedStarts << started;
+                c.deletedFrom << a.lineOf[removed[r]];
                 c.delTop = true;
             }
         }

@@ -17,6 +17,7 @@ struct LineChange {
     bool isStart = false;      // Mod: the line starts a block now
     QStringList deleted;       // old lines removed at this place
     QList<bool> deletedStarts; // each of them started a block (a blank line stood before it)
+    QList<int> deletedFrom;    // each one's line in the reference
     bool delTop = false;       // they stood above the line
     bool delBelow = false;     // they stood below it
     bool operator==(const LineChange &) const = default;

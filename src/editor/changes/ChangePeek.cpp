@@ -8,6 +8,8 @@
 #include "editor/versions/WordDiff.h"
 #include "editor/workspace/NumberMargin.h"
 #include "editor/workspace/Workspace.h"
+#include "script/Numbering.h"
+#include "script/Parser.h"
 #include "script/Whitespace.h"
 
 #include <QEvent>
@@ -55,7 +57,7 @@ QString peekTitle(const LineChange &c, const QString &current)
     return QStringLiteral("Linhas apagadas");
 }
 
-EditPlan revertPlan(const QString &text, const LineChange &c)
+EditPlan revertPlan(const QString &text, const LineChange &c, QList<int> *deletedAt)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     EditPlan plan;
@@ -66,6 +68,8 @@ EditPlan revertPlan(const QString &text, const LineChange &c)
         start += int(lines[i].size()) + 1;
     const QString current = lines[c.line];
     QString replaced = c.type == LineChange::Mod ? c.before : current;
+    // Where each deleted line starts in `replaced`.
+    QList<int> offsets;
     // Deleted lines come back with the blank lines that stood before the ones starting a block.
     auto separator = [&](qsizetype i) {
         return c.deletedStarts.value(i) ? QStringLiteral("\n\n") : QStringLiteral("\n");
@@ -73,20 +77,29 @@ EditPlan revertPlan(const QString &text, const LineChange &c)
     if (!c.deleted.isEmpty()) {
         if (c.type == LineChange::Del && c.delTop) {
             QString top;
-            for (qsizetype i = 0; i < c.deleted.size(); ++i)
-                top += (i > 0 ? separator(i) : QString()) + c.deleted[i];
+            for (qsizetype i = 0; i < c.deleted.size(); ++i) {
+                top += i > 0 ? separator(i) : QString();
+                offsets << int(top.size());
+                top += c.deleted[i];
+            }
             const bool lineStarts = c.line == 0 || script::isBlank(lines[c.line - 1]);
             replaced = top + (lineStarts ? QStringLiteral("\n\n") : QStringLiteral("\n")) + replaced;
         } else {
-            for (qsizetype i = 0; i < c.deleted.size(); ++i)
-                replaced += separator(i) + c.deleted[i];
+            for (qsizetype i = 0; i < c.deleted.size(); ++i) {
+                replaced += separator(i);
+                offsets << int(replaced.size());
+                replaced += c.deleted[i];
+            }
         }
     }
     int from = start;
     const int to = start + int(current.size());
+    int fromLine = c.line;
     if (c.type == LineChange::Mod && c.wasStart && !c.isStart) {
         // It had been joined: a blank line separates it again.
         replaced = QLatin1Char('\n') + replaced;
+        for (int &o : offsets)
+            ++o;
     } else if (c.type == LineChange::Mod && !c.wasStart && c.isStart) {
         // It had been split: back onto the end of the nearest line above.
         int above = c.line - 1;
@@ -97,8 +110,16 @@ EditPlan revertPlan(const QString &text, const LineChange &c)
             for (int i = 0; i < above; ++i)
                 end += int(lines[i].size()) + 1;
             from = end + int(lines[above].size());
+            fromLine = above;
             replaced = QLatin1Char('\n') + replaced;
+            for (int &o : offsets)
+                ++o;
         }
+    }
+    if (deletedAt) {
+        deletedAt->clear();
+        for (int o : offsets)
+            deletedAt->append(fromLine + int(QStringView(replaced).left(o).count(QLatin1Char('\n'))));
     }
     plan.edits.append({from, to, replaced});
     plan.status = QStringLiteral("Alteração reposta");
@@ -220,7 +241,33 @@ void ChangePeek::revert()
     Tab *tab = m_ws.active();
     if (!tab)
         return;
-    m_ws.apply(revertPlan(tab->doc->text(), change));
+    QList<int> deletedAt;
+    const EditPlan plan = revertPlan(tab->doc->text(), change, &deletedAt);
+    if (!plan.changesText())
+        return;
+    // Surtitles put back take the numbers they had in the reference where
+    // those are free, as undo would give them back: in the same edit.
+    std::array<QList<script::LineNumber>, 2> wanted;
+    for (qsizetype i = 0; i < change.deleted.size(); ++i) {
+        if (!change.deletedStarts.value(i) || i >= deletedAt.size())
+            continue;
+        for (const script::NumSort sort : {script::NumSort::Focon, script::NumSort::Score})
+            for (const script::LineNumber &n : tab->baseNumbers[std::size_t(sort)])
+                if (n.line == change.deletedFrom.value(i, -1))
+                    wanted[std::size_t(sort)].append({deletedAt[i], n.value});
+    }
+    tab->doc->edit(Origin::Command, [&](QTextCursor &c) {
+        for (const Replacement &r : plan.edits) {
+            c.setPosition(r.from);
+            c.setPosition(r.to, QTextCursor::KeepAnchor);
+            c.insertText(r.text);
+        }
+        const script::Blocks blocks = script::parse(tab->doc->text());
+        for (const script::NumSort sort : {script::NumSort::Focon, script::NumSort::Score})
+            if (sort == script::NumSort::Focon || tab->file.hasScore)
+                script::restoreNumbers(*tab->anchors, blocks, sort, wanted[std::size_t(sort)]);
+    });
+    m_ws.apply(EditPlan::say(plan.status));
     m_ws.focusEditor();
 }
 

@@ -39,8 +39,9 @@ private:
 
 // The peek's title for a change.
 QString peekTitle(const LineChange &change, const QString &currentLine);
-// The plan that puts a change back, in the current text.
+// The plan that puts a change back, in the current text; `deletedAt` (when
+// given) receives the line of each deleted line in the text put back.
 struct EditPlan;
-EditPlan revertPlan(const QString &text, const LineChange &change);
+EditPlan revertPlan(const QString &text, const LineChange &change, QList<int> *deletedAt = nullptr);
 
 } // namespace ombrel::editor

@@ -51,7 +51,26 @@ void EditorDocument::replace(int from, int to, const QString &text, Origin origi
 void EditorDocument::undo(QTextCursor *cursor)
 {
     OriginScope scope(*this, Origin::Undo);
+    // Qt puts the cursor back where the cursor that opened the undone edit
+    // block stood, which for a command is the start of the document: the
+    // place is taken from the text that changed instead.
+    int from = -1, end = -1;
+    const QMetaObject::Connection watch =
+        connect(m_doc, &QTextDocument::contentsChange, this, [&](int at, int, int added) {
+            from = from < 0 ? at : std::min(from, at);
+            end = std::max(end, at + added);
+        });
     m_anchors->undo(cursor);
+    disconnect(watch);
+    if (cursor && from >= 0) {
+        // Lines that came back leave the cursor on the last of them, not at
+        // the start of the line after.
+        end = std::clamp(end, 0, m_doc->characterCount() - 1);
+        while (end > from && m_doc->characterAt(end - 1) == QChar::ParagraphSeparator)
+            --end;
+        *cursor = QTextCursor(m_doc);
+        cursor->setPosition(end);
+    }
 }
 
 void EditorDocument::redo(QTextCursor *cursor)

@@ -3,6 +3,7 @@
 #include "editor/text/LineWidgets.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -20,6 +21,16 @@ namespace {
 
 bool isUndo(QKeyEvent *e) { return e == QKeySequence::Undo; }
 bool isRedo(QKeyEvent *e) { return e == QKeySequence::Redo; }
+
+qint64 steadyNow()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
 
 } // namespace
 
@@ -52,6 +63,7 @@ void EditorView::setEditorDocument(EditorDocument *doc)
     if (m_doc)
         disconnect(m_doc, &QObject::destroyed, this, nullptr);
     m_doc = doc;
+    m_typing.reset();
     if (doc)
         connect(doc, &QObject::destroyed, this, [this] { setEditorDocument(nullptr); });
     const QFont f = font();
@@ -111,6 +123,10 @@ void EditorView::setBlockHighlight(int first, int last, int cursorLine)
     m_hlLast = last;
     m_hlCursor = cursorLine;
     updateExtraSelections();
+    // The accent bar is painted over the text, not part of it: where the old
+    // block stood may now hold other lines (after undo), which Qt repaints
+    // only where the text changed.
+    viewport()->update(QRect(0, 0, 4, viewport()->height()));
 }
 
 void EditorView::setMarks(const QList<QTextEdit::ExtraSelection> &marks)
@@ -196,8 +212,62 @@ void EditorView::keyPressEvent(QKeyEvent *event)
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
             return;
     }
+    typeKey(event);
+}
+
+void EditorView::typeKey(QKeyEvent *event)
+{
     EditorDocument::OriginScope scope(*m_doc, Origin::Input);
-    QPlainTextEdit::keyPressEvent(event);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = event->text();
+    Typed kind = Typed::Other;
+    if (mods == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        kind = Typed::Break;
+    else if (mods == Qt::NoModifier && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+        kind = Typed::Erase;
+    else if (mods == Qt::NoModifier && !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t'))
+        kind = text.at(0).isSpace() ? Typed::Space : Typed::Word;
+    if (kind == Typed::Other || isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+
+    typeAsStep(kind, [&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void EditorView::typeAsStep(Typed kind, const std::function<void()> &type)
+{
+    // Qt merges all typing at one place into one undo step; each key runs
+    // in an edit block, joined to the step's block or opening a new one.
+    QTextDocument &doc = m_doc->doc();
+    const qint64 now = m_clock ? m_clock() : steadyNow();
+    const QTextCursor before = textCursor();
+    bool join = m_typing && m_typing->undoIndex == doc.availableUndoSteps() && !doc.isRedoAvailable()
+                && doc.isModified() && m_typing->cursor == before.position() && !before.hasSelection()
+                && now - m_typing->at < typingPauseMs;
+    if (join) {
+        const Typed last = m_typing->last;
+        if (kind == Typed::Break || (kind == Typed::Erase) != (last == Typed::Erase))
+            join = false;
+        else if (kind == Typed::Word && (last == Typed::Space || last == Typed::Break) && m_typing->hasWord)
+            join = false;
+    }
+    const int undoBefore = doc.availableUndoSteps();
+    QTextCursor block = before;
+    join ? block.joinPreviousEditBlock() : block.beginEditBlock();
+    type();
+    block.endEditBlock();
+    if (!join && doc.availableUndoSteps() == undoBefore) {
+        m_typing.reset();   // nothing changed: no step to go on with
+        return;
+    }
+    TypingStep step = join ? *m_typing : TypingStep{};
+    step.undoIndex = doc.availableUndoSteps();
+    step.cursor = textCursor().position();
+    step.at = now;
+    step.last = kind;
+    step.hasWord = step.hasWord || kind == Typed::Word;
+    m_typing = step;
 }
 
 bool EditorView::typeAtAll(QKeyEvent *event)
@@ -211,7 +281,9 @@ bool EditorView::typeAtAll(QKeyEvent *event)
     if (isReadOnly() || (!typed && !enter && !erase))
         return false;
     QList<QTextCursor> all = selections();
-    m_doc->edit(Origin::Input, [&](QTextCursor &) {
+    const Typed kind = enter ? Typed::Break : erase ? Typed::Erase : text.at(0).isSpace() ? Typed::Space : Typed::Word;
+    EditorDocument::OriginScope scope(*m_doc, Origin::Input);
+    typeAsStep(kind, [&] {
         // From the last to the first, so that earlier places stay put.
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             QTextCursor &c = *it;
@@ -224,8 +296,8 @@ bool EditorView::typeAtAll(QKeyEvent *event)
             else
                 c.deleteChar();
         }
+        setSelections(all);
     });
-    setSelections(all);
     ensureCursorVisible();
     return true;
 }
@@ -279,7 +351,12 @@ void EditorView::clearExtraSelections()
 void EditorView::inputMethodEvent(QInputMethodEvent *event)
 {
     const bool composing = !event->preeditString().isEmpty();
-    if (m_doc) {
+    const QString commit = event->commitString();
+    if (m_doc && !isReadOnly() && !composing && !commit.isEmpty() && event->replacementLength() == 0) {
+        // A letter composed by the system is typed like any other.
+        EditorDocument::OriginScope scope(*m_doc, Origin::Compose);
+        typeAsStep(commit.at(0).isSpace() ? Typed::Space : Typed::Word, [&] { QPlainTextEdit::inputMethodEvent(event); });
+    } else if (m_doc) {
         EditorDocument::OriginScope scope(*m_doc, Origin::Compose);
         QPlainTextEdit::inputMethodEvent(event);
     } else {

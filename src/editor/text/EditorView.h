@@ -70,6 +70,14 @@ public:
 
     bool composing() const { return m_composing; }
 
+    // Typing is undone in the steps a text editor user expects: a pause of
+    // this long, a new word after a space, a line break, a cursor move,
+    // a switch between typing and erasing, a save or a command each start a
+    // new step.
+    static constexpr int typingPauseMs = 1000;
+    // The clock the pauses are measured with, in milliseconds (tests set their own).
+    void setTypingClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
     // Long lines are wrapped at the window's width, unless the document has
     // a line of more than `longLine` characters: wrapping such a line again
     // at every keystroke would take a fifth of a second.
@@ -129,6 +137,19 @@ private:
     void placeMargins();
     // Typing at every selection; false when the key is not one of those.
     bool typeAtAll(QKeyEvent *event);
+    // The editor's own handling of a key, as a step of typing.
+    void typeKey(QKeyEvent *event);
+    enum class Typed { Word, Space, Break, Erase, Other };
+    // Runs `type` (one key's change) in the current step of typing, or in a new one.
+    void typeAsStep(Typed kind, const std::function<void()> &type);
+
+    struct TypingStep {
+        int undoIndex = -1;     // the document's undo position after the step's last key
+        int cursor = -1;        // where that key left the cursor
+        qint64 at = 0;
+        Typed last = Typed::Other;
+        bool hasWord = false;   // a word was typed in this step
+    };
 
     // What setEditorFont() asked for: a style sheet applied around the editor
     // sets every widget's letter, and the editor takes its own back.
@@ -142,6 +163,8 @@ private:
     qsizetype m_pasteLimit = -1;
     std::function<void(qsizetype)> m_pasteRefused;
     std::function<bool()> m_undoFirst;
+    std::function<qint64()> m_clock;
+    std::optional<TypingStep> m_typing;
     TipAt m_tipAt;
     EditorColors m_colors;
     bool m_composing = false;

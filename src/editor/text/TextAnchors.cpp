@@ -141,9 +141,10 @@ void TextAnchors::record()
     const int index = m_doc.availableUndoSteps();
     // A new edit after undo drops the redo branch, and with it the anchors
     // only that branch knew. Numbers given at a refresh after undo are no
-    // edit: while the document can still redo, the branch stays.
+    // edit: while the document can still redo, the branch stays. (Qt's
+    // count of redo steps is one short: a branch of one command reads 0.)
     bool dropped = false;
-    while (m_doc.availableRedoSteps() == 0 && !m_history.empty() && m_history.rbegin()->first > index) {
+    while (!m_doc.isRedoAvailable() && !m_history.empty() && m_history.rbegin()->first > index) {
         m_history.erase(std::prev(m_history.end()));
         dropped = true;
     }

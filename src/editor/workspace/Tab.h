@@ -5,13 +5,18 @@
 #include "editor/workspace/DocAnchorStore.h"
 #include "script/Block.h"
 #include "script/FileState.h"
+#include "script/ScriptText.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 
 namespace ombrel::editor {
 
 class LegendasHighlighter;
+
+// The numbers the lines of a reference text carried (its tags), by number sort.
+using ReferenceNumbers = std::array<QList<script::LineNumber>, 2>;
 
 struct Tab {
     QString id;                 // base-36, matches drafts
@@ -24,6 +29,7 @@ struct Tab {
     bool welcome = false;
     QString base, openBase;     // what the change margin compares with
     QString baseLabel;          // the name of `base` when it is not the text as opened
+    ReferenceNumbers baseNumbers, openBaseNumbers;
     int gen = -1;               // generation counted as unchanged; -1 never
     QString suggest;            // where the first save of a converted script proposes to go
     qint64 mtime = 0;           // the linked file's modification time as last read or written (ms)

@@ -114,6 +114,8 @@ bool Workspace::load(Tab &tab, const NewDocOptions &options)
             m_host.status(message);
     }
     tab.base = tab.openBase = options.dirty ? QString() : loaded.text;
+    tab.baseNumbers = tab.openBaseNumbers =
+        options.dirty ? ReferenceNumbers{} : ReferenceNumbers{loaded.focon, loaded.score};
     tab.baseLabel.clear();
     tab.gen = options.dirty ? -1 : tab.doc->changeGeneration();
     watch(tab);
