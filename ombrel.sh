@@ -17,6 +17,7 @@ APT_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev libgl-dev
   nlohmann-json3-dev libsodium-dev libsqlite3-dev zlib1g-dev
+  qt6-httpserver-dev qt6-websockets-dev
   fonts-liberation2 fontconfig minisign
   xvfb xauth xdotool imagemagick x11-xserver-utils libxdamage-dev
 )

@@ -1,7 +1,7 @@
 # cmake -DSRC=<folder> -P CheckLayers.cmake
 # Fails when a file includes from a layer above its own. Layers, lowest first,
 # are the top folders of src/; includes are written "layer/…" from src/.
-set(layers resources script services files exchange presentation editor shell app)
+set(layers resources script services files exchange presentation remote editor shell app)
 if(NOT SRC)
   message(FATAL_ERROR "SRC not given")
 endif()
