@@ -12,6 +12,7 @@
 #include "app/show/SubtitleExport.h"
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
+#include "app/ShowNetwork.h"
 #include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
@@ -155,6 +156,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_records = std::make_unique<StoreRecordShelf>(&store);
     m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf, m_records.get()}, this);
     m_presenting->defineActions();
+    m_presenting->setNetwork(networkFromArguments(QCoreApplication::arguments(), m_profiles, services.log.logger(LogChannel::Pres)));
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };
@@ -649,7 +651,7 @@ void EditorEdition::buildMenus()
          {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
           QStringLiteral(">Perfil da projeção"), QStringLiteral("-"), QStringLiteral("projSwap"),
-          QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
+          QStringLiteral(">Projetar em"), QStringLiteral("projScreen"), QStringLiteral("-"), QStringLiteral("netCodes")},
          {{QStringLiteral("Projetar em"), {}}, {QStringLiteral("Perfil da projeção"), {}}}},
         {QStringLiteral("Ajuda"),
          {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),

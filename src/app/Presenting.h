@@ -48,6 +48,7 @@ class ConfigMode;
 class MarksShelf;
 class RehearsalMarks;
 class ScreenInhibitor;
+class ShowNetwork;
 
 class Presenting : public QObject {
     Q_OBJECT
@@ -89,6 +90,10 @@ public:
     void defineActions();
     void setOutputOpener(OutputOpener opener);
     void setOutputsOpener(OutputsOpener opener) { m_openOutputs = std::move(opener); }
+    // Each presentation opens the show on the local network with these
+    // (none: the network stays closed).
+    void setNetwork(std::unique_ptr<ShowNetwork> network);
+    ShowNetwork *network() const { return m_network.get(); }
     // Without a reader nothing is checked before presenting.
     void setPowerReader(PowerReader reader) { m_readPower = std::move(reader); }
 
@@ -176,6 +181,7 @@ private:
     bool m_asking = false;
     ConfigOptions m_configOptions;
     std::unique_ptr<ConfigMode> m_config;
+    std::unique_ptr<ShowNetwork> m_network;
 };
 
 } // namespace ombrel::app

@@ -220,6 +220,8 @@ void ConsoleView::build()
     footer->addWidget(named("cConsoleTitle", this, m_setup.title));
     m_fitCount = named("cFit", this);
     m_markCount = named("cMarks", this);
+    m_network = named("cNetwork", this);
+    m_network->hide();
     m_message = named("cMessage", this);
     m_bar = new QProgressBar(this);
     m_bar->setTextVisible(false);
@@ -227,11 +229,18 @@ void ConsoleView::build()
     m_progress = named("cProgress", this);
     footer->addWidget(m_fitCount);
     footer->addWidget(m_markCount);
+    footer->addWidget(m_network);
     footer->addWidget(m_message, 1);
     footer->addWidget(m_bar);
     footer->addWidget(m_progress);
     column->addLayout(footer);
     showModeSwitch();
+}
+
+void ConsoleView::setNetworkStatus(const QString &text)
+{
+    m_network->setText(text);
+    m_network->setVisible(!text.isEmpty());
 }
 
 QLabel *ConsoleView::label(const char *name) const

@@ -56,6 +56,8 @@ public:
     void setTestMode(bool on);
     bool testMode() const { return m_show->state().testMode; }
     void setColours(const ConsoleColours &colours);
+    // A lasting field of the footer, such as the local network's state; empty hides it.
+    void setNetworkStatus(const QString &text);
     // A message in the footer for 3.5 s.
     void showMessage(const QString &text);
     QString message() const;
@@ -146,6 +148,7 @@ private:
     StepList *m_list = nullptr;
     QLabel *m_fitCount = nullptr;
     QLabel *m_markCount = nullptr;
+    QLabel *m_network = nullptr;
     QLabel *m_message = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_progress = nullptr;

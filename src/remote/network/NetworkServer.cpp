@@ -286,6 +286,14 @@ void NetworkServer::setAdmitted(int count)
     Q_EMIT viewersChanged(count);
 }
 
+QString NetworkServer::statusText() const
+{
+    return QStringLiteral("Rede local: %1 · %2 %3")
+        .arg(m_port)
+        .arg(m_admitted)
+        .arg(m_admitted == 1 ? QStringLiteral("telemóvel") : QStringLiteral("telemóveis"));
+}
+
 QStringList NetworkServer::hosts() const
 {
     const QHostAddress a = m_options.address;

@@ -54,6 +54,8 @@ public:
     void renewCodes();
     // Pages connected and let in.
     int viewers() const { return m_admitted; }
+    // The console's footer: "Rede local: 8765 · 3 telemóveis".
+    QString statusText() const;
     // Sockets open, let in or still to send their code.
     int connections() const { return int(m_clients.size()); }
 

@@ -58,7 +58,7 @@ QString networkHelp()
 {
     return QStringLiteral(
         "  --network PORTA            abre a rede local nesta porta ao apresentar\n"
-        "  --network-address ENDEREÇO só neste endereço (de origem: todos)\n"
+        "  --network-address ENDEREÇO só neste endereço (sem ela: em todos os do computador)\n"
         "  --codes FICHEIRO           escreve os códigos e os endereços das páginas em JSON\n");
 }
 

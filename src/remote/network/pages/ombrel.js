@@ -14,7 +14,9 @@
   var offsetMs = 0;         // the server's clock minus this phone's
   var overlayPicture = null;
 
+  var notice = "";          // stays while connected (an unknown profile)
   function showStatus(text) {
+    text = text || notice;
     if (text) { estado.textContent = text; estado.hidden = false; }
     else { estado.hidden = true; estado.textContent = ""; }
   }
@@ -154,7 +156,8 @@
         render(m);
       } else if (m.type === "profile") {
         overlayPicture = m.picture || null;
-        if (!m.picture) showStatus("O perfil «" + m.name + "» não existe: legendas com o perfil ativo.");
+        notice = m.picture ? "" : "O perfil «" + m.name + "» não existe: legendas com o perfil ativo.";
+        showStatus(notice);
         if (last) render(last);
       } else if (m.type === "refused") {
         refused = m;

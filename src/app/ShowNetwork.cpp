@@ -1,0 +1,102 @@
+#include "app/ShowNetwork.h"
+
+#include "presentation/Profiles.h"
+#include "presentation/console/ConsoleView.h"
+#include "presentation/show/ProjectionOutput.h"
+#include "presentation/show/ShowModel.h"
+#include "remote/network/NetworkServer.h"
+
+#include <QPointer>
+#include <nlohmann/json.hpp>
+#include <cstdio>
+
+namespace ombrel::app {
+
+using namespace presentation;
+using remote::NetworkServer;
+
+ShowNetwork::ShowNetwork(std::optional<remote::NetworkStart> start, Profiles &profiles, Logger log)
+    : m_start(std::move(start)), m_profiles(profiles), m_log(std::move(log))
+{
+}
+
+ShowNetwork::~ShowNetwork()
+{
+    close();
+}
+
+void ShowNetwork::open(ShowModel &show, ConsoleView &console)
+{
+    if (!m_start || m_server)
+        return;
+    NetworkServer::Options options;
+    options.address = m_start->address;
+    options.port = m_start->port;
+    auto server = std::make_unique<NetworkServer>(options, m_log);
+    if (const auto error = server->start()) {
+        m_log.warn(*error);
+        console.setNetworkStatus(QStringLiteral("Rede local: fechada"));
+        console.showMessage(*error);
+        return;
+    }
+    server->setPictureLookup([&profiles = m_profiles](const QString &name) -> std::optional<ShowModel::Picture> {
+        if (name == profiles.activeName())
+            return ShowModel::Picture{name, profiles.projectionState(), profiles.letter()};
+        const std::optional<Json> record = profiles.profileByName(name);
+        if (!record)
+            return std::nullopt;
+        const OutputLook look = outputLookOf(name, *record);
+        ProjectionState picture;
+        picture.area = look.area;
+        picture.look = look.look;
+        return ShowModel::Picture{name, picture, look.letter};
+    });
+    if (!m_start->codesFile.isEmpty())
+        if (const auto error = remote::writeCodes(*server, m_start->codesFile))
+            m_log.warn(*error);
+    QPointer<ConsoleView> footer(&console);
+    NetworkServer *s = server.get();
+    QObject::connect(s, &NetworkServer::viewersChanged, &console, [footer, s] {
+        if (footer)
+            footer->setNetworkStatus(s->statusText());
+    });
+    console.setNetworkStatus(s->statusText());
+    show.addOutput(s);
+    m_show = &show;
+    m_server = std::move(server);
+}
+
+void ShowNetwork::close()
+{
+    if (!m_server)
+        return;
+    if (m_show)
+        m_show->removeOutput(m_server.get());
+    m_show = nullptr;
+    m_server.reset();
+}
+
+void ShowNetwork::renewCodes()
+{
+    if (!m_server)
+        return;
+    m_server->renewCodes();
+    if (!m_start->codesFile.isEmpty())
+        if (const auto error = remote::writeCodes(*m_server, m_start->codesFile))
+            m_log.warn(*error);
+}
+
+std::unique_ptr<ShowNetwork> networkFromArguments(const QStringList &arguments, Profiles &profiles, Logger log)
+{
+    const remote::NetworkFlags flags = remote::networkFlags(arguments);
+    if (!flags.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(flags.error));
+        log.warn(flags.error);
+        return nullptr;
+    }
+    if (!flags.start)
+        return nullptr;
+    return std::make_unique<ShowNetwork>(flags.start, profiles, std::move(log));
+}
+
+} // namespace ombrel::app
