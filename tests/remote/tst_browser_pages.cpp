@@ -1,15 +1,14 @@
-// The pages in a real browser (Debian's chromium, headless) against the
-// server on the loopback: what a phone shows of the show, what the stage
-// sees, what a wrong code says, and the overlay's see-through background.
+// The pages in a real browser (Debian's chromium, headless, driven through
+// its DevTools protocol) against the server on the loopback: what a phone
+// shows of the show and how it follows it, what the stage sees, what a wrong
+// code says, and the overlay's see-through background.
 #include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "HeadlessBrowser.h"
+
 #include <QTest>
 
 using namespace ombrel;
@@ -28,32 +27,68 @@ std::unique_ptr<ShowModel> makeShow()
     return std::make_unique<ShowModel>(std::move(rules), ShowModel::Picture{QStringLiteral("Sala"), {}, {}});
 }
 
+// A JavaScript test that the page's HTML holds every one of `texts`.
+QString holdsAll(const QStringList &texts)
+{
+    QStringList parts;
+    for (const QString &t : texts)
+        parts << QStringLiteral("h.includes(%1)").arg(QString::fromUtf8(QJsonDocument(QJsonArray{t}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+    return QStringLiteral("(function(){var h=document.documentElement.outerHTML;return String(%1);})()")
+        .arg(parts.isEmpty() ? QStringLiteral("true") : parts.join(QStringLiteral("&&")));
+}
+
 } // namespace
 
 class BrowserPagesTest : public QObject {
     Q_OBJECT
 
-    QString chromium;
+    std::unique_ptr<HeadlessBrowser> browser;
+    std::unique_ptr<NetworkServer> server;
+    std::unique_ptr<ShowModel> show;
 
-    // Runs the browser without blocking this thread, where the server answers.
-    QByteArray browse(const QStringList &args, const QTemporaryDir &dir)
+    void startShow(const QString &commands)
     {
-        QProcess browser;
-        browser.start(chromium, QStringList{"--headless=new", "--no-sandbox", "--disable-gpu",
-                                            "--user-data-dir=" + dir.filePath("profile"), "--virtual-time-budget=3000"}
-                                    + args);
-        if (!browser.waitForStarted())
-            return {};
-        QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 90000);
-        return browser.readAllStandardOutput();
+        NetworkServer::Options options;
+        options.address = QHostAddress::LocalHost;
+        options.port = 0;
+        server = std::make_unique<NetworkServer>(options);
+        QCOMPARE(server->start(), std::nullopt);
+        show = makeShow();
+        show->addOutput(server.get());
+        show->publish(ShowChange::Start);
+        play(commands);
     }
+    void play(const QString &commands)
+    {
+        for (const QString &c : commands.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            c == QLatin1String("E") ? show->go() : show->blackout();
+    }
+    QString address(const QString &page, const QString &code) const
+    {
+        const QString sent = code == QLatin1String("viewer") ? server->codes().viewer()
+                             : code == QLatin1String("stage") ? server->codes().stage()
+                                                              : QStringLiteral("errado");
+        return QStringLiteral("http://127.0.0.1:%1/%2#c=%3").arg(server->port()).arg(page, sent);
+    }
+    QString html() { return browser->evaluate(QStringLiteral("document.documentElement.outerHTML")).value_or(QString()); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        if (chromium.isEmpty())
+        if (HeadlessBrowser::executable().isEmpty())
             QSKIP("chromium is not installed");
+        browser = std::make_unique<HeadlessBrowser>();
+        QVERIFY(browser->start());
+    }
+    void cleanupTestCase() { browser.reset(); }
+    void cleanup()
+    {
+        if (browser)
+            browser->open(QStringLiteral("about:blank"));
+        if (show && server)
+            show->removeOutput(server.get());
+        server.reset();
+        show.reset();
     }
 
     void pageShows_data()
@@ -66,7 +101,7 @@ private Q_SLOTS:
         QTest::newRow("the audience's page shows the surtitle on air") << "E" << "vista" << "viewer"
             << QStringList{"aria-live=\"polite\"", "<div class=\"linha\">Um</div>"} << QStringList{"Dois", "entra o coro"};
         QTest::newRow("blackout darkens the audience's page") << "E B" << "vista" << "viewer"
-            << QStringList{"class=\"vista negro\""} << QStringList{"<div class=\"linha\">"};
+            << QStringList{"class=\"vista negro\"", "data-seq=\"3\""} << QStringList{"<div class=\"linha\">"};
         QTest::newRow("the stage sees live, next and the notes") << "E E" << "palco" << "stage"
             << QStringList{"<div class=\"linha\">Dois</div>", "<div class=\"linha\">Três</div>", "<li>entra o coro</li>"}
             << QStringList{};
@@ -83,51 +118,44 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, notShown);
-        NetworkServer::Options options;
-        options.address = QHostAddress::LocalHost;
-        options.port = 0;
-        NetworkServer server(options);
-        QCOMPARE(server.start(), std::nullopt);
-        auto show = makeShow();
-        show->addOutput(&server);
-        show->publish(ShowChange::Start);
-        for (const QString &c : commands.split(QLatin1Char(' ')))
-            c == QLatin1String("E") ? show->go() : show->blackout();
-        const QString sent = code == QLatin1String("viewer") ? server.codes().viewer()
-                             : code == QLatin1String("stage") ? server.codes().stage()
-                                                              : QStringLiteral("errado");
-        QTemporaryDir dir;
-        const QString dom = QString::fromUtf8(browse({"--window-size=390,844", "--dump-dom",
-                                                      QStringLiteral("http://127.0.0.1:%1/%2#c=%3").arg(server.port()).arg(page, sent)},
-                                                     dir));
-        show->removeOutput(&server);
-        for (const QString &s : shown)
-            QVERIFY2(dom.contains(s), qPrintable(s + QStringLiteral(" missing from\n") + dom));
+        startShow(commands);
+        QVERIFY(browser->setView(390, 844, false));
+        QVERIFY(browser->open(address(page, code)));
+        QVERIFY2(browser->waitFor(holdsAll(shown)), qPrintable(html()));
+        const QString dom = html();
         for (const QString &s : notShown)
             QVERIFY2(!dom.contains(s), qPrintable(s + QStringLiteral(" shown in\n") + dom));
+    }
+
+    // An open page follows the show, and a reload comes back to where it is.
+    void audienceFollowsTheShow()
+    {
+        startShow(QStringLiteral("E"));
+        QVERIFY(browser->setView(390, 844, false));
+        QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
+        QVERIFY(browser->waitFor(holdsAll({"<div class=\"linha\">Um</div>"})));
+        play(QStringLiteral("E"));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Dois</div>"})), qPrintable(html()));
+        play(QStringLiteral("B"));
+        QVERIFY2(browser->waitFor(QStringLiteral("String(document.body.classList.contains('negro') && "
+                                                 "document.querySelectorAll('.linha').length === 0)")),
+                 qPrintable(html()));
+        play(QStringLiteral("E"));
+        QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Três</div>", "data-seq=\"5\""})), qPrintable(html()));
     }
 
     // Over nothing the overlay is see-through but for the surtitle's letters,
     // which lie in the lower part of the 16:9 box as the projection draws them.
     void overlayIsTransparent()
     {
-        NetworkServer::Options options;
-        options.address = QHostAddress::LocalHost;
-        options.port = 0;
-        NetworkServer server(options);
-        QCOMPARE(server.start(), std::nullopt);
-        auto show = makeShow();
-        show->addOutput(&server);
-        show->publish(ShowChange::Start);
-        show->go();
-        QTemporaryDir dir;
-        const QString shot = dir.filePath(QStringLiteral("overlay.png"));
-        browse({"--window-size=1920,1080", "--default-background-color=00000000", "--screenshot=" + shot,
-                QStringLiteral("http://127.0.0.1:%1/sobreposicao#c=%2").arg(server.port()).arg(server.codes().viewer())},
-               dir);
-        show->removeOutput(&server);
-        const QImage image(shot);
-        QVERIFY(!image.isNull());
+        startShow(QStringLiteral("E"));
+        QVERIFY(browser->setView(1920, 1080, true));
+        QVERIFY(browser->open(address(QStringLiteral("sobreposicao"), QStringLiteral("viewer"))));
+        QVERIFY(browser->waitFor(QStringLiteral("String(document.querySelectorAll('#legenda .linha').length === 1 && "
+                                                "document.fonts.status === 'loaded')")));
+        const QImage image = browser->screenshot();
+        QCOMPARE(image.size(), QSize(1920, 1080));
         QVERIFY(image.hasAlphaChannel());
         int opaqueTop = 0, opaqueBottom = 0;
         for (int y = 0; y < image.height(); y += 4)
@@ -135,8 +163,10 @@ private Q_SLOTS:
                 if (qAlpha(image.pixel(x, y)) > 0)
                     ++(y < image.height() / 2 ? opaqueTop : opaqueBottom);
         QCOMPARE(opaqueTop, 0);
-        QVERIFY(opaqueBottom > 100);
+        QVERIFY2(opaqueBottom > 100, qPrintable(QString::number(opaqueBottom)));
         QCOMPARE(qAlpha(image.pixel(5, image.height() - 5)), 0);
+        if (qEnvironmentVariableIsSet("OMBREL_SHOTS"))
+            image.save(qEnvironmentVariable("OMBREL_SHOTS") + QStringLiteral("/sobreposicao.png"));
     }
 };
 

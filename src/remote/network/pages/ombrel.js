@@ -85,7 +85,7 @@
     if (fontsAdded[name] || !letterFamilies[key] || key === "arial") return;
     fontsAdded[name] = true;
     var face = new FontFace(letterFamilies[key], "url(/letra-" + key + "-" + weight + (italic ? "i" : "") + ".ttf)",
-                            { weight: String(weight), style: italic ? "italic" : "normal" });
+                            { weight: String(weight), style: italic ? "italic" : "normal", display: "swap" });
     face.load().then(function (f) { document.fonts.add(f); }).catch(function () {});
   }
   function renderOverlay(s) {
