@@ -144,7 +144,7 @@ void Presenting::defineActions()
     a.define(QStringLiteral("projDebug"), QStringLiteral("Contornos (depuração)  (L)"), {}, [this] { toggleDebug(); }, true);
     a.define(QStringLiteral("projTest"), QStringLiteral("Grelha  (G)"), {}, [this] { toggleGrid(); }, true);
     a.define(QStringLiteral("projArea"), QStringLiteral("Configuração  (C)"), {}, [this] { projConfig(); }, true);
-    a.define(QStringLiteral("netCodes"), QStringLiteral("Novos códigos"), {}, [this] {
+    a.define(QStringLiteral("projNetCodes"), QStringLiteral("Novos códigos"), {}, [this] {
         if (m_network && m_network->server()) {
             m_network->renewCodes();
             m_parts.services.status.show(QStringLiteral("Rede local: códigos novos; as páginas com os antigos foram desligadas"));
@@ -152,6 +152,16 @@ void Presenting::defineActions()
             m_parts.services.status.show(QStringLiteral("A rede local não está aberta"));
         }
     });
+    a.define(QStringLiteral("projNetQr"), QStringLiteral("Código QR das legendas"), {}, [this] { showNetworkQr(QStringLiteral("vista")); });
+    a.define(QStringLiteral("projNetQrStage"), QStringLiteral("Código QR do palco"), {}, [this] { showNetworkQr(QStringLiteral("palco")); });
+}
+
+void Presenting::showNetworkQr(const QString &page)
+{
+    if (m_network && m_network->server())
+        m_network->showQr(&m_parts.window, page);
+    else
+        m_parts.services.status.show(QStringLiteral("A rede local não está aberta"));
 }
 
 void Presenting::setNetwork(std::unique_ptr<ShowNetwork> network)

@@ -162,6 +162,7 @@ private:
     void setGrid(bool on);
     void setDebug(bool on);
     void makeConfigMode();
+    void showNetworkQr(const QString &page);
 
     Parts m_parts;
     OutputsOpener m_openOutputs;

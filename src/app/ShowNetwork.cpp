@@ -5,6 +5,11 @@
 #include "presentation/show/ProjectionOutput.h"
 #include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
+#include "remote/network/QrCode.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
 
 #include <QPointer>
 #include <nlohmann/json.hpp>
@@ -66,8 +71,36 @@ void ShowNetwork::open(ShowModel &show, ConsoleView &console)
     m_server = std::move(server);
 }
 
+void ShowNetwork::showQr(QWidget *over, const QString &page)
+{
+    if (!m_server)
+        return;
+    const QList<QUrl> addresses = m_server->addresses(page);
+    if (addresses.isEmpty())
+        return;
+    const QUrl address = addresses.front();
+    m_qr = std::make_unique<QWidget>(over, Qt::Tool);
+    m_qr->setWindowTitle(page == QLatin1String("palco") ? QStringLiteral("Palco na rede local")
+                                                        : QStringLiteral("Legendas no telemóvel"));
+    auto *layout = new QVBoxLayout(m_qr.get());
+    auto *picture = new QLabel(m_qr.get());
+    picture->setObjectName(QStringLiteral("netQrCode"));
+    picture->setPixmap(QPixmap::fromImage(remote::qrImage(address, 8)));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAccessibleName(QStringLiteral("Código QR de ") + address.toString());
+    auto *text = new QLabel(address.toString(), m_qr.get());
+    text->setObjectName(QStringLiteral("netQrAddress"));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+    layout->addWidget(text);
+    m_qr->show();
+    m_qr->raise();
+}
+
 void ShowNetwork::close()
 {
+    m_qr.reset();
     if (!m_server)
         return;
     if (m_show)
@@ -81,6 +114,8 @@ void ShowNetwork::renewCodes()
     if (!m_server)
         return;
     m_server->renewCodes();
+    // The code shown is an old one now.
+    m_qr.reset();
     if (!m_start->codesFile.isEmpty())
         if (const auto error = remote::writeCodes(*m_server, m_start->codesFile))
             m_log.warn(*error);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace ombrel::presentation {
 class ConsoleView;
 class Profiles;
@@ -33,6 +35,9 @@ public:
     // "Novos códigos": the pages holding the old ones are closed.
     void renewCodes();
     remote::NetworkServer *server() const { return m_server.get(); }
+    // A small window over `over` with the QR code and the address of the
+    // audience's page ("vista") or the stage's ("palco"); shown again, it follows new codes.
+    void showQr(QWidget *over, const QString &page);
 
 private:
     std::optional<remote::NetworkStart> m_start;
@@ -40,6 +45,7 @@ private:
     Logger m_log;
     presentation::ShowModel *m_show = nullptr;
     std::unique_ptr<remote::NetworkServer> m_server;
+    std::unique_ptr<QWidget> m_qr;
 };
 
 // From the start's flags (--network PORT …); none when they do not ask for

@@ -309,16 +309,22 @@ QStringList NetworkServer::hosts() const
     return out + loopback;
 }
 
+QList<QUrl> NetworkServer::addresses(const QString &page) const
+{
+    const QString code = page == QLatin1String("palco") ? m_codes.stage() : m_codes.viewer();
+    QList<QUrl> out;
+    for (const QString &host : hosts())
+        out << QUrl(QStringLiteral("http://%1:%2/%3#c=%4").arg(host).arg(m_port).arg(page, code));
+    return out;
+}
+
 QByteArray NetworkServer::codesJson() const
 {
     QJsonObject addresses;
-    const QStringList hosts = this->hosts();
-    const std::pair<const char *, QString> pages[] = {
-        {"vista", m_codes.viewer()}, {"sobreposicao", m_codes.viewer()}, {"palco", m_codes.stage()}};
-    for (const auto &[page, code] : pages) {
+    for (const char *page : {"vista", "sobreposicao", "palco"}) {
         QJsonArray list;
-        for (const QString &host : hosts)
-            list.append(QStringLiteral("http://%1:%2/%3#c=%4").arg(host).arg(m_port).arg(QLatin1String(page), code));
+        for (const QUrl &url : this->addresses(QLatin1String(page)))
+            list.append(url.toString());
         addresses.insert(QLatin1String(page), list);
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("port"), m_port},

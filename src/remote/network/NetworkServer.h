@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,8 @@ public:
     // The addresses a phone can reach, for the codes file and the console:
     // the chosen one, or every address of the machine's interfaces.
     QStringList hosts() const;
+    // The page's addresses with its code, one per host ("vista", "sobreposicao", "palco").
+    QList<QUrl> addresses(const QString &page) const;
     // {"port", "viewer", "stage", "addresses": {"vista": […], "sobreposicao": […], "palco": […]}}
     QByteArray codesJson() const;
 
