@@ -5,6 +5,7 @@
 #include "presentation/show/ProjectionOutput.h"
 #include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
+#include "remote/network/PageCommands.h"
 #include "remote/network/QrCode.h"
 
 #include <QLabel>
@@ -66,6 +67,8 @@ void ShowNetwork::open(ShowModel &show, ConsoleView &console)
             footer->setNetworkStatus(s->statusText());
     });
     console.setNetworkStatus(s->statusText());
+    m_commands = std::make_unique<remote::ShowPageCommands>(show);
+    s->setCommands(m_commands.get());
     show.addOutput(s);
     m_show = &show;
     m_server = std::move(server);
@@ -107,6 +110,7 @@ void ShowNetwork::close()
         m_show->removeOutput(m_server.get());
     m_show = nullptr;
     m_server.reset();
+    m_commands.reset();
 }
 
 void ShowNetwork::renewCodes()

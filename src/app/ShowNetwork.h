@@ -19,6 +19,7 @@ class ShowModel;
 
 namespace ombrel::remote {
 class NetworkServer;
+class PageCommands;
 }
 
 namespace ombrel::app {
@@ -44,6 +45,7 @@ private:
     presentation::Profiles &m_profiles;
     Logger m_log;
     presentation::ShowModel *m_show = nullptr;
+    std::unique_ptr<remote::PageCommands> m_commands;
     std::unique_ptr<remote::NetworkServer> m_server;
     std::unique_ptr<QWidget> m_qr;
 };

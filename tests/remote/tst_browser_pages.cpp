@@ -4,6 +4,7 @@
 // code says, and the overlay's see-through background.
 #include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
+#include "remote/network/PageCommands.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 
@@ -45,6 +46,7 @@ class BrowserPagesTest : public QObject {
     std::unique_ptr<HeadlessBrowser> browser;
     std::unique_ptr<NetworkServer> server;
     std::unique_ptr<ShowModel> show;
+    std::unique_ptr<remote::ShowPageCommands> commands;
 
     void startShow(const QString &commands)
     {
@@ -56,6 +58,8 @@ class BrowserPagesTest : public QObject {
         show = makeShow();
         show->addOutput(server.get());
         show->publish(ShowChange::Start);
+        this->commands = std::make_unique<remote::ShowPageCommands>(*show);
+        server->setCommands(this->commands.get());
         play(commands);
     }
     void play(const QString &commands)
@@ -88,6 +92,7 @@ private Q_SLOTS:
         if (show && server)
             show->removeOutput(server.get());
         server.reset();
+        commands.reset();
         show.reset();
     }
 
@@ -143,6 +148,33 @@ private Q_SLOTS:
         play(QStringLiteral("E"));
         QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
         QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Três</div>", "data-seq=\"5\""})), qPrintable(html()));
+    }
+
+    // The remote's buttons cue the show and show the answer; a wrong PIN
+    // asks for it again.
+    void remoteCuesTheShow()
+    {
+        startShow(QString());
+        QVERIFY(browser->setView(390, 844, false));
+        QVERIFY(browser->open(QStringLiteral("http://127.0.0.1:%1/remoto#p=%2").arg(server->port()).arg(server->codes().pin())));
+        QVERIFY2(browser->waitFor(holdsAll({"data-seq=\"1\""})), qPrintable(html()));
+        QVERIFY(browser->evaluate(QStringLiteral("document.getElementById('go').click(), 'x'")));
+        QVERIFY2(browser->waitFor(holdsAll({"No ar: 5", "<div class=\"linha\">Um</div>"})), qPrintable(html()));
+        QCOMPARE(show->state().onAir.number, QStringLiteral("5"));
+        QVERIFY(browser->evaluate(QStringLiteral("document.querySelector('[data-digit=\"1\"]').click(),"
+                                                 "document.querySelector('[data-digit=\"5\"]').click(),"
+                                                 "document.getElementById('saltar').click(),"
+                                                 "document.getElementById('go').click(), 'x'")));
+        QVERIFY2(browser->waitFor(holdsAll({"No ar: 15"})), qPrintable(html()));
+        QCOMPARE(show->state().onAir.number, QStringLiteral("15"));
+        QVERIFY(browser->evaluate(QStringLiteral("document.querySelector('[data-command=\"blackout\"]').click(), 'x'")));
+        QVERIFY(browser->waitFor(holdsAll({">Blackout<"})));
+        QVERIFY(show->state().black);
+
+        QVERIFY(browser->open(QStringLiteral("http://127.0.0.1:%1/remoto#p=00000000").arg(server->port())));
+        QVERIFY2(browser->waitFor(QStringLiteral("String(document.getElementById('estado').textContent === 'PIN errado.' && "
+                                                 "!document.getElementById('entrar').hidden)")),
+                 qPrintable(html()));
     }
 
     // Over nothing the overlay is see-through but for the surtitle's letters,

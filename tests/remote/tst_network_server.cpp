@@ -3,6 +3,7 @@
 // refused, and that a request never reaches past the server's own table.
 #include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
+#include "remote/network/PageCommands.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QTest::newRow("stage with the viewer code") << "palco" << "viewer" << false;
         QTest::newRow("a wrong code") << "vista" << "wrong" << false;
         QTest::newRow("an empty code") << "vista" << "none" << false;
-        QTest::newRow("a page the server does not have") << "remoto" << "stage" << false;
+        QTest::newRow("a page the server does not have") << "controlo" << "stage" << false;
     }
 
     // Let in: the complete state at once, without having to ask. Refused: a
@@ -408,6 +409,109 @@ private Q_SLOTS:
         }
     }
 
+    void commandsFromPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("secret");    // pin, viewer, stage
+        QTest::addColumn<bool>("obeyed");
+        QTest::newRow("the remote with the PIN") << "remoto" << "pin" << true;
+        QTest::newRow("the audience's page with the viewer code") << "vista" << "viewer" << false;
+        QTest::newRow("the stage's page with the stage code") << "palco" << "stage" << false;
+    }
+
+    // Only the remote let in with the PIN commands the show; every command
+    // gets an answer.
+    void commandsFromPages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, secret);
+        QFETCH(bool, obeyed);
+        startServer();
+        remote::ShowPageCommands commands(*show);
+        server->setCommands(&commands);
+        Page p(server->port());
+        QVERIFY(p.waitOpen());
+        if (secret == QLatin1String("pin"))
+            p.send({{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("page"), page},
+                    {QStringLiteral("pin"), server->codes().pin()}});
+        else
+            p.hello(page, secret == QLatin1String("viewer") ? server->codes().viewer() : server->codes().stage());
+        QVERIFY(p.waitStates(1));
+        const auto answerTo = [&](const QJsonObject &command) {
+            const int before = int(p.texts.size());
+            p.send(command);
+            QTest::qWaitFor([&] {
+                for (int i = before; i < p.texts.size(); ++i)
+                    if (p.message(i).value(QStringLiteral("type")) == QLatin1String("answer"))
+                        return true;
+                return false;
+            }, 5000);
+            for (int i = before; i < p.texts.size(); ++i)
+                if (p.message(i).value(QStringLiteral("type")) == QLatin1String("answer"))
+                    return p.message(i);
+            return QJsonObject();
+        };
+        const QJsonObject go = answerTo({{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("go")},
+                                         {QStringLiteral("id"), 1}});
+        QCOMPARE(go.value(QStringLiteral("id")).toInt(), 1);
+        QCOMPARE(go.value(QStringLiteral("ok")).toBool(), obeyed);
+        QCOMPARE(show->state().onAir.number, obeyed ? QStringLiteral("5") : QStringLiteral("—"));
+        if (!obeyed)
+            return;
+        const QJsonObject cue = answerTo({{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("cue")},
+                                          {QStringLiteral("number"), QStringLiteral("15")}, {QStringLiteral("id"), 2}});
+        QVERIFY(cue.value(QStringLiteral("ok")).toBool());
+        QCOMPARE(show->state().nextValue, QStringLiteral("15"));
+        QVERIFY(answerTo({{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("go")}}).value(QStringLiteral("ok")).toBool());
+        QCOMPARE(show->state().onAir.number, QStringLiteral("15"));
+        QVERIFY(answerTo({{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("back")}}).value(QStringLiteral("ok")).toBool());
+        QCOMPARE(show->state().onAir.number, QStringLiteral("10"));
+        QVERIFY(answerTo({{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("blackout")}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(show->state().black);
+        const QJsonObject missing = answerTo({{QStringLiteral("type"), QStringLiteral("command")}, {QStringLiteral("command"), QStringLiteral("cue")},
+                                              {QStringLiteral("number"), QStringLiteral("99")}});
+        QVERIFY(!missing.value(QStringLiteral("ok")).toBool());
+        QVERIFY(missing.value(QStringLiteral("text")).toString().contains(QStringLiteral("Não há a legenda nº 99")));
+        // The remote sees what the stage sees: the next surtitle too.
+        QVERIFY(p.waitStates(2));
+        QVERIFY(p.lastState().contains(QStringLiteral("next")));
+    }
+
+    // Five wrong PINs from one address lock it out for a minute, the right
+    // PIN included; after the minute the right one opens the remote again.
+    void pinLockout()
+    {
+        qint64 now = 1'000'000;
+        NetworkServer::Options options;
+        options.nowMs = [&now] { return now; };
+        startServer(options);
+        remote::ShowPageCommands commands(*show);
+        server->setCommands(&commands);
+        const auto tryPin = [&](const QString &pin) {
+            Page p(server->port());
+            if (!p.waitOpen())
+                return QStringLiteral("not open");
+            p.send({{QStringLiteral("type"), QStringLiteral("hello")}, {QStringLiteral("page"), QStringLiteral("remoto")},
+                    {QStringLiteral("pin"), pin}});
+            QTest::qWaitFor([&] { return !p.texts.isEmpty(); }, 5000);
+            const QJsonObject first = p.message(0);
+            return first.value(QStringLiteral("type")) == QLatin1String("state") ? QStringLiteral("in")
+                                                                                  : first.value(QStringLiteral("reason")).toString();
+        };
+        QString wrong = server->codes().pin();
+        wrong[0] = wrong[0] == u'1' ? u'2' : u'1';
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(tryPin(wrong), QStringLiteral("PIN errado."));
+        QVERIFY(tryPin(wrong).contains(QStringLiteral("bloqueado")));
+        QVERIFY(tryPin(server->codes().pin()).contains(QStringLiteral("bloqueado")));
+        now += 59'000;
+        QVERIFY(tryPin(server->codes().pin()).contains(QStringLiteral("bloqueado")));
+        now += 1'000;
+        QCOMPARE(tryPin(server->codes().pin()), QStringLiteral("in"));
+        // Back to five tries once it got in.
+        QCOMPARE(tryPin(wrong), QStringLiteral("PIN errado."));
+    }
+
     void codesAreLongAndFresh()
     {
         remote::AccessCodes codes;
@@ -419,6 +523,9 @@ private Q_SLOTS:
         QCOMPARE(codes.roleOf(viewer.left(21)), remote::Role::None);
         codes.renew();
         QCOMPARE(codes.roleOf(viewer), remote::Role::None);
+        QCOMPARE(codes.pin().size(), 8);
+        QVERIFY(codes.pinMatches(codes.pin()));
+        QVERIFY(!codes.pinMatches(QString()));
     }
 };
 

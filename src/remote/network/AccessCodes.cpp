@@ -31,6 +31,7 @@ void AccessCodes::renew()
 {
     m_viewer = makeCode();
     m_stage = makeCode();
+    m_pin = makePin();
     ++m_generation;
 }
 
@@ -41,6 +42,19 @@ Role AccessCodes::roleOf(const QString &code) const
     if (sameCode(code, m_viewer))
         return Role::Viewer;
     return Role::None;
+}
+
+bool AccessCodes::pinMatches(const QString &pin) const
+{
+    return sameCode(pin, m_pin);
+}
+
+QString AccessCodes::makePin()
+{
+    QString pin;
+    for (int i = 0; i < 8; ++i)
+        pin += QChar(u'0' + QRandomGenerator::system()->bounded(10));
+    return pin;
 }
 
 QString AccessCodes::makeCode()

@@ -132,7 +132,7 @@ void NetworkServer::sendLatest(Client &client)
     // A phone that has not taken the last state waits for the newest one.
     if (client.socket->bytesToWrite() > m_options.slowBytes)
         return;
-    const QByteArray &text = client.role == Role::Stage ? m_stageText : m_viewerText;
+    const QByteArray &text = client.role == Role::Viewer ? m_viewerText : m_stageText;
     if (text.isEmpty())
         return;
     client.socket->sendTextMessage(QString::fromUtf8(text));
@@ -217,16 +217,83 @@ void NetworkServer::onMessage(Client &client, const QString &text)
         admit(client, o);
         return;
     }
-    // Pages only ask for the clock; a viewer or stage code never commands the show.
+    if (type == QLatin1String("command")) {
+        command(client, o);
+        return;
+    }
     if (type == QLatin1String("ping"))
         client.socket->sendTextMessage(QString::fromUtf8(message({{QStringLiteral("type"), QStringLiteral("pong")},
                                                                   {QStringLiteral("serverMs"), double(QDateTime::currentMSecsSinceEpoch())},
                                                                   {QStringLiteral("t"), o.value(QStringLiteral("t"))}})));
 }
 
+qint64 NetworkServer::now() const
+{
+    return m_options.nowMs ? m_options.nowMs() : m_clock.elapsed();
+}
+
+bool NetworkServer::checkPin(Client &client, const QString &pin)
+{
+    const QString peer = peerOf(client.socket.get());
+    Tries &tries = m_tries[peer];
+    if (tries.lockedUntil > now()) {
+        m_log.warn(QStringLiteral("Rede local: PIN do remoto tentado durante o bloqueio"), peer);
+        refuse(client.socket.get(), closeCode, QStringLiteral("Demasiadas tentativas: o remoto está bloqueado durante um minuto."));
+        return false;
+    }
+    if (m_commands && m_codes.pinMatches(pin)) {
+        m_log.info(QStringLiteral("Rede local: remoto aberto com o PIN"), peer);
+        m_tries.remove(peer);
+        return true;
+    }
+    if (++tries.wrong >= m_options.pinTries) {
+        tries.wrong = 0;
+        tries.lockedUntil = now() + m_options.lockMs;
+        m_log.warn(QStringLiteral("Rede local: PIN do remoto errado; endereço bloqueado durante um minuto"), peer);
+        refuse(client.socket.get(), closeCode, QStringLiteral("Demasiadas tentativas: o remoto está bloqueado durante um minuto."));
+        return false;
+    }
+    m_log.warn(QStringLiteral("Rede local: PIN do remoto errado"), peer);
+    refuse(client.socket.get(), closeCode, QStringLiteral("PIN errado."));
+    return false;
+}
+
+void NetworkServer::command(Client &client, const QJsonObject &o)
+{
+    QJsonObject reply{{QStringLiteral("type"), QStringLiteral("answer")}, {QStringLiteral("id"), o.value(QStringLiteral("id"))}};
+    const QString name = o.value(QStringLiteral("command")).toString();
+    CommandAnswer answer{false, QStringLiteral("Esta página não dá ordens ao espetáculo.")};
+    // Only the remote, let in with the PIN, commands the show.
+    if (client.role == Role::Operator && m_commands && client.generation == m_codes.generation()) {
+        if (name == QLatin1String("go"))
+            answer = m_commands->go();
+        else if (name == QLatin1String("back"))
+            answer = m_commands->back();
+        else if (name == QLatin1String("blackout"))
+            answer = m_commands->blackout();
+        else if (name == QLatin1String("cue"))
+            answer = m_commands->cue(o.value(QStringLiteral("number")).toString());
+        else
+            answer = {false, QStringLiteral("Ordem desconhecida.")};
+    }
+    reply.insert(QStringLiteral("ok"), answer.ok);
+    reply.insert(QStringLiteral("text"), answer.text);
+    client.socket->sendTextMessage(QString::fromUtf8(message(reply)));
+}
+
 void NetworkServer::admit(Client &client, const QJsonObject &hello)
 {
     const QString page = hello.value(QStringLiteral("page")).toString();
+    if (page == QLatin1String("remoto")) {
+        if (!checkPin(client, hello.value(QStringLiteral("pin")).toString()))
+            return;
+        client.role = Role::Operator;
+        client.generation = m_codes.generation();
+        setAdmitted(m_admitted + 1);
+        client.pending = true;
+        sendLatest(client);
+        return;
+    }
     const Role role = m_codes.roleOf(hello.value(QStringLiteral("code")).toString());
     const bool audiencePage = page == QLatin1String("vista") || page == QLatin1String("sobreposicao");
     const bool stagePage = page == QLatin1String("palco");
@@ -327,7 +394,12 @@ QByteArray NetworkServer::codesJson() const
             list.append(url.toString());
         addresses.insert(QLatin1String(page), list);
     }
+    QJsonArray remote;
+    for (const QString &host : hosts())
+        remote.append(QStringLiteral("http://%1:%2/remoto").arg(host).arg(m_port));
+    addresses.insert(QStringLiteral("remoto"), remote);
     return QJsonDocument(QJsonObject{{QStringLiteral("port"), m_port},
+                                     {QStringLiteral("operator"), m_codes.pin()},
                                      {QStringLiteral("viewer"), m_codes.viewer()},
                                      {QStringLiteral("stage"), m_codes.stage()},
                                      {QStringLiteral("addresses"), addresses}})

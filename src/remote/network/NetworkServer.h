@@ -7,10 +7,12 @@
 #include "presentation/show/ShowModel.h"
 #include "presentation/show/ShowOutput.h"
 #include "remote/network/AccessCodes.h"
+#include "remote/network/PageCommands.h"
 #include "services/log/Logger.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -37,6 +39,9 @@ public:
         int maxMessagesPerSecond = 20;   // from a page
         int helloMs = 10'000;            // to send the code in, after connecting
         qint64 slowBytes = 64 * 1024;    // unsent bytes that make a phone slow
+        int pinTries = 5;                // wrong PINs from one address before it is locked out
+        qint64 lockMs = 60'000;
+        std::function<qint64()> nowMs;   // monotonic; none: the server's own clock
     };
     // A projection profile's picture by its name, for the streaming overlay.
     using PictureLookup = std::function<std::optional<presentation::ShowModel::Picture>(const QString &)>;
@@ -69,6 +74,8 @@ public:
     QByteArray codesJson() const;
 
     void setPictureLookup(PictureLookup lookup) { m_lookup = std::move(lookup); }
+    // What the remote's buttons do; none: the remote page is refused. Not owned.
+    void setCommands(PageCommands *commands) { m_commands = commands; }
 
     QString name() const override;
     void receive(const presentation::ShowState &state) override;
@@ -83,6 +90,9 @@ private:
     void refuse(QWebSocket *socket, int code, const QString &reason);
     void onMessage(Client &client, const QString &text);
     void admit(Client &client, const QJsonObject &hello);
+    bool checkPin(Client &client, const QString &pin);
+    void command(Client &client, const QJsonObject &o);
+    qint64 now() const;
     void drop(QWebSocket *socket);
     void flush();
     void sendLatest(Client &client);
@@ -94,6 +104,12 @@ private:
     quint16 m_port = 0;
     AccessCodes m_codes;
     PictureLookup m_lookup;
+    PageCommands *m_commands = nullptr;
+    struct Tries {
+        int wrong = 0;
+        qint64 lockedUntil = 0;
+    };
+    QHash<QString, Tries> m_tries;   // by the peer's address
     std::unordered_map<QWebSocket *, std::unique_ptr<Client>> m_clients;
     int m_admitted = 0;
     QByteArray m_viewerText;

@@ -19,6 +19,7 @@ QHash<QString, Entry> makeTable()
         {QStringLiteral("vista"), {QStringLiteral(":/web/vista.html"), html}},
         {QStringLiteral("sobreposicao"), {QStringLiteral(":/web/sobreposicao.html"), html}},
         {QStringLiteral("palco"), {QStringLiteral(":/web/palco.html"), html}},
+        {QStringLiteral("remoto"), {QStringLiteral(":/web/remoto.html"), html}},
         {QStringLiteral("ombrel.js"), {QStringLiteral(":/web/ombrel.js"), "text/javascript; charset=utf-8"}},
         {QStringLiteral("ombrel.css"), {QStringLiteral(":/web/ombrel.css"), "text/css; charset=utf-8"}},
     };

@@ -6,6 +6,9 @@
   var page = document.body.dataset.page;
   var params = new URLSearchParams(location.hash.slice(1));
   var code = params.get("c") || "";
+  var pin = params.get("p") || "";
+  var socket = null;
+  var nextId = 0;
   var query = new URLSearchParams(location.search);
   var estado = document.getElementById("estado");
   var attempt = 0;
@@ -134,13 +137,57 @@
     if (last) document.getElementById("decorrido").textContent = span(now - last.startedAtMs);
   }
 
-  var render = { vista: renderVista, sobreposicao: renderOverlay, palco: renderPalco }[page];
+  // The remote: every button sends one command and shows its answer.
+  function renderRemoto(s) {
+    document.getElementById("numero").textContent = s.black ? s.liveLabel : s.live.number;
+    fillRows(document.getElementById("legenda"), s.live.rows);
+    document.getElementById("numeroSeguinte").textContent = s.nextValue;
+    fillRows(document.getElementById("seguinte"), s.next.rows);
+    document.getElementById("barra").value = s.progress;
+    document.getElementById("progresso").textContent = s.progressText;
+  }
+  function send(command, number) {
+    if (!socket || socket.readyState !== 1) { document.getElementById("resposta").textContent = "Sem ligação."; return; }
+    var m = { type: "command", command: command, id: ++nextId };
+    if (number) m.number = number;
+    socket.send(JSON.stringify(m));
+  }
+  function setupRemoto() {
+    var digits = "";
+    var shown = document.getElementById("digitos");
+    document.querySelectorAll("[data-command]").forEach(function (b) {
+      b.onclick = function () { send(b.dataset.command); };
+    });
+    document.querySelectorAll("[data-digit]").forEach(function (b) {
+      b.onclick = function () { if (digits.length < 6) digits += b.dataset.digit; shown.textContent = digits; };
+    });
+    document.getElementById("apagar").onclick = function () { digits = digits.slice(0, -1); shown.textContent = digits; };
+    document.getElementById("saltar").onclick = function () { if (digits) send("cue", digits); digits = ""; shown.textContent = ""; };
+    var form = document.getElementById("entrar");
+    form.onsubmit = function (e) {
+      e.preventDefault();
+      pin = document.getElementById("pin").value;
+      form.hidden = true;
+      document.getElementById("painel").hidden = false;
+      stopped = false; attempt = 0;
+      connect();
+    };
+  }
+  function askPin() {
+    document.getElementById("painel").hidden = true;
+    document.getElementById("entrar").hidden = false;
+    document.getElementById("pin").value = "";
+  }
+
+  var render = { vista: renderVista, sobreposicao: renderOverlay, palco: renderPalco, remoto: renderRemoto }[page];
 
   function connect() {
     var ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
+    socket = ws;
     var refused = null;
     ws.onopen = function () {
       var hello = { type: "hello", code: code, page: page };
+      if (page === "remoto") hello = { type: "hello", page: page, pin: pin };
       if (page === "sobreposicao" && query.get("perfil")) hello.profile = query.get("perfil");
       ws.send(JSON.stringify(hello));
     };
@@ -159,6 +206,8 @@
         notice = m.picture ? "" : "O perfil «" + m.name + "» não existe: legendas com o perfil ativo.";
         showStatus(notice);
         if (last) render(last);
+      } else if (m.type === "answer") {
+        document.getElementById("resposta").textContent = m.text;
       } else if (m.type === "refused") {
         refused = m;
         showStatus(m.reason);
@@ -166,7 +215,11 @@
     };
     ws.onclose = function (event) {
       // A code that no longer opens the show is not tried again.
-      if ((refused && refused.code === 4001) || event.code === 4001) { stopped = true; return; }
+      if ((refused && refused.code === 4001) || event.code === 4001) {
+        stopped = true;
+        if (page === "remoto") askPin();
+        return;
+      }
       if (!refused) showStatus("Sem ligação: a tentar de novo…");
       // Growing pauses, 0.5 s to 10 s, spread so phones do not return all at once.
       var pause = Math.min(10000, 500 * Math.pow(2, attempt++));
@@ -175,7 +228,15 @@
     };
   }
 
+  // A new address with only another code after "#" keeps the page: start it again with that code.
+  window.addEventListener("hashchange", function () { location.reload(); });
   if (page === "vista") setupVista();
+  if (page === "remoto") {
+    setupRemoto();
+    if (!pin) { askPin(); return; }
+    connect();
+    return;
+  }
   if (page === "palco") setInterval(tickPalco, 1000);
   if (page === "sobreposicao") window.addEventListener("resize", function () { if (last) render(last); });
   if (!code) { showStatus("Falta o código de acesso no endereço."); return; }
