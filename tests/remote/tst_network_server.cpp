@@ -352,6 +352,20 @@ private Q_SLOTS:
         }
     }
 
+    // A socket that never sends its code does not keep a place.
+    void silentPageIsLetGo()
+    {
+        NetworkServer::Options options;
+        options.helloMs = 300;
+        startServer(options);
+        Page silent(server->port()), gone(server->port());
+        QVERIFY(silent.waitOpen() && gone.waitOpen());
+        gone.socket.close();
+        QVERIFY(silent.waitClosed());
+        QCOMPARE(silent.closeCode, 4004);
+        QVERIFY(QTest::qWaitFor([&] { return server->connections() == 0; }, 5000));
+    }
+
     // Past the cap a page is told the server is full; a place that frees is taken again.
     void connectionCap()
     {

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QWebSocket>
 
 namespace ombrel::remote {
@@ -166,9 +167,13 @@ void NetworkServer::acceptSockets()
         });
         connect(socket, &QWebSocket::bytesWritten, this, [this, c] { sendLatest(*c); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { drop(socket); });
-        QTimer::singleShot(m_options.helloMs, socket, [this, c] {
-            if (c->role == Role::None && !c->closing)
-                refuse(c->socket.get(), closeHello, QStringLiteral("O código não chegou a tempo."));
+        // Looked up again: by then the page may have gone and its entry with it.
+        QTimer::singleShot(m_options.helloMs, this, [this, socket = QPointer<QWebSocket>(socket)] {
+            if (!socket)
+                return;
+            const auto it = m_clients.find(socket.data());
+            if (it != m_clients.end() && it->second->role == Role::None && !it->second->closing)
+                refuse(socket, closeHello, QStringLiteral("O código não chegou a tempo."));
         });
     }
 }
