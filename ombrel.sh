@@ -17,12 +17,13 @@ APT_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev libgl-dev
   nlohmann-json3-dev libsodium-dev libsqlite3-dev zlib1g-dev
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   fonts-liberation2 fontconfig minisign
   xvfb xauth xdotool imagemagick x11-xserver-utils libxdamage-dev liblo-dev librtmidi-dev
 )
 TEST_PACKAGES=(poppler-utils unzip ffmpeg chromium python3-docx libreoffice-impress libreoffice-writer dbus-daemon
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin curl liblo-tools jackd2
-  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core)
+  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core zbar-tools)
 
 need_root() { if [ "$(id -u)" -ne 0 ]; then echo sudo; fi; }
 

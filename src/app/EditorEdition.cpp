@@ -13,6 +13,7 @@
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
 #include "app/RemoteControl.h"
+#include "app/ShowNetwork.h"
 #include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
@@ -158,6 +159,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf, m_records.get()}, this);
     m_presenting->defineActions();
     m_remote = new RemoteControl(services, *m_presenting, remote::parseRemoteFlags(QCoreApplication::arguments()).flags, this);
+    m_presenting->setNetwork(networkFromArguments(QCoreApplication::arguments(), m_profiles, services.log.logger(LogChannel::Pres)));
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };
@@ -654,7 +656,7 @@ void EditorEdition::buildMenus()
          {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
           QStringLiteral(">Perfil da projeção"), QStringLiteral("-"), QStringLiteral("projSwap"),
-          QStringLiteral(">Projetar em"), QStringLiteral("projScreen")},
+          QStringLiteral(">Projetar em"), QStringLiteral("projScreen"), QStringLiteral("-"), QStringLiteral("projNetQr"), QStringLiteral("projNetQrStage"), QStringLiteral("projNetCodes")},
          {{QStringLiteral("Projetar em"), {}}, {QStringLiteral("Perfil da projeção"), {}}}},
         {QStringLiteral("Ajuda"),
          {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),

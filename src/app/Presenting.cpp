@@ -2,6 +2,7 @@
 
 #include "app/ConfigMode.h"
 #include "app/RehearsalMarks.h"
+#include "app/ShowNetwork.h"
 #include "app/files/FileSession.h"
 #include "editor/actions/ActionTable.h"
 #include "editor/text/EditorView.h"
@@ -114,6 +115,8 @@ Presenting::Presenting(Parts parts, QObject *parent) : QObject(parent), m_parts(
 
 Presenting::~Presenting()
 {
+    if (m_network)
+        m_network->close();
     if (m_recorder && m_show) {
         m_recorder->finish(m_show->current(ShowChange::Again).sinceStartNs);
         m_show->removeOutput(m_recorder.get());
@@ -141,6 +144,29 @@ void Presenting::defineActions()
     a.define(QStringLiteral("projDebug"), QStringLiteral("Contornos (depuração)  (L)"), {}, [this] { toggleDebug(); }, true);
     a.define(QStringLiteral("projTest"), QStringLiteral("Grelha  (G)"), {}, [this] { toggleGrid(); }, true);
     a.define(QStringLiteral("projArea"), QStringLiteral("Configuração  (C)"), {}, [this] { projConfig(); }, true);
+    a.define(QStringLiteral("projNetCodes"), QStringLiteral("Novos códigos"), {}, [this] {
+        if (m_network && m_network->server()) {
+            m_network->renewCodes();
+            m_parts.services.status.show(QStringLiteral("Rede local: códigos novos; as páginas com os antigos foram desligadas"));
+        } else {
+            m_parts.services.status.show(QStringLiteral("A rede local não está aberta"));
+        }
+    });
+    a.define(QStringLiteral("projNetQr"), QStringLiteral("Código QR das legendas"), {}, [this] { showNetworkQr(QStringLiteral("vista")); });
+    a.define(QStringLiteral("projNetQrStage"), QStringLiteral("Código QR do palco"), {}, [this] { showNetworkQr(QStringLiteral("palco")); });
+}
+
+void Presenting::showNetworkQr(const QString &page)
+{
+    if (m_network && m_network->server())
+        m_network->showQr(&m_parts.window, page);
+    else
+        m_parts.services.status.show(QStringLiteral("A rede local não está aberta"));
+}
+
+void Presenting::setNetwork(std::unique_ptr<ShowNetwork> network)
+{
+    m_network = std::move(network);
 }
 
 void Presenting::presentSamples(const QString &name, bool keepWindowTitle)
@@ -330,6 +356,9 @@ void Presenting::open()
         // After the audience's surfaces: a cue is on screen before it is on disk.
         m_show->addOutput(m_recorder.get(), true);
     }
+    // The samples of the configuration are no show for the audience's phones.
+    if (m_network && !m_source->configOnly)
+        m_network->open(*m_show, *m_console);
     refreshOutputs();
     placeConsole();
     m_console->show();
@@ -676,6 +705,8 @@ void Presenting::end()
         output->close();
     }
     m_outputs.clear();
+    if (m_network)
+        m_network->close();
     m_show.reset();
     m_awake.reset();
     s.status.routeTo({});

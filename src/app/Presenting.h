@@ -48,6 +48,7 @@ class ConfigMode;
 class MarksShelf;
 class RehearsalMarks;
 class ScreenInhibitor;
+class ShowNetwork;
 
 class Presenting : public QObject {
     Q_OBJECT
@@ -95,6 +96,10 @@ public:
     // Started unattended (--present): what the power check finds goes to
     // the log only, and the presentation opens without asking.
     void setUnattended(bool on) { m_unattended = on; }
+    // Each presentation opens the show on the local network with these
+    // (none: the network stays closed).
+    void setNetwork(std::unique_ptr<ShowNetwork> network);
+    ShowNetwork *network() const { return m_network.get(); }
     // Without a reader nothing is checked before presenting.
     void setPowerReader(PowerReader reader) { m_readPower = std::move(reader); }
 
@@ -165,6 +170,7 @@ private:
     void setGrid(bool on);
     void setDebug(bool on);
     void makeConfigMode();
+    void showNetworkQr(const QString &page);
 
     Parts m_parts;
     OutputsOpener m_openOutputs;
@@ -186,6 +192,7 @@ private:
     bool m_asking = false;
     ConfigOptions m_configOptions;
     std::unique_ptr<ConfigMode> m_config;
+    std::unique_ptr<ShowNetwork> m_network;
 };
 
 } // namespace ombrel::app

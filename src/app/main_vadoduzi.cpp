@@ -1,5 +1,6 @@
 #include "app/UiStart.h"
 #include "remote/control/RemoteSettings.h"
+#include "remote/network/NetworkStart.h"
 #include "shell/Shell.h"
 
 #include <QStringList>
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
+            std::fputs(qUtf8Printable(ombrel::remote::networkHelp()), stdout);
             return 0;
         }
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -25,6 +25,14 @@ QStringList fileArgs(const QStringList &arguments)
     QStringList files;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString arg = arguments[i];
+        // The start's flags with a value: the value (a codes file that
+        // exists, a port) is no script to open.
+        static const QStringList withValue{QStringLiteral("--network"), QStringLiteral("--network-address"),
+                                           QStringLiteral("--codes")};
+        if (withValue.contains(arg)) {
+            ++i;
+            continue;
+        }
         if (arg.isEmpty() || arg.startsWith(QLatin1Char('-')))
             continue;
         // Launchers may hand over a URL (%U) where a path was expected.

@@ -24,7 +24,8 @@ const QSet<QString> &needsDocument()
 
 bool onlyWhilePresenting(const QString &id)
 {
-    static const QSet<QString> ids = {"projTestMode", "projDebug", "projTest", "projSwap", "projScreen"};
+    static const QSet<QString> ids = {"projTestMode", "projDebug", "projTest", "projSwap", "projScreen",
+                                      "projNetQr", "projNetQrStage", "projNetCodes"};
     return ids.contains(id);
 }
 

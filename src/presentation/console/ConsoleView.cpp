@@ -232,6 +232,8 @@ void ConsoleView::build()
     m_markCount = named("cMarks", this);
     m_remote = named("cRemote", this);
     m_remote->hide();
+    m_network = named("cNetwork", this);
+    m_network->hide();
     m_message = named("cMessage", this);
     m_bar = new QProgressBar(this);
     m_bar->setTextVisible(false);
@@ -240,6 +242,7 @@ void ConsoleView::build()
     footer->addWidget(m_fitCount);
     footer->addWidget(m_markCount);
     footer->addWidget(m_remote);
+    footer->addWidget(m_network);
     footer->addWidget(m_message, 1);
     footer->addWidget(m_bar);
     footer->addWidget(m_progress);
@@ -265,6 +268,12 @@ void ConsoleView::flashSource(const QString &text)
     m_flash = text;
     m_flashTimer.start();
     m_state->setText(text);
+}
+
+void ConsoleView::setNetworkStatus(const QString &text)
+{
+    m_network->setText(text);
+    m_network->setVisible(!text.isEmpty());
 }
 
 QLabel *ConsoleView::label(const char *name) const

@@ -62,6 +62,8 @@ public:
     void setTestMode(bool on);
     bool testMode() const { return m_show->state().testMode; }
     void setColours(const ConsoleColours &colours);
+    // A lasting field of the footer, such as the local network's state; empty hides it.
+    void setNetworkStatus(const QString &text);
     // A message in the footer for 3.5 s.
     void showMessage(const QString &text);
     // What listens from outside and who is connected ("OSC 53100 · 2
@@ -163,6 +165,7 @@ private:
     QLabel *m_fitCount = nullptr;
     QLabel *m_markCount = nullptr;
     QLabel *m_remote = nullptr;
+    QLabel *m_network = nullptr;
     QLabel *m_message = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_progress = nullptr;

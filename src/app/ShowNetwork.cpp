@@ -1,0 +1,141 @@
+#include "app/ShowNetwork.h"
+
+#include "presentation/Profiles.h"
+#include "presentation/console/ConsoleView.h"
+#include "presentation/show/ProjectionOutput.h"
+#include "presentation/show/ShowModel.h"
+#include "remote/network/NetworkServer.h"
+#include "remote/network/PageCommands.h"
+#include "remote/network/QrCode.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <QPointer>
+#include <nlohmann/json.hpp>
+#include <cstdio>
+
+namespace ombrel::app {
+
+using namespace presentation;
+using remote::NetworkServer;
+
+ShowNetwork::ShowNetwork(std::optional<remote::NetworkStart> start, Profiles &profiles, Logger log)
+    : m_start(std::move(start)), m_profiles(profiles), m_log(std::move(log))
+{
+}
+
+ShowNetwork::~ShowNetwork()
+{
+    close();
+}
+
+void ShowNetwork::open(ShowModel &show, ConsoleView &console)
+{
+    if (!m_start || m_server)
+        return;
+    NetworkServer::Options options;
+    options.address = m_start->address;
+    options.port = m_start->port;
+    auto server = std::make_unique<NetworkServer>(options, m_log);
+    if (const auto error = server->start()) {
+        m_log.warn(*error);
+        console.setNetworkStatus(QStringLiteral("Rede local: fechada"));
+        console.showMessage(*error);
+        return;
+    }
+    server->setPictureLookup([&profiles = m_profiles](const QString &name) -> std::optional<ShowModel::Picture> {
+        if (name == profiles.activeName())
+            return ShowModel::Picture{name, profiles.projectionState(), profiles.letter()};
+        const std::optional<Json> record = profiles.profileByName(name);
+        if (!record)
+            return std::nullopt;
+        const OutputLook look = outputLookOf(name, *record);
+        ProjectionState picture;
+        picture.area = look.area;
+        picture.look = look.look;
+        return ShowModel::Picture{name, picture, look.letter};
+    });
+    if (!m_start->codesFile.isEmpty())
+        if (const auto error = remote::writeCodes(*server, m_start->codesFile))
+            m_log.warn(*error);
+    QPointer<ConsoleView> footer(&console);
+    NetworkServer *s = server.get();
+    QObject::connect(s, &NetworkServer::viewersChanged, &console, [footer, s] {
+        if (footer)
+            footer->setNetworkStatus(s->statusText());
+    });
+    console.setNetworkStatus(s->statusText());
+    m_commands = std::make_unique<remote::ShowPageCommands>(show);
+    s->setCommands(m_commands.get());
+    show.addOutput(s);
+    m_show = &show;
+    m_server = std::move(server);
+}
+
+void ShowNetwork::showQr(QWidget *over, const QString &page)
+{
+    if (!m_server)
+        return;
+    const QList<QUrl> addresses = m_server->addresses(page);
+    if (addresses.isEmpty())
+        return;
+    const QUrl address = addresses.front();
+    m_qr = std::make_unique<QWidget>(over, Qt::Tool);
+    m_qr->setWindowTitle(page == QLatin1String("palco") ? QStringLiteral("Palco na rede local")
+                                                        : QStringLiteral("Legendas no telemóvel"));
+    auto *layout = new QVBoxLayout(m_qr.get());
+    auto *picture = new QLabel(m_qr.get());
+    picture->setObjectName(QStringLiteral("netQrCode"));
+    picture->setPixmap(QPixmap::fromImage(remote::qrImage(address, 8)));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAccessibleName(QStringLiteral("Código QR de ") + address.toString());
+    auto *text = new QLabel(address.toString(), m_qr.get());
+    text->setObjectName(QStringLiteral("netQrAddress"));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+    layout->addWidget(text);
+    m_qr->show();
+    m_qr->raise();
+}
+
+void ShowNetwork::close()
+{
+    m_qr.reset();
+    if (!m_server)
+        return;
+    if (m_show)
+        m_show->removeOutput(m_server.get());
+    m_show = nullptr;
+    m_server.reset();
+    m_commands.reset();
+}
+
+void ShowNetwork::renewCodes()
+{
+    if (!m_server)
+        return;
+    m_server->renewCodes();
+    // The code shown is an old one now.
+    m_qr.reset();
+    if (!m_start->codesFile.isEmpty())
+        if (const auto error = remote::writeCodes(*m_server, m_start->codesFile))
+            m_log.warn(*error);
+}
+
+std::unique_ptr<ShowNetwork> networkFromArguments(const QStringList &arguments, Profiles &profiles, Logger log)
+{
+    const remote::NetworkFlags flags = remote::networkFlags(arguments);
+    if (!flags.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(flags.error));
+        log.warn(flags.error);
+        return nullptr;
+    }
+    if (!flags.start)
+        return nullptr;
+    return std::make_unique<ShowNetwork>(flags.start, profiles, std::move(log));
+}
+
+} // namespace ombrel::app

@@ -1,0 +1,88 @@
+#include "remote/network/StateJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace ombrel::remote {
+
+using namespace presentation;
+
+namespace {
+
+QJsonArray rowsJson(const TextBlock &text)
+{
+    QJsonArray rows;
+    for (const Row &row : text) {
+        QJsonArray runs;
+        for (const Run &run : row)
+            runs.append(QJsonObject{{QStringLiteral("t"), run.text}, {QStringLiteral("b"), run.bold},
+                                    {QStringLiteral("i"), run.italic}});
+        rows.append(runs);
+    }
+    return rows;
+}
+
+QString placementKey(Placement v)
+{
+    switch (v) {
+    case Placement::Top: return QStringLiteral("top");
+    case Placement::Centre: return QStringLiteral("centre");
+    case Placement::Bottom: return QStringLiteral("bottom");
+    }
+    return QStringLiteral("centre");
+}
+
+QJsonObject stepJson(const ShowStep &step)
+{
+    return {{QStringLiteral("number"), step.number}, {QStringLiteral("rows"), rowsJson(step.text)},
+            {QStringLiteral("tira"), step.tira}, {QStringLiteral("present"), step.index >= 0}};
+}
+
+} // namespace
+
+QJsonObject pictureJson(const ShowModel::Picture &picture)
+{
+    const Area &a = picture.projection.area;
+    const Look &look = picture.projection.look;
+    return {{QStringLiteral("profile"), picture.profile},
+            {QStringLiteral("fg"), look.fg.name()},
+            {QStringLiteral("bg"), look.bg.name()},
+            {QStringLiteral("shadow"), look.shadow},
+            {QStringLiteral("letter"), picture.letter.key},
+            {QStringLiteral("weight"), picture.letter.weight},
+            {QStringLiteral("area"), QJsonObject{{QStringLiteral("l"), a.l}, {QStringLiteral("r"), a.r},
+                                                 {QStringLiteral("t"), a.t}, {QStringLiteral("b"), a.b},
+                                                 {QStringLiteral("s"), a.s},
+                                                 {QStringLiteral("v"), placementKey(a.v)}}}};
+}
+
+QByteArray stateJson(const ShowState &s, bool stage, qint64 serverMs)
+{
+    QJsonObject o{
+        {QStringLiteral("type"), QStringLiteral("state")},
+        {QStringLiteral("seq"), double(s.seq)},
+        {QStringLiteral("serverMs"), double(serverMs)},
+        {QStringLiteral("startedAtMs"), double(s.startedAtMs)},
+        {QStringLiteral("sinceStartMs"), double(s.sinceStartNs / 1'000'000)},
+        {QStringLiteral("black"), s.black},
+        {QStringLiteral("number"), s.onAir.number},
+        {QStringLiteral("rows"), rowsJson(s.projected)},
+        {QStringLiteral("shown"), s.shown},
+        {QStringLiteral("count"), s.count},
+        {QStringLiteral("progress"), s.progress},
+        {QStringLiteral("progressText"), s.progressText},
+        {QStringLiteral("picture"), pictureJson({s.profile, s.projection, s.letter})},
+    };
+    if (stage) {
+        o.insert(QStringLiteral("live"), stepJson(s.onAir));
+        o.insert(QStringLiteral("next"), stepJson(s.next));
+        o.insert(QStringLiteral("notes"), QJsonArray::fromStringList(s.onAir.notes));
+        o.insert(QStringLiteral("nextNotes"), QJsonArray::fromStringList(s.next.notes));
+        o.insert(QStringLiteral("liveLabel"), s.liveLabel);
+        o.insert(QStringLiteral("nextLabel"), s.nextLabel);
+        o.insert(QStringLiteral("nextValue"), s.nextValue);
+    }
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+} // namespace ombrel::remote

@@ -1,0 +1,24 @@
+#pragma once
+// The one message every page receives: the complete state of the show as
+// JSON, made once per change for each kind of page. The audience's pages
+// never get the next surtitle or the operator's notes: they are left out of
+// their text, not hidden by the page.
+#include "presentation/show/ShowModel.h"
+#include "presentation/show/ShowState.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+
+namespace ombrel::remote {
+
+// {"type":"state","seq","serverMs","startedAtMs","sinceStartMs","black",
+//  "number","rows":[[{"t","b","i"}]],"shown","count","progress","progressText",
+//  "picture":{…}} and, for the stage, "live", "next", "notes" and the labels.
+// `serverMs` is the server's wall clock when the state was sent.
+QByteArray stateJson(const presentation::ShowState &state, bool stage, qint64 serverMs);
+
+// The letter, colours, shadow and area of a profile's picture, as the
+// streaming overlay draws the surtitle with them.
+QJsonObject pictureJson(const presentation::ShowModel::Picture &picture);
+
+} // namespace ombrel::remote

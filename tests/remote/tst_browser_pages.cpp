@@ -1,0 +1,206 @@
+// The pages in a real browser (Debian's chromium, headless, driven through
+// its DevTools protocol) against the server on the loopback: what a phone
+// shows of the show and how it follows it, what the stage sees, what a wrong
+// code says, and the overlay's see-through background.
+#include "presentation/show/ShowModel.h"
+#include "remote/network/NetworkServer.h"
+#include "remote/network/PageCommands.h"
+#include "script/Numbering.h"
+#include "script/Parser.h"
+
+#include "HeadlessBrowser.h"
+
+#include <QTest>
+
+using namespace ombrel;
+using namespace ombrel::presentation;
+using ombrel::remote::NetworkServer;
+
+namespace {
+
+const char *script = "Um\n\nDois\n# entra o coro\n\nTrês\n";
+
+std::unique_ptr<ShowModel> makeShow()
+{
+    script::Blocks blocks = script::parse(QString::fromUtf8(script));
+    script::computeSeq(blocks, false);
+    auto rules = std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon, ConsoleModel::Numbers::Seq);
+    return std::make_unique<ShowModel>(std::move(rules), ShowModel::Picture{QStringLiteral("Sala"), {}, {}});
+}
+
+// A JavaScript test that the page's HTML holds every one of `texts`.
+QString holdsAll(const QStringList &texts)
+{
+    QStringList parts;
+    for (const QString &t : texts)
+        parts << QStringLiteral("h.includes(%1)").arg(QString::fromUtf8(QJsonDocument(QJsonArray{t}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+    return QStringLiteral("(function(){var h=document.documentElement.outerHTML;return String(%1);})()")
+        .arg(parts.isEmpty() ? QStringLiteral("true") : parts.join(QStringLiteral("&&")));
+}
+
+} // namespace
+
+class BrowserPagesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<HeadlessBrowser> browser;
+    std::unique_ptr<NetworkServer> server;
+    std::unique_ptr<ShowModel> show;
+    std::unique_ptr<remote::ShowPageCommands> commands;
+
+    void startShow(const QString &commands)
+    {
+        NetworkServer::Options options;
+        options.address = QHostAddress::LocalHost;
+        options.port = 0;
+        server = std::make_unique<NetworkServer>(options);
+        QCOMPARE(server->start(), std::nullopt);
+        show = makeShow();
+        show->addOutput(server.get());
+        show->publish(ShowChange::Start);
+        this->commands = std::make_unique<remote::ShowPageCommands>(*show);
+        server->setCommands(this->commands.get());
+        play(commands);
+    }
+    void play(const QString &commands)
+    {
+        for (const QString &c : commands.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            c == QLatin1String("E") ? show->go() : show->blackout();
+    }
+    QString address(const QString &page, const QString &code) const
+    {
+        const QString sent = code == QLatin1String("viewer") ? server->codes().viewer()
+                             : code == QLatin1String("stage") ? server->codes().stage()
+                                                              : QStringLiteral("errado");
+        return QStringLiteral("http://127.0.0.1:%1/%2#c=%3").arg(server->port()).arg(page, sent);
+    }
+    QString html() { return browser->evaluate(QStringLiteral("document.documentElement.outerHTML")).value_or(QString()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (HeadlessBrowser::executable().isEmpty())
+            QSKIP("chromium is not installed");
+        browser = std::make_unique<HeadlessBrowser>();
+        QVERIFY(browser->start());
+    }
+    void cleanupTestCase() { browser.reset(); }
+    void cleanup()
+    {
+        if (browser)
+            browser->open(QStringLiteral("about:blank"));
+        if (show && server)
+            show->removeOutput(server.get());
+        server.reset();
+        commands.reset();
+        show.reset();
+    }
+
+    void pageShows_data()
+    {
+        QTest::addColumn<QString>("commands");   // E Enter, B blackout
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("code");       // viewer, stage or anything else
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notShown");
+        QTest::newRow("the audience's page shows the surtitle on air") << "E" << "vista" << "viewer"
+            << QStringList{"aria-live=\"polite\"", "<div class=\"linha\">Um</div>"} << QStringList{"Dois", "entra o coro"};
+        QTest::newRow("blackout darkens the audience's page") << "E B" << "vista" << "viewer"
+            << QStringList{"class=\"vista negro\"", "data-seq=\"3\""} << QStringList{"<div class=\"linha\">"};
+        QTest::newRow("the stage sees live, next and the notes") << "E E" << "palco" << "stage"
+            << QStringList{"<div class=\"linha\">Dois</div>", "<div class=\"linha\">Três</div>", "<li>entra o coro</li>"}
+            << QStringList{};
+        QTest::newRow("a wrong code is told to the phone") << "E" << "vista" << "wrong"
+            << QStringList{"Código errado ou antigo"} << QStringList{"<div class=\"linha\">"};
+        QTest::newRow("the stage's page refuses the viewer code") << "E" << "palco" << "viewer"
+            << QStringList{"Código errado ou antigo"} << QStringList{"<div class=\"linha\">"};
+    }
+
+    void pageShows()
+    {
+        QFETCH(QString, commands);
+        QFETCH(QString, page);
+        QFETCH(QString, code);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notShown);
+        startShow(commands);
+        QVERIFY(browser->setView(390, 844, false));
+        QVERIFY(browser->open(address(page, code)));
+        QVERIFY2(browser->waitFor(holdsAll(shown)), qPrintable(html()));
+        const QString dom = html();
+        for (const QString &s : notShown)
+            QVERIFY2(!dom.contains(s), qPrintable(s + QStringLiteral(" shown in\n") + dom));
+    }
+
+    // An open page follows the show, and a reload comes back to where it is.
+    void audienceFollowsTheShow()
+    {
+        startShow(QStringLiteral("E"));
+        QVERIFY(browser->setView(390, 844, false));
+        QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
+        QVERIFY(browser->waitFor(holdsAll({"<div class=\"linha\">Um</div>"})));
+        play(QStringLiteral("E"));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Dois</div>"})), qPrintable(html()));
+        play(QStringLiteral("B"));
+        QVERIFY2(browser->waitFor(QStringLiteral("String(document.body.classList.contains('negro') && "
+                                                 "document.querySelectorAll('.linha').length === 0)")),
+                 qPrintable(html()));
+        play(QStringLiteral("E"));
+        QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Três</div>", "data-seq=\"5\""})), qPrintable(html()));
+    }
+
+    // The remote's buttons cue the show and show the answer; a wrong PIN
+    // asks for it again.
+    void remoteCuesTheShow()
+    {
+        startShow(QString());
+        QVERIFY(browser->setView(390, 844, false));
+        QVERIFY(browser->open(QStringLiteral("http://127.0.0.1:%1/remoto#p=%2").arg(server->port()).arg(server->codes().pin())));
+        QVERIFY2(browser->waitFor(holdsAll({"data-seq=\"1\""})), qPrintable(html()));
+        QVERIFY(browser->evaluate(QStringLiteral("document.getElementById('go').click(), 'x'")));
+        QVERIFY2(browser->waitFor(holdsAll({"No ar: 5", "<div class=\"linha\">Um</div>"})), qPrintable(html()));
+        QCOMPARE(show->state().onAir.number, QStringLiteral("5"));
+        QVERIFY(browser->evaluate(QStringLiteral("document.querySelector('[data-digit=\"1\"]').click(),"
+                                                 "document.querySelector('[data-digit=\"5\"]').click(),"
+                                                 "document.getElementById('saltar').click(),"
+                                                 "document.getElementById('go').click(), 'x'")));
+        QVERIFY2(browser->waitFor(holdsAll({"No ar: 15"})), qPrintable(html()));
+        QCOMPARE(show->state().onAir.number, QStringLiteral("15"));
+        QVERIFY(browser->evaluate(QStringLiteral("document.querySelector('[data-command=\"blackout\"]').click(), 'x'")));
+        QVERIFY(browser->waitFor(holdsAll({">Blackout<"})));
+        QVERIFY(show->state().black);
+
+        QVERIFY(browser->open(QStringLiteral("http://127.0.0.1:%1/remoto#p=00000000").arg(server->port())));
+        QVERIFY2(browser->waitFor(QStringLiteral("String(document.getElementById('estado').textContent === 'PIN errado.' && "
+                                                 "!document.getElementById('entrar').hidden)")),
+                 qPrintable(html()));
+    }
+
+    // Over nothing the overlay is see-through but for the surtitle's letters,
+    // which lie in the lower part of the 16:9 box as the projection draws them.
+    void overlayIsTransparent()
+    {
+        startShow(QStringLiteral("E"));
+        QVERIFY(browser->setView(1920, 1080, true));
+        QVERIFY(browser->open(address(QStringLiteral("sobreposicao"), QStringLiteral("viewer"))));
+        QVERIFY(browser->waitFor(QStringLiteral("String(document.querySelectorAll('#legenda .linha').length === 1 && "
+                                                "document.fonts.status === 'loaded')")));
+        const QImage image = browser->screenshot();
+        QCOMPARE(image.size(), QSize(1920, 1080));
+        QVERIFY(image.hasAlphaChannel());
+        int opaqueTop = 0, opaqueBottom = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    ++(y < image.height() / 2 ? opaqueTop : opaqueBottom);
+        QCOMPARE(opaqueTop, 0);
+        QVERIFY2(opaqueBottom > 100, qPrintable(QString::number(opaqueBottom)));
+        QCOMPARE(qAlpha(image.pixel(5, image.height() - 5)), 0);
+        if (qEnvironmentVariableIsSet("OMBREL_SHOTS"))
+            image.save(qEnvironmentVariable("OMBREL_SHOTS") + QStringLiteral("/sobreposicao.png"));
+    }
+};
+
+QTEST_GUILESS_MAIN(BrowserPagesTest)
+#include "tst_browser_pages.moc"
