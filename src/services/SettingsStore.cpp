@@ -1,5 +1,7 @@
 #include "services/SettingsStore.h"
 
+#include "services/JsonRead.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -129,8 +131,8 @@ Json SettingsStore::get(std::string_view name, const Json &fallback) const
     const int size = sqlite3_column_bytes(q.stmt, 0);
     if (!text)
         return fallback;
-    Json value = Json::parse(text, text + size, nullptr, /*allow_exceptions=*/false);
-    return value.is_discarded() ? fallback : value;
+    std::optional<Json> value = parseJson(std::string_view(text, std::size_t(size)));
+    return value ? std::move(*value) : fallback;
 }
 
 bool SettingsStore::set(std::string_view name, const Json &value)

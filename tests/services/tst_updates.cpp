@@ -107,6 +107,10 @@ private Q_SLOTS:
                                                    << "a versão anunciada não é uma versão: amanhã";
         QTest::newRow("notes of 10 MB") << QByteArray("{\"version\": \"1.0.0\", \"notes\": \"") + QByteArray(10 << 20, 'a') + "\"}"
                                         << "grande demais";
+        // The platforms are copied: 400 000 levels under the size cap ran the stack out.
+        QTest::newRow("platforms nested 400 000 levels deep")
+            << R"({"version": "1.0.0", "platforms": {"x": )" + QByteArray(400000, '[') + QByteArray(400000, ']') + "}}"
+            << "not valid release JSON";
         QTest::newRow("good") << QByteArray(R"({"version": "1.0.0", "notes": "x", "platforms": {}})") << QString();
     }
     void manifests()
