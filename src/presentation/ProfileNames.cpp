@@ -35,6 +35,8 @@ QString shortDate(const QString &iso)
 
 QString numberText(const Json &v)
 {
+    if (v.is_number_unsigned())
+        return QString::number(v.get<quint64>());
     if (v.is_number_integer())
         return QString::number(v.get<qint64>());
     if (v.is_number())

@@ -242,6 +242,9 @@ private Q_SLOTS:
         QTest::newRow("screen with a width only")
             << js("{'app':'Ombrel Duvarivozeza','ecra':{'nome':'LED-1','largura':1920}}")
             << "Configurado no Ombrel Duvarivozeza.\nEcrã: LED-1 (1920×?).";
+        QTest::newRow("sides written by hand")
+            << js("{'app':'Ombrel Duvarivozeza','ecra':{'nome':'LED-1','largura':18446744073709551615,'altura':'768'}}")
+            << "Configurado no Ombrel Duvarivozeza.\nEcrã: LED-1 (18446744073709551615×768).";
         QTest::newRow("no technician, no date")
             << js("{'app':'Ombrel Duvarivozeza','tecnico':'','notas':''}") << "Configurado no Ombrel Duvarivozeza.";
         QTest::newRow("exported profile has none") << Json() << "";

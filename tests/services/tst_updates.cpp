@@ -134,6 +134,12 @@ private Q_SLOTS:
         local["platforms"][linuxTarget] = {{"url", "file:///etc/passwd"}, {"signature", "x"}};
         const auto odd = parseManifest(QByteArray::fromStdString(local.dump()));
         QVERIFY(!odd->target(linuxTarget));
+        // A size no download has is no declared size, not a negative one.
+        Json huge = {{"version", "1.0.0"}};
+        huge["platforms"][linuxTarget] = {{"url", "https://x/y"}, {"signature", "c2ln"}, {"size", 18446744073709551615u}};
+        const auto target = parseManifest(QByteArray::fromStdString(huge.dump()))->target(linuxTarget);
+        QVERIFY(target);
+        QVERIFY(!target->size);
     }
 
     void notes_data()

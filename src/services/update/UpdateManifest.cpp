@@ -64,7 +64,7 @@ std::optional<UpdateTarget> UpdateManifest::target(const char *name) const
     t.url = QUrl(textAt(entry, "url"), QUrl::StrictMode);
     t.signature = textAt(entry, "signature");
     if (entry.contains("size") && entry["size"].is_number_integer())
-        t.size = entry["size"].get<qint64>();
+        t.size = integerOf<qint64>(entry["size"]);
     if (!t.url.isValid() || (t.url.scheme() != QLatin1String("https") && t.url.scheme() != QLatin1String("http"))
         || t.signature.isEmpty())
         return std::nullopt;
