@@ -174,17 +174,17 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("from");
         QTest::newRow("whole") << QByteArray(R"({"from": 1793129405123})") << qint64(1793129405123);
         QTest::newRow("fraction cut") << QByteArray(R"({"from": 12.9})") << qint64(12);
-        QTest::newRow("1e300") << QByteArray(R"({"from": 1e300})") << qint64(-1);
-        QTest::newRow("-1e300") << QByteArray(R"({"from": -1e300})") << qint64(-1);
-        QTest::newRow("2^63 as a float") << QByteArray(R"({"from": 9223372036854775808.0})") << qint64(-1);
-        QTest::newRow("above the largest signed") << QByteArray(R"({"from": 18446744073709551615})") << qint64(-1);
-        QTest::newRow("text") << QByteArray(R"({"from": "12"})") << qint64(-1);
+        QTest::newRow("1e300") << QByteArray(R"({"from": 1e300})") << qint64(-7);
+        QTest::newRow("-1e300") << QByteArray(R"({"from": -1e300})") << qint64(-7);
+        QTest::newRow("2^63 as a float") << QByteArray(R"({"from": 9223372036854775808.0})") << qint64(-7);
+        QTest::newRow("above the largest signed") << QByteArray(R"({"from": 18446744073709551615})") << qint64(-7);
+        QTest::newRow("text") << QByteArray(R"({"from": "12"})") << qint64(-7);
     }
     void numbersOutOfRange()
     {
         QFETCH(QByteArray, session);
         QFETCH(qint64, from);
-        QCOMPARE(numberOf(Json::parse(session.toStdString()), "from", -1), from);
+        QCOMPARE(numberOf(Json::parse(session.toStdString()), "from", -7), from);
     }
 
     void marksThatAreNotAListAreReplaced_data()
