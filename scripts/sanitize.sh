@@ -12,6 +12,8 @@
 # `implicit-conversion`, which is not undefined behaviour and flags every
 # qsizetype handed to an int in Qt's own headers. Leaks are not checked
 # (fontconfig and Qt keep their caches to the end); OMBREL_LEAKS=1 turns it on.
+# Strict string checks are off: with them libxkbcommon-x11 is reported at
+# every start on an X display for a strndup that stops at its zero byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -36,7 +38,7 @@ cmake --build "$BUILD" -- -j"$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}; chmod 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=${OMBREL_LEAKS:-0}:abort_on_error=1:strict_string_checks=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=${OMBREL_LEAKS:-0}:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # The sanitizers make the suite several times slower.
 cd "$BUILD" && ctest --output-on-failure --timeout 900 -j"$JOBS" "$@"
