@@ -6,7 +6,10 @@
 # named: all of them. Each run starts from the seeds in fuzz/corpus/<target>/
 # and from what earlier runs found in fuzz-out/<target>/corpus/; a crash is
 # saved in fuzz-out/<target>/ and its log in fuzz-out/<target>/log.
-# Inputs go up to 1 MB so that nesting and size faults are reachable.
+# Inputs go up to 1 MB so that nesting and size faults are reachable; the
+# fuzzer grows its inputs slowly (tens of kilobytes in an hour), and
+# OMBREL_FUZZ_ARGS=-len_control=0 makes it try any length from the start.
+# OMBREL_FUZZ_ARGS is handed to every fuzzer as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -34,7 +37,7 @@ run_one() {
   mkdir -p "$dir/corpus"
   local seeds=(); [ -d "$ROOT/fuzz/corpus/$name" ] && seeds=("$ROOT/fuzz/corpus/$name")
   "$BUILD/fuzz/fuzz_$name" -max_len=1048576 -max_total_time="$EACH" -rss_limit_mb=4096 -timeout=30 \
-    -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "${seeds[@]}" >"$dir/log" 2>&1
+    -print_final_stats=1 -artifact_prefix="$dir/" ${OMBREL_FUZZ_ARGS:-} "$dir/corpus" "${seeds[@]}" >"$dir/log" 2>&1
 }
 
 echo "==> ${#targets[@]} alvos, ${EACH} s cada, ${AT_ONCE} de cada vez; resultados em $OUT"
