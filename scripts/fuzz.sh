@@ -29,7 +29,9 @@ cmake --build "$BUILD" --target fuzzers -- -j"${OMBREL_JOBS:-$(nproc)}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for exe in "$BUILD"/fuzz/fuzz_*; do targets+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
+  for exe in "$BUILD"/fuzz/fuzz_*; do
+    [ -f "$exe" ] && [ -x "$exe" ] && targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
+  done
 fi
 
 run_one() {
@@ -43,7 +45,7 @@ run_one() {
 echo "==> ${#targets[@]} alvos, ${EACH} s cada, ${AT_ONCE} de cada vez; resultados em $OUT"
 running=0
 for name in "${targets[@]}"; do
-  [ -x "$BUILD/fuzz/fuzz_$name" ] || { echo "sem alvo fuzz_$name" >&2; exit 2; }
+  [ -f "$BUILD/fuzz/fuzz_$name" ] || { echo "sem alvo fuzz_$name" >&2; exit 2; }
   run_one "$name" &
   running=$((running + 1))
   if [ "$running" -ge "$AT_ONCE" ]; then wait -n || true; running=$((running - 1)); fi
