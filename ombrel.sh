@@ -4,6 +4,7 @@
 #   ./ombrel.sh run [edition] [-- args]   install, build, start (vadoduzi | duvarivozeza)
 #   ./ombrel.sh test                       install, build, run the whole test suite
 #   ./ombrel.sh build                      install and build only
+#   ./ombrel.sh deps                       install what the build and the tests need, no build
 #   ./ombrel.sh package                    install, build, make the Debian package (build/ombrel_*.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -71,6 +72,8 @@ cmd=${1:-run}; shift || true
 case "$cmd" in
   build)
     install_apt "${APT_PACKAGES[@]}"; install_fonts; configure_and_build ;;
+  deps)
+    install_apt "${APT_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; install_fonts ;;
   run)
     install_apt "${APT_PACKAGES[@]}"; install_fonts; configure_and_build
     edition=vadoduzi
@@ -90,5 +93,5 @@ case "$cmd" in
     install_apt "${APT_PACKAGES[@]}" dpkg-dev; install_fonts; configure_and_build
     (cd "$BUILD" && cpack -G DEB >/dev/null)
     ls "$BUILD"/ombrel_*.deb ;;
-  *) echo "uso: $0 run [vadoduzi|duvarivozeza] | test | build | package" >&2; exit 2 ;;
+  *) echo "uso: $0 run [vadoduzi|duvarivozeza] | test | build | deps | package" >&2; exit 2 ;;
 esac

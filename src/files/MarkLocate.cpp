@@ -1,5 +1,7 @@
 #include "files/MarkLocate.h"
 
+#include "services/JsonRead.h"
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -11,9 +13,10 @@ namespace {
 
 std::optional<int> intAt(const Json &mark, const char *key)
 {
-    if (!mark.is_object() || !mark.contains(key) || !mark[key].is_number())
+    if (!mark.is_object())
         return std::nullopt;
-    return mark[key].get<int>();
+    const auto it = mark.find(key);
+    return it == mark.end() ? std::nullopt : integerOf<int>(*it);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "files/MarksFile.h"
 
+#include "services/JsonRead.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
@@ -16,12 +18,11 @@ QString marksFileName(const QString &scriptName)
 Result<Json> parseMarks(const QString &fileName, const QByteArray &bytes)
 {
     const QString named = QLatin1Char('"') + fileName + QStringLiteral("\" não se consegue ler (");
-    Json record;
-    try {
-        record = Json::parse(bytes.toStdString());
-    } catch (const Json::exception &e) {
-        return fail(named + QString::fromUtf8(e.what()) + QLatin1Char(')'));
-    }
+    std::string error;
+    std::optional<Json> read = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())), &error);
+    if (!read)
+        return fail(named + QString::fromStdString(error) + QLatin1Char(')'));
+    Json record = std::move(*read);
     if (!record.is_object() || !record.contains("sessions") || !record["sessions"].is_array())
         return fail(named + QStringLiteral("não é um ficheiro de marcas)"));
     if (!record.contains("v"))
@@ -84,6 +85,9 @@ void putMark(Json &record, qint64 from, const std::optional<QString> &mode, cons
         session = &record["sessions"].back();
     }
     Json &marks = (*session)["marks"];
+    // A session read from a file may hold anything there; its marks are ours.
+    if (!marks.is_array())
+        marks = Json::array();
     if (mark.on) {
         Json m = Json::object();
         m["id"] = QStringLiteral("%1-%2").arg(mark.at).arg(mark.type).toStdString();
@@ -116,7 +120,8 @@ int closeSession(Json &record, qint64 from, qint64 to)
     if (!session)
         return 0;
     (*session)["to"] = to;
-    const int count = int((*session)["marks"].size());
+    const Json &marks = (*session)["marks"];
+    const int count = marks.is_array() ? int(marks.size()) : 0;
     if (count == 0) {
         Json &sessions = record["sessions"];
         removeSession(record, sessionId(from));
@@ -150,9 +155,10 @@ QString textOf(const Json &object, const char *key)
 
 qint64 numberOf(const Json &object, const char *key, qint64 fallback)
 {
-    if (!object.is_object() || !object.contains(key) || !object[key].is_number())
+    if (!object.is_object())
         return fallback;
-    return object[key].get<qint64>();
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : integerOf<qint64>(*it).value_or(fallback);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "files/RecentFiles.h"
 
 #include "files/Paths.h"
+#include "services/JsonRead.h"
 
 #include <QRegularExpression>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ RecentFiles RecentFiles::fromJson(const Json &stored)
         f.path = QString::fromStdString(e["path"].get<std::string>());
         f.name = e.contains("name") && e["name"].is_string() ? QString::fromStdString(e["name"].get<std::string>())
                                                              : displayName(f.path);
-        f.t = e.contains("t") && e["t"].is_number() ? e["t"].get<qint64>() : 0;
+        f.t = e.contains("t") ? integerOf<qint64>(e["t"]).value_or(0) : 0;
         list.m_entries << f;
         if (list.m_entries.size() == limit)
             break;

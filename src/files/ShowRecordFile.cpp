@@ -1,6 +1,6 @@
 #include "files/ShowRecordFile.h"
 
-#include "services/Json.h"
+#include "services/JsonRead.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -126,30 +126,17 @@ Json cueJson(const RecordedCue &cue)
     return c;
 }
 
-// The record is flat (depth 5); anything deeper is not one of ours, and is
-// refused before it can cost a deep recursion anywhere.
-constexpr int maxDepth = 16;
-
-struct TooDeep {};
-
 } // namespace
 
 Result<ShowRecord> parseShowRecord(const QString &fileName, const QByteArray &bytes)
 {
     const QString named = QLatin1Char('"') + fileName + QStringLiteral("\" não se consegue ler (");
-    Json root;
-    try {
-        root = Json::parse(bytes.constBegin(), bytes.constEnd(),
-                           [](int depth, Json::parse_event_t, Json &) {
-                               if (depth > maxDepth)
-                                   throw TooDeep{};
-                               return true;
-                           });
-    } catch (const TooDeep &) {
-        return fail(named + QStringLiteral("dados demasiado encaixados)"));
-    } catch (const Json::exception &) {
-        return fail(named + QStringLiteral("não é JSON válido)"));
-    }
+    std::string why;
+    std::optional<Json> read = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())), &why);
+    if (!read)
+        return fail(named + (why.rfind("encaixado", 0) == 0 ? QString::fromStdString(why) : QStringLiteral("não é JSON válido"))
+                    + QLatin1Char(')'));
+    const Json &root = *read;
     if (!root.is_object() || !root.contains("shows") || !root["shows"].is_array())
         return fail(named + QStringLiteral("não é um registo de apresentações)"));
     ShowRecord record;

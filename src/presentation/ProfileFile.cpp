@@ -2,6 +2,7 @@
 
 #include "presentation/Profile.h"
 #include "presentation/ProfileRepair.h"
+#include "services/JsonRead.h"
 
 #include <QRegularExpression>
 #include <nlohmann/json.hpp>
@@ -57,9 +58,10 @@ Result<ProfileFile> readProfileFile(const QByteArray &bytes, ProfileReader reade
 {
     if (bytes.size() > profileFileMaxBytes)
         return fail(notJsonMessage(reader));
-    const Json file = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (file.is_discarded())
+    const std::optional<Json> read = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read)
         return fail(notJsonMessage(reader));
+    const Json &file = *read;
     const Json *type = member(file, "tipo");
     const Json *profile = member(file, "perfil");
     if (!type || *type != text(profileFileType) || !profile || !profile->is_object())

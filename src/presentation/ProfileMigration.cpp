@@ -50,23 +50,29 @@ void migrateProfileSettings(Json &settings)
     }
 
     if (version < 2 && has(settings, "profiles") && settings["profiles"].is_object()) {
-        Json &profiles = settings["profiles"];
-        const std::string active = activeName(settings);
-        if (profiles.contains(active)) {
-            const Json &grid = profiles[active].is_object() ? profiles[active].value("grid", Json())
-                                                            : Json();
-            if (grid.is_number() && std::isfinite(grid.get<double>()))
-                settings["projGrid"] = grid;
+        // The record keeps its keys in a vector: a key added to it moves the
+        // others, so `profiles` is let go before "projGrid" is written.
+        Json grid;
+        std::string renamedActive;
+        {
+            Json &profiles = settings["profiles"];
+            const std::string active = activeName(settings);
+            if (profiles.contains(active) && profiles[active].is_object())
+                grid = profiles[active].value("grid", Json());
+            if (profiles.contains(builtIn)) {
+                // Never overwrite a profile the user already has under the new name.
+                std::string renamed = builtIn + " (antigo)";
+                for (int n = 2; profiles.contains(renamed); ++n)
+                    renamed = builtIn + " (antigo " + std::to_string(n) + ")";
+                renameProfile(profiles, builtIn, renamed);
+                if (active == builtIn)
+                    renamedActive = renamed;
+            }
         }
-        if (profiles.contains(builtIn)) {
-            // Never overwrite a profile the user already has under the new name.
-            std::string renamed = builtIn + " (antigo)";
-            for (int n = 2; profiles.contains(renamed); ++n)
-                renamed = builtIn + " (antigo " + std::to_string(n) + ")";
-            renameProfile(profiles, builtIn, renamed);
-            if (active == builtIn)
-                settings["profile"] = renamed;
-        }
+        if (grid.is_number() && std::isfinite(grid.get<double>()))
+            settings["projGrid"] = grid;
+        if (!renamedActive.empty())
+            settings["profile"] = renamedActive;
     }
 
     if (!has(settings, "profiles") || !settings["profiles"].is_object())

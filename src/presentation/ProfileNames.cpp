@@ -21,7 +21,10 @@ QString textOf(const Json &record, const char *key)
 
 bool has(const Json &record, const char *key)
 {
-    return record.is_object() && record.contains(key) && !record[key].is_null();
+    if (!record.is_object())
+        return false;
+    const auto it = record.find(key);
+    return it != record.end() && !it->is_null();
 }
 
 QString shortDate(const QString &iso)
@@ -32,6 +35,8 @@ QString shortDate(const QString &iso)
 
 QString numberText(const Json &v)
 {
+    if (v.is_number_unsigned())
+        return QString::number(v.get<quint64>());
     if (v.is_number_integer())
         return QString::number(v.get<qint64>());
     if (v.is_number())
@@ -70,9 +75,13 @@ QString importInformation(const Json &origin)
     const Json screen = origin.is_object() ? origin.value("ecra", Json()) : Json();
     if (has(screen, "largura")) {
         const QString name = textOf(screen, "nome");
+        // A file written by hand may give one side only.
+        const auto side = [&](const char *key) {
+            const QString n = numberText(screen.value(key, Json()));
+            return n.isEmpty() ? QStringLiteral("?") : n;
+        };
         lines.append(QStringLiteral("Ecrã: %1 (%2×%3).")
-                         .arg(name.isEmpty() ? QStringLiteral("?") : name,
-                              numberText(screen["largura"]), numberText(screen["altura"])));
+                         .arg(name.isEmpty() ? QStringLiteral("?") : name, side("largura"), side("altura")));
     }
     if (has(origin, "notas") && !textOf(origin, "notas").isEmpty())
         lines.append(QStringLiteral("Notas: ") + textOf(origin, "notas"));

@@ -1,5 +1,7 @@
 #include "services/SettingsStore.h"
 
+#include "services/JsonRead.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -254,8 +256,8 @@ std::optional<Json> SettingsStore::read(std::string_view name, const Json &fallb
         const int size = sqlite3_column_bytes(q.stmt, 0);
         if (!text)
             return fallback;
-        Json value = Json::parse(text, text + size, nullptr, /*allow_exceptions=*/false);
-        return value.is_discarded() ? fallback : value;
+        std::optional<Json> value = parseJson(std::string_view(text, std::size_t(size)));
+        return value ? std::move(*value) : fallback;
     }
     return std::nullopt;
 }

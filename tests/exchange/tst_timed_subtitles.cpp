@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray("{\"shows\": [") << "não é JSON válido" << 0;
         QTest::newRow("not a record") << QByteArray("[1,2]") << "não é um registo" << 0;
         QTest::newRow("nested far too deep") << QByteArray(100000, '[') + QByteArray(100000, ']')
-                                             << "demasiado encaixados" << 0;
+                                             << "encaixado em mais de 64 níveis" << 0;
         QTest::newRow("huge and fractional times dropped")
             << QByteArray(R"({"shows":[{"from":1e300,"cues":[{"t":1e300,"kind":"show"},{"t":2.5,"kind":"show"},)"
                           R"({"t":18446744073709551615,"kind":"show"},{"t":-5,"kind":"show"},{"t":7,"kind":"show","step":1e20}]}]})")

@@ -88,6 +88,24 @@ private Q_SLOTS:
         QCOMPARE(odd.text, QString());
     }
 
+    void numbersOutOfRangeAreNotSought_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::newRow("1e300") << QByteArray("1e300");
+        QTest::newRow("-1e300") << QByteArray("-1e300");
+        QTest::newRow("past the largest int") << QByteArray("2147483648");
+        QTest::newRow("below the smallest int") << QByteArray("-2147483649");
+        QTest::newRow("largest unsigned") << QByteArray("18446744073709551615");
+    }
+    void numbersOutOfRangeAreNotSought()
+    {
+        QFETCH(QByteArray, number);
+        const QByteArray mark = "{\"focon\": " + number + ", \"seq\": " + number + "}";
+        const MarkSought s = soughtOf(Json::parse(mark.toStdString()));
+        QVERIFY(!s.focon);
+        QVERIFY(!s.seq);
+    }
+
     void splitPoint_data()
     {
         QTest::addColumn<QString>("text");

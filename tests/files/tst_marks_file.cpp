@@ -52,6 +52,15 @@ private Q_SLOTS:
         QTest::newRow("empty object") << QByteArray("{}") << "\"A.marcas\" não se consegue ler (não é um ficheiro de marcas)";
         QTest::newRow("an array") << QByteArray("[]") << "\"A.marcas\" não se consegue ler (não é um ficheiro de marcas)";
         QTest::newRow("not JSON") << QByteArray("marcas") << "\"A.marcas\" não se consegue ler (";
+        // 200 KB of brackets ran the stack out when the record was copied;
+        // 20 KB was written back indented as 100 MB at the first mark.
+        const auto nested = [](int levels) -> QByteArray {
+            return "{\"sessions\": [], \"x\": " + QByteArray(levels, '[') + QByteArray(levels, ']') + "}";
+        };
+        const QString tooDeep = QStringLiteral("\"A.marcas\" não se consegue ler (encaixado em mais de 64 níveis)");
+        QTest::newRow("nested 100 000 levels deep") << nested(100000) << tooDeep;
+        QTest::newRow("nested 10 000 levels deep") << nested(10000) << tooDeep;
+        QTest::newRow("nested one past the limit") << nested(64) << tooDeep;
     }
     void unreadable()
     {
@@ -60,6 +69,12 @@ private Q_SLOTS:
         const Result<Json> read = parseMarks(QStringLiteral("A.marcas"), bytes);
         QVERIFY(!read);
         QVERIFY2(read.error().startsWith(error), qPrintable(read.error()));
+    }
+
+    void nestedToTheLimitIsRead()
+    {
+        const QByteArray bytes = "{\"sessions\": [], \"x\": " + QByteArray(63, '[') + QByteArray(63, ']') + "}";
+        QVERIFY(parseMarks(QStringLiteral("A.marcas"), bytes));
     }
 
     void readKeepsUnknownKeysAndDefaultsTheVersion()
@@ -151,6 +166,45 @@ private Q_SLOTS:
         Json pending = Json::parse(R"({"sessions": {"id": "x"}})");
         mergeMarks(record, pending);
         QCOMPARE(record["sessions"].size(), std::size_t(3));
+    }
+
+    void numbersOutOfRange_data()
+    {
+        QTest::addColumn<QByteArray>("session");
+        QTest::addColumn<qint64>("from");
+        QTest::newRow("whole") << QByteArray(R"({"from": 1793129405123})") << qint64(1793129405123);
+        QTest::newRow("fraction cut") << QByteArray(R"({"from": 12.9})") << qint64(12);
+        QTest::newRow("1e300") << QByteArray(R"({"from": 1e300})") << qint64(-7);
+        QTest::newRow("-1e300") << QByteArray(R"({"from": -1e300})") << qint64(-7);
+        QTest::newRow("2^63 as a float") << QByteArray(R"({"from": 9223372036854775808.0})") << qint64(-7);
+        QTest::newRow("above the largest signed") << QByteArray(R"({"from": 18446744073709551615})") << qint64(-7);
+        QTest::newRow("text") << QByteArray(R"({"from": "12"})") << qint64(-7);
+    }
+    void numbersOutOfRange()
+    {
+        QFETCH(QByteArray, session);
+        QFETCH(qint64, from);
+        QCOMPARE(numberOf(Json::parse(session.toStdString()), "from", -7), from);
+    }
+
+    void marksThatAreNotAListAreReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("marks");
+        QTest::newRow("text") << QByteArray(R"("x")");
+        QTest::newRow("object") << QByteArray(R"({"a": 1})");
+        QTest::newRow("number") << QByteArray("7");
+    }
+    void marksThatAreNotAListAreReplaced()
+    {
+        QFETCH(QByteArray, marks);
+        // The file already holds this presentation's session, written by hand.
+        Json record = emptyMarks(QStringLiteral("Tosca.ombrel"));
+        record["sessions"].push_back(Json::parse("{\"id\": \"" + sessionId(start).toStdString()
+                                                 + "\", \"marks\": " + marks.toStdString() + "}"));
+        putMark(record, start, {}, mark("split", start + 10, 1));
+        QCOMPARE(record["sessions"][0]["marks"].size(), std::size_t(1));
+        putMark(record, start, {}, mark("split", start + 20, 1, false));
+        QCOMPARE(closeSession(record, start, start + 30), 0);
     }
 
     void writtenForm()

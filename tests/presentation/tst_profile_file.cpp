@@ -155,6 +155,16 @@ private Q_SLOTS:
                "atualize o programa para o importar.";
         QTest::newRow("limits themselves accepted")
             << fileWith(js("{'v':2,'area':{'l':45,'r':0,'t':90,'b':0,'s':2.5}}")) << import << "";
+        // Copying or writing a value recurses: the stack would run out long before the size cap.
+        const auto nestedIn = [](int levels) -> QByteArray {
+            return "{\"tipo\":\"" + profileFileType.toUtf8() + "\",\"perfil\":{\"x\":"
+                + QByteArray(levels, '[') + QByteArray(levels, ']') + "}}";
+        };
+        QTest::newRow("nested 400 000 levels deep") << nestedIn(400000) << import << notProfile;
+        QTest::newRow("configuration: nested 400 000 levels deep") << nestedIn(400000) << config
+            << "Este ficheiro não é uma configuração da projeção.";
+        QTest::newRow("nested to the limit") << nestedIn(62) << import << "";
+        QTest::newRow("nested one past the limit") << nestedIn(63) << import << notProfile;
         QByteArray huge = good;
         huge.insert(1, QByteArray(50 * 1024 * 1024, ' '));
         QTest::newRow("50 MB") << huge << import << notProfile;
@@ -344,6 +354,12 @@ private Q_SLOTS:
         QTest::newRow("screen without a name")
             << js("{'app':'Ombrel Duvarivozeza','ecra':{'nome':'','largura':1920,'altura':1080}}")
             << "Configurado no Ombrel Duvarivozeza.\nEcrã: ? (1920×1080).";
+        QTest::newRow("screen with a width only")
+            << js("{'app':'Ombrel Duvarivozeza','ecra':{'nome':'LED-1','largura':1920}}")
+            << "Configurado no Ombrel Duvarivozeza.\nEcrã: LED-1 (1920×?).";
+        QTest::newRow("sides written by hand")
+            << js("{'app':'Ombrel Duvarivozeza','ecra':{'nome':'LED-1','largura':18446744073709551615,'altura':'768'}}")
+            << "Configurado no Ombrel Duvarivozeza.\nEcrã: LED-1 (18446744073709551615×768).";
         QTest::newRow("no technician, no date")
             << js("{'app':'Ombrel Duvarivozeza','tecnico':'','notas':''}") << "Configurado no Ombrel Duvarivozeza.";
         QTest::newRow("exported profile has none") << Json() << "";

@@ -85,6 +85,27 @@ private Q_SLOTS:
         QVERIFY(!s["profiles"]["Sala"].contains("grid"));
     }
 
+    void gridMovesAndOldBuiltInIsRenamedTogether_data()
+    {
+        // Adding "projGrid" moves the record's keys once they fill their
+        // storage; one of these sizes makes it move.
+        QTest::addColumn<int>("otherKeys");
+        for (int n = 0; n <= 6; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("%1 other settings").arg(n))) << n;
+    }
+    void gridMovesAndOldBuiltInIsRenamedTogether()
+    {
+        QFETCH(int, otherKeys);
+        Json s = js("{'sv':1,'profile':'Predefinição','profiles':{'Predefinição':{'v':1,'grid':0.4}}}");
+        for (int n = 0; n < otherKeys; ++n)
+            s["k" + std::to_string(n)] = n;
+        migrateProfileSettings(s);
+        QCOMPARE_JSON(s["projGrid"], Json(0.4));
+        QVERIFY(!s["profiles"].contains("Predefinição"));
+        QVERIFY(s["profiles"].contains("Predefinição (antigo)"));
+        QCOMPARE_JSON(s["profile"], Json("Predefinição (antigo)"));
+    }
+
     void currentRecordIsLeftAlone()
     {
         Json s = js("{'sv':6,'profile':'Sala','projGrid':0.9,'profiles':{'Sala':{'v':2,'grid':0.25},'Predefinição':{'v':2}}}");

@@ -134,7 +134,10 @@ private Q_SLOTS:
     void badItemsAreSkipped()
     {
         MemoryStore store;
-        store.values["log"] = storedLog({Json(3), Json{{"t", now0}}, entry(now0, "bom"), Json::array()});
+        // Times no integer holds: converting them was undefined behaviour.
+        store.values["log"] = storedLog({Json(3), Json{{"t", now0}}, entry(now0, "bom"), Json::array(),
+                                         Json{{"t", 1e300}, {"s", -1e300}, {"m", "longe"}},
+                                         Json{{"t", 18446744073709551615u}, {"m", "longe"}}});
         Clock clock;
         EventLog log(store, clock.fn());
         log.load();

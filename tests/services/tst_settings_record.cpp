@@ -45,6 +45,9 @@ private Q_SLOTS:
         QTest::newRow("version 5 only loses the line limits")
             << Json{{"sv", 5}, {"presNum", 1}, {"maxChars", 40}, {"maxLines", 2}}
             << QStringList{"maxChars", "maxLines"} << QStringList{"presNum"};
+        QTest::newRow("a version too large for a number is from the future")
+            << Json{{"sv", 1e300}, {"maxLines", 2}, {"numMode", "x"}} << QStringList{}
+            << QStringList{"maxLines", "numMode"};
         QTest::newRow("version 6 untouched") << Json{{"sv", 6}, {"maxLines", 2}} << QStringList{}
                                              << QStringList{"maxLines"};
     }

@@ -128,6 +128,10 @@ private Q_SLOTS:
                                                    << "a versão anunciada não é uma versão: amanhã";
         QTest::newRow("notes of 10 MB") << QByteArray("{\"version\": \"1.0.0\", \"notes\": \"") + QByteArray(10 << 20, 'a') + "\"}"
                                         << "grande demais";
+        // The platforms are copied: 400 000 levels under the size cap ran the stack out.
+        QTest::newRow("platforms nested 400 000 levels deep")
+            << R"({"version": "1.0.0", "platforms": {"x": )" + QByteArray(400000, '[') + QByteArray(400000, ']') + "}}"
+            << "not valid release JSON";
         QTest::newRow("good") << QByteArray(R"({"version": "1.0.0", "notes": "x", "platforms": {}})") << QString();
     }
     void manifests()
@@ -151,6 +155,12 @@ private Q_SLOTS:
         local["platforms"][linuxTarget] = {{"url", "file:///etc/passwd"}, {"signature", "x"}};
         const auto odd = parseManifest(QByteArray::fromStdString(local.dump()));
         QVERIFY(!odd->target(linuxTarget));
+        // A size no download has is no declared size, not a negative one.
+        Json huge = {{"version", "1.0.0"}};
+        huge["platforms"][linuxTarget] = {{"url", "https://x/y"}, {"signature", "c2ln"}, {"size", 18446744073709551615u}};
+        const auto target = parseManifest(QByteArray::fromStdString(huge.dump()))->target(linuxTarget);
+        QVERIFY(target);
+        QVERIFY(!target->size);
     }
 
     void notes_data()

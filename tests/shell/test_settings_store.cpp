@@ -48,16 +48,30 @@ private Q_SLOTS:
         sqlite3_close(db);
     }
 
+    void valueThatIsNotJsonGivesTheFallback_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("cut short") << QByteArray(R"({"font": 1)");
+        // Copying the value would run the stack out.
+        QTest::newRow("nested 400 000 levels deep")
+            << R"({"font": )" + QByteArray(400000, '[') + QByteArray(400000, ']') + "}";
+    }
     void valueThatIsNotJsonGivesTheFallback()
     {
+        QFETCH(QByteArray, stored);
         QTemporaryDir dir;
         { SettingsStore store(dir.path()); store.set("x", 1); }
         sqlite3 *db = nullptr;
         sqlite3_open(QFile::encodeName(dir.filePath(SettingsStore::fileName)).constData(), &db);
-        sqlite3_exec(db, "UPDATE kv SET value = '{\"font\": 1' WHERE key = 'legendas.x'", nullptr, nullptr, nullptr);
+        sqlite3_stmt *q = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE kv SET value = ?1 WHERE key = 'legendas.x'", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
+        QCOMPARE(sqlite3_step(q), SQLITE_DONE);
+        sqlite3_finalize(q);
         sqlite3_close(db);
         SettingsStore store(dir.path());
-        QCOMPARE(store.get("x", "fallback").get<std::string>(), std::string("fallback"));
+        const Json got = store.get("x", "fallback");
+        QCOMPARE(got.get<std::string>(), std::string("fallback"));
     }
 
     void corruptedFileIsSetAsideAndAFreshStoreWorks()

@@ -1,5 +1,7 @@
 #include "app/files/DraftStore.h"
 
+#include "services/JsonRead.h"
+
 #include "files/FS.h"
 #include "services/SettingsStore.h"
 
@@ -143,8 +145,8 @@ QList<Draft> DraftStore::readRun(const QString &run, bool inStore, bool inFile) 
         QFile file(fallbackPath(run));
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
-            fromFile = draftsFromJson(Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
-                                                  /*allow_exceptions=*/false));
+            fromFile = draftsFromJson(parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+                                          .value_or(Json::array()));
         }
     }
     // Both exist when the store took the list back but the file could not be

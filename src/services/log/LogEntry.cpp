@@ -1,5 +1,7 @@
 #include "services/log/LogEntry.h"
 
+#include "services/JsonRead.h"
+
 #include <nlohmann/json.hpp>
 
 namespace ombrel::app {
@@ -40,9 +42,7 @@ QString text(const Json &v, const char *key)
 qint64 number(const Json &v, const char *key)
 {
     auto it = v.find(key);
-    if (it == v.end() || !it->is_number())
-        return 0;
-    return it->is_number_float() ? qint64(it->get<double>()) : it->get<qint64>();
+    return it == v.end() ? 0 : integerOf<qint64>(*it).value_or(0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "services/settings/SettingsRecord.h"
 
+#include "services/JsonRead.h"
+
 #include <algorithm>
 #include <QString>
 #include <cmath>
@@ -20,7 +22,8 @@ int storedVersion(const Json &record)
     auto it = record.find("sv");
     if (it == record.end() || !it->is_number())
         return 0;
-    return int(it->get<double>());
+    // A version too large for an int is still from the future.
+    return integerOf<int>(*it).value_or(it->get<double>() > 0 ? std::numeric_limits<int>::max() : 0);
 }
 
 QString textField(const Json &record, const char *name)

@@ -1,5 +1,7 @@
 #include "services/update/UpdateManifest.h"
 
+#include "services/JsonRead.h"
+
 #include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
@@ -62,7 +64,7 @@ std::optional<UpdateTarget> UpdateManifest::target(const char *name) const
     t.url = QUrl(textAt(entry, "url"), QUrl::StrictMode);
     t.signature = textAt(entry, "signature");
     if (entry.contains("size") && entry["size"].is_number_integer())
-        t.size = entry["size"].get<qint64>();
+        t.size = integerOf<qint64>(entry["size"]);
     if (!t.url.isValid() || (t.url.scheme() != QLatin1String("https") && t.url.scheme() != QLatin1String("http"))
         || t.signature.isEmpty())
         return std::nullopt;
@@ -73,12 +75,10 @@ Result<UpdateManifest> parseManifest(const QByteArray &bytes)
 {
     if (bytes.size() > maxManifestBytes)
         return fail(QStringLiteral("a informação de versões é grande demais (%1 MB)").arg(bytes.size() / (1024 * 1024)));
-    Json doc;
-    try {
-        doc = Json::parse(bytes.toStdString());
-    } catch (const Json::exception &) {
+    std::optional<Json> read = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read)
         return fail(QStringLiteral("o servidor não deu uma informação de versões válida (not valid release JSON)"));
-    }
+    Json doc = std::move(*read);
     if (!doc.is_object() || !doc.contains("version") || !doc["version"].is_string()
         || (doc.contains("platforms") && !doc["platforms"].is_object()))
         return fail(QStringLiteral("o servidor não deu uma informação de versões válida (not valid release JSON)"));
