@@ -5,6 +5,7 @@
 #include "presentation/SurtitlePaint.h"
 #include "presentation/TextShadow.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -37,8 +38,10 @@ ProjectionBox::~ProjectionBox() = default;
 
 void ProjectionBox::setState(const ProjectionState &state)
 {
-    if (state.look != m_state.look || state.area != m_state.area)
+    if (state.look != m_state.look || state.area != m_state.area) {
         m_shadow.valid = false;
+        m_ahead.valid = false;
+    }
     m_state = state;
     m_markedBox = QRectF();
 }
@@ -50,15 +53,54 @@ void ProjectionBox::setLetter(const SurtitleLetter &letter)
     m_letter = letter;
     m_rows.reset();
     m_shadow.valid = false;
+    m_ahead.valid = false;
     m_markedBox = QRectF();
 }
 
 void ProjectionBox::setText(std::optional<TextBlock> block)
 {
+    const bool ahead = block && prepared(*block);
     m_text = std::move(block);
+    m_markedBox = QRectF();
+    if (ahead) {
+        m_rows = std::move(m_ahead.rows);
+        m_shadow = m_ahead.shadow;
+        m_ahead.valid = false;
+        return;
+    }
     m_rows.reset();
     m_shadow.valid = false;
-    m_markedBox = QRectF();
+}
+
+void ProjectionBox::prepare(const TextBlock &next, const QRectF &box, const QTransform &transform, qreal ratio)
+{
+    if (prepared(next) && (!m_ahead.shadow.valid || (m_ahead.shadow.box == box && m_ahead.shadow.transform == transform
+                                                      && m_ahead.shadow.ratio == ratio)))
+        return;
+    m_ahead.valid = false;
+    m_ahead.text = next;
+    m_ahead.rows = std::make_unique<std::vector<RowLayout>>();
+    for (const Row &row : next)
+        m_ahead.rows->emplace_back(row, m_letter);
+    m_ahead.shadow.valid = false;
+    const auto shadow = shadowStyle(m_state.look.shadow);
+    if (shadow && !m_ahead.rows->empty() && !box.isEmpty()) {
+        // The same rasterisation paint() would make, on a device of the same
+        // ratio under the same transform.
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.setDevicePixelRatio(ratio);
+        QPainter painter(&probe);
+        painter.setTransform(transform);
+        const BoxGeometry g = boxGeometry(box, m_state.area);
+        const QPainterPath text = surtitlePath(*m_ahead.rows, m_letter, placementFor(box, m_ahead.rows->size()));
+        QColor colour = m_state.look.fg;
+        colour.setAlphaF(float(shadow->alpha));
+        const double d = shadow->offset * g.letterPx;
+        m_ahead.shadow = {box, transform, ratio,
+                          textPictures(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour, m_state.look.fg),
+                          true};
+    }
+    m_ahead.valid = true;
 }
 
 const std::vector<RowLayout> &ProjectionBox::rows() const
@@ -79,8 +121,13 @@ QList<QRectF> ProjectionBox::rowRects(const QRectF &box) const
 
 RowsPlacement ProjectionBox::placement(const QRectF &box) const
 {
+    return placementFor(box, rows().size());
+}
+
+RowsPlacement ProjectionBox::placementFor(const QRectF &box, std::size_t rowCount) const
+{
     const BoxGeometry g = boxGeometry(box, m_state.area);
-    const double blockHeight = g.pitchPx * double(rows().size());
+    const double blockHeight = g.pitchPx * double(rowCount);
     double top = g.area.top();
     if (m_state.area.v == Placement::Centre)
         top = g.area.center().y() - blockHeight / 2;

@@ -45,9 +45,18 @@ public:
     // Draws the whole box into `box` (16:9; sizes follow its height), clipped to it.
     void paint(QPainter &painter, const QRectF &box) const;
 
+    // Lays out and rasterises `next` ahead of its cue, for a paint into `box`
+    // by a painter with `transform` on a device of `ratio`: when setText
+    // then brings those rows, their first paint only draws. One block is
+    // kept ahead; a change of letter, area or look drops it.
+    void prepare(const TextBlock &next, const QRectF &box, const QTransform &transform, qreal ratio);
+    // Whether `next` is laid out ahead (tests).
+    bool prepared(const TextBlock &next) const { return m_ahead.valid && m_ahead.text == next; }
+
 private:
     const std::vector<RowLayout> &rows() const;
     RowsPlacement placement(const QRectF &box) const;
+    RowsPlacement placementFor(const QRectF &box, std::size_t rowCount) const;
     QList<bool> overflowIn(const QRectF &box) const;
 
     ProjectionState m_state;
@@ -66,6 +75,13 @@ private:
         bool valid = false;
     };
     mutable ShadowCache m_shadow;
+    struct Ahead {
+        TextBlock text;
+        std::unique_ptr<std::vector<RowLayout>> rows;
+        ShadowCache shadow;
+        bool valid = false;
+    };
+    Ahead m_ahead;
 };
 
 void applyProjectionState(ProjectionBox &box, const ProjectionState &state);

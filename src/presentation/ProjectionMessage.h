@@ -6,6 +6,7 @@
 #include "presentation/SurtitleText.h"
 
 #include <QString>
+#include <optional>
 
 namespace ombrel::presentation {
 
@@ -15,6 +16,9 @@ struct ProjectionMessage {
     SurtitleLetter letter;
     ProjectionState state;
     QString name;            // the output's name (informative)
+    // What the next cue will most likely show, to be laid out ahead of it;
+    // none when nothing follows.
+    std::optional<TextBlock> next;
     bool operator==(const ProjectionMessage &) const = default;
 };
 

@@ -24,6 +24,8 @@ ProjectionMessage projectionMessage(const ShowState &state, const std::optional<
     m.black = state.black;
     if (!state.black)
         m.text = state.projected;
+    if (!state.config && state.next.index >= 0 && !state.next.text.isEmpty())
+        m.next = state.next.text;
     m.letter = state.letter;
     m.state = state.projection;
     if (own) {

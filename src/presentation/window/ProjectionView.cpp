@@ -55,7 +55,22 @@ void ProjectionView::apply(const ProjectionMessage &message)
         report(QStringLiteral("Erro de programa"), e);
     }
     m_changed = onlyText ? (before + rowsRegion(m_box, boxRect())).intersected(rect()) : QRegion(rect());
+    m_next = message.next;
+    m_nextPending = bool(m_next);
     update(m_changed);
+}
+
+void ProjectionView::prepareNext()
+{
+    if (!m_nextPending || !m_next || !isVisible())
+        return;
+    m_nextPending = false;
+    try {
+        // A widget's painter draws in its own coordinates: no transform.
+        m_box.prepare(*m_next, boxRect(), QTransform(), devicePixelRatioF());
+    } catch (const std::exception &e) {
+        report(QStringLiteral("Erro de programa"), e);
+    }
 }
 
 void ProjectionView::markOverflow()
@@ -81,6 +96,10 @@ void ProjectionView::paintEvent(QPaintEvent *event)
     } catch (const std::exception &e) {
         report(QStringLiteral("Erro de programa"), e);
     }
+    // The cue after this one is laid out while the operator waits for it,
+    // once this picture is on screen.
+    if (m_nextPending)
+        QTimer::singleShot(0, this, &ProjectionView::prepareNext);
 }
 
 void ProjectionView::resizeEvent(QResizeEvent *event)

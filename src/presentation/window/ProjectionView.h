@@ -38,12 +38,16 @@ protected:
 private:
     void report(const QString &context, const std::exception &error);
     void markOverflow();
+    void prepareNext();
 
     ProjectionBox m_box;
     QColor m_background = Qt::black;
     bool m_hasPicture = false;
     bool m_announced = false;
     QRegion m_changed;
+    // The next cue's rows, laid out once this picture is on screen.
+    std::optional<TextBlock> m_next;
+    bool m_nextPending = false;
 };
 
 } // namespace ombrel::presentation
