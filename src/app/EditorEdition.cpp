@@ -160,6 +160,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting->defineActions();
     m_remote = new RemoteControl(services, *m_presenting, remote::parseRemoteFlags(QCoreApplication::arguments()).flags, this);
     m_presenting->setNetwork(networkFromArguments(QCoreApplication::arguments(), m_profiles, services.log.logger(LogChannel::Pres)));
+    if (ShowNetwork *network = m_presenting->network())
+        network->useCommands(&m_remote->commands());
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };

@@ -5,6 +5,7 @@
 #include "presentation/show/ProjectionOutput.h"
 #include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
+#include "remote/network/CorePageCommands.h"
 #include "remote/network/PageCommands.h"
 #include "remote/network/QrCode.h"
 
@@ -67,7 +68,10 @@ void ShowNetwork::open(ShowModel &show, ConsoleView &console)
             footer->setNetworkStatus(s->statusText());
     });
     console.setNetworkStatus(s->statusText());
-    m_commands = std::make_unique<remote::ShowPageCommands>(show);
+    if (m_core)
+        m_commands = std::make_unique<remote::CorePageCommands>(*m_core);
+    else
+        m_commands = std::make_unique<remote::ShowPageCommands>(show);
     s->setCommands(m_commands.get());
     show.addOutput(s);
     m_show = &show;

@@ -20,6 +20,7 @@ class ShowModel;
 namespace ombrel::remote {
 class NetworkServer;
 class PageCommands;
+class ShowCommands;
 }
 
 namespace ombrel::app {
@@ -30,6 +31,9 @@ public:
     ~ShowNetwork();
 
     bool wanted() const { return m_start.has_value(); }
+    // The remote page's commands go through `core` (not owned; it outlives
+    // the presentations), so they keep the rules every other input keeps.
+    void useCommands(remote::ShowCommands *core) { m_core = core; }
     // Opens the server for this show; a failure is logged and shown in the footer.
     void open(presentation::ShowModel &show, presentation::ConsoleView &console);
     void close();
@@ -45,6 +49,7 @@ private:
     presentation::Profiles &m_profiles;
     Logger m_log;
     presentation::ShowModel *m_show = nullptr;
+    remote::ShowCommands *m_core = nullptr;
     std::unique_ptr<remote::PageCommands> m_commands;
     std::unique_ptr<remote::NetworkServer> m_server;
     std::unique_ptr<QWidget> m_qr;
