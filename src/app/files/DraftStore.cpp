@@ -192,7 +192,9 @@ DraftStore::LeftOver DraftStore::claimLeftOver()
     for (const auto &[run, found] : runs) {
         if (run == m_run)
             continue;
-        if (std::any_of(m_claimed.begin(), m_claimed.end(), [&](const Claim &c) { return c.run == run; }))
+        // Structured bindings cannot be captured by every compiler (clang 14).
+        const QString &named = run;
+        if (std::any_of(m_claimed.begin(), m_claimed.end(), [&](const Claim &c) { return c.run == named; }))
             continue;
         std::unique_ptr<QLockFile> lock;
         if (!run.isEmpty()) {
