@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 line separator in a line of a tag")
             << QByteArray("#x\xE2\x80\xA8" + QByteArray(" \x01").repeated(8) + "\nTexto\n") << false;
         QTest::newRow("Windows-1252 script with no-break spaces and a stray bell")
-            << QByteArray("Bonjour\xA0! \x07 \xC7a va\xA0?\n\nAdieu\n") << true;
+            << QByteArray("Bonjour\xA0! \x07 \xC7" "a va\xA0?\n\nAdieu\n") << true;
     }
     void savedFilesOpenAgain()
     {
