@@ -15,6 +15,18 @@
 using namespace ombrel;
 using namespace ombrel::app;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -392,8 +404,10 @@ private Q_SLOTS:
                         [&](Status st) { done = st; });
         QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
         peak = std::max(peak, anonymousKb());
-        // Held whole, the program alone would be `streamed` MB.
-        QVERIFY2(peak - before < (16 << 10), qPrintable(QStringLiteral("%1 KB more").arg(peak - before)));
+        // Held whole, the program alone would be `streamed` MB. The address
+        // sanitizer keeps freed memory in quarantine: no figure to read there.
+        if (!underAddressSanitizer)
+            QVERIFY2(peak - before < (16 << 10), qPrintable(QStringLiteral("%1 KB more").arg(peak - before)));
         if (error.isEmpty()) {
             if (!done->ok())
                 QFAIL(qPrintable(done->error()));

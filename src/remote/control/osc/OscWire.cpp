@@ -9,6 +9,18 @@ namespace ombrel::remote::osc {
 
 namespace {
 
+template <typename T>
+T copied(const char *at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+} // namespace
+
+namespace {
+
 constexpr char slipEnd = char(0xC0);
 constexpr char slipEsc = char(0xDB);
 constexpr char slipEscEnd = char(0xDC);
@@ -47,13 +59,16 @@ struct Reader {
         for (int i = 0; i < argc; ++i) {
             Arg a;
             a.type = types[i];
+            // liblo's arguments point into the packet, aligned to 4 bytes
+            // only: they are copied out rather than read through lo_arg.
+            const auto *raw = reinterpret_cast<const char *>(argv[i]);
             switch (a.type) {
-            case LO_INT32: a.i = argv[i]->i; break;
-            case LO_INT64: a.i = argv[i]->h; break;
-            case LO_FLOAT: a.f = argv[i]->f; break;
-            case LO_DOUBLE: a.f = argv[i]->d; break;
+            case LO_INT32: a.i = copied<std::int32_t>(raw); break;
+            case LO_INT64: a.i = copied<std::int64_t>(raw); break;
+            case LO_FLOAT: a.f = copied<float>(raw); break;
+            case LO_DOUBLE: a.f = copied<double>(raw); break;
             case LO_STRING:
-            case LO_SYMBOL: a.s = QString::fromUtf8(&argv[i]->s); break;
+            case LO_SYMBOL: a.s = QString::fromUtf8(raw); break;
             default: break;
             }
             msg.args << a;
