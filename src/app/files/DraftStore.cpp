@@ -1,8 +1,7 @@
 #include "app/files/DraftStore.h"
 
-#include "services/JsonRead.h"
-
 #include "files/FS.h"
+#include "services/JsonRead.h"
 #include "services/SettingsStore.h"
 
 #include <QDir>
