@@ -3,6 +3,7 @@
 // or a group of notes. Blocks hold no identity between parses; other code
 // finds a block again by its start line.
 #include "script/Header.h"
+#include "script/Translations.h"
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -22,6 +23,7 @@ struct Block {
     QStringList raw;          // the lines exactly as they stand
     QStringList text;         // text lines, trailing whitespace removed
     QStringList notes;        // note lines without their prefix
+    QList<Translation> translations; // "#[en] …" lines, by language in order of first appearance
     QStringList hid;          // hidden lines without their prefix
     Kind kind = Kind::Note;
     std::optional<HeadFields> head;   // header block only

@@ -21,6 +21,17 @@ QString withoutTrailingWhite(const QString &line)
     return n == line.size() ? line : line.first(n);
 }
 
+void addTranslationLine(Block &b, TranslationLine line, int lineNo)
+{
+    for (Translation &t : b.translations)
+        if (t.lang == line.lang) {
+            t.lines.append(std::move(line.text));
+            t.lineNos.append(lineNo);
+            return;
+        }
+    b.translations.append({line.lang, {std::move(line.text)}, {lineNo}});
+}
+
 } // namespace
 
 bool isTiraLine(QStringView line)
@@ -40,10 +51,16 @@ Block classify(int start, QStringList raw)
     Block b;
     b.start = start;
     b.end = start + int(raw.size()) - 1;
-    for (const QString &line : std::as_const(raw)) {
+    for (int i = 0; i < raw.size(); ++i) {
+        const QString &line = raw.at(i);
         switch (lineClass(line)) {
         case LineClass::Hidden: b.hid.append(afterPrefix(line, 2)); break;
-        case LineClass::Note: b.notes.append(afterPrefix(line, 1)); break;
+        case LineClass::Note:
+            if (auto tr = translationLine(line))
+                addTranslationLine(b, std::move(*tr), start + i);
+            else
+                b.notes.append(afterPrefix(line, 1));
+            break;
         case LineClass::Text: b.text.append(withoutTrailingWhite(line)); break;
         }
     }
