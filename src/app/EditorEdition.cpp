@@ -11,6 +11,7 @@
 #include "app/show/StoreRecordShelf.h"
 #include "app/show/SubtitleExport.h"
 #include "app/PptxCompare.h"
+#include "app/TranslationImporting.h"
 #include "app/Presenting.h"
 #include "app/RemoteControl.h"
 #include "app/ShowNetwork.h"
@@ -155,6 +156,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_exports->setSubtitlesOpener([this] { m_subtitles->open(); });
     m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
     m_compare->defineActions(*m_actions);
+    m_translations = new TranslationImporting({services, *m_ws, *m_fileDialogs}, this);
+    m_translations->defineActions(*m_actions);
     m_records = std::make_unique<StoreRecordShelf>(&store);
     m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf, m_records.get()}, this);
     m_presenting->defineActions();
@@ -630,7 +633,7 @@ void EditorEdition::buildMenus()
     const QList<MenuSpec> menus = {
         {QStringLiteral("Ficheiro"),
          {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
-          QStringLiteral("-"), QStringLiteral("importPptx"), QStringLiteral("comparePptx"), QStringLiteral("-"),
+          QStringLiteral("-"), QStringLiteral("importPptx"), QStringLiteral("comparePptx"), QStringLiteral("importTranslation"), QStringLiteral("-"),
           QStringLiteral("save"), QStringLiteral("saveAs"), QStringLiteral("export"),
           QStringLiteral("exportSubtitles"), QStringLiteral("header"),
           QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("print"), QStringLiteral("-"),

@@ -44,6 +44,7 @@ class Exports;
 class SubtitleExport;
 class StoreRecordShelf;
 class PptxCompare;
+class TranslationImporting;
 class MarksPane;
 class UpdateCommands;
 class Updater;
@@ -80,6 +81,7 @@ public:
     Exports &exports() { return *m_exports; }
     SubtitleExport &subtitleExport() { return *m_subtitles; }
     PptxCompare &pptxCompare() { return *m_compare; }
+    TranslationImporting &translationImporting() { return *m_translations; }
     Presenting &presenting() { return *m_presenting; }
     ProjectionScreens &screens() { return *m_screens; }
     RemoteControl &remote() { return *m_remote; }
@@ -129,6 +131,7 @@ private:
     SubtitleExport *m_subtitles = nullptr;
     std::unique_ptr<StoreRecordShelf> m_records;
     PptxCompare *m_compare = nullptr;
+    TranslationImporting *m_translations = nullptr;
     RemoteControl *m_remote = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;

@@ -43,6 +43,7 @@ public:
 
     Result<QList<PickedFile>> pickOpen() const;
     Result<std::optional<PickedFile>> pickFile(FileType type) const;
+    Result<std::optional<PickedFile>> pickFile(const FileFilter &filter) const;
     Result<std::optional<QString>> pickSave(const QString &proposal) const;
 
     static Result<FileBytes> read(const QString &ref);

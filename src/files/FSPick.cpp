@@ -34,8 +34,12 @@ Result<QList<PickedFile>> FS::pickOpen() const
 
 Result<std::optional<PickedFile>> FS::pickFile(FileType type) const
 {
-    const std::optional<QString> ref = m_dialogs ? m_dialogs->openFile(filterFor(type))
-                                                 : std::nullopt;
+    return pickFile(filterFor(type));
+}
+
+Result<std::optional<PickedFile>> FS::pickFile(const FileFilter &filter) const
+{
+    const std::optional<QString> ref = m_dialogs ? m_dialogs->openFile(filter) : std::nullopt;
     if (!ref)
         return std::optional<PickedFile>();
     Result<PickedFile> file = readPicked(*ref);
