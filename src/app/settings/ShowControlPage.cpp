@@ -143,6 +143,7 @@ ShowControlPage::ShowControlPage(RemoteControl &remote, Settings &settings, QWid
     midi->addRow(QStringLiteral("Estado"), m_midiState);
     column->addLayout(midi);
 
+    column->addWidget(heading(QStringLiteral("Notas e controladores aprendidos"), this));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     int row = 0;

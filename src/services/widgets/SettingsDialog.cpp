@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -43,6 +45,17 @@ private:
     QLineEdit *m_field;
 };
 
+// As tall as its page wants: the dialog grows to the window's height before
+// the page scrolls.
+class PageScroll : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QSize page = widget() ? widget()->sizeHint() : QSize();
+        return {page.width() + verticalScrollBar()->sizeHint().width(), page.height()};
+    }
+};
+
 } // namespace
 
 DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeService &theme,
@@ -63,8 +76,14 @@ DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeServi
         tabs->setObjectName(QStringLiteral("sTabs"));
         content = new QWidget;
         tabs->addTab(content, QStringLiteral("Geral"));
-        for (const SettingsPage &page : pages)
-            tabs->addTab(page.widget, page.title);
+        for (const SettingsPage &page : pages) {
+            // A long page scrolls inside the dialog on a small window.
+            auto *scroll = new PageScroll;
+            scroll->setWidget(page.widget);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            tabs->addTab(scroll, page.title);
+        }
         outerColumn->addWidget(tabs);
     }
     auto *column = content == outer ? outerColumn : new QVBoxLayout(content);
@@ -105,6 +124,8 @@ DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeServi
 
     auto layer = std::make_shared<DialogLayer *>(nullptr);
     *layer = dialogs.openCustom(outer, [&dialogs, layer] { dialogs.close(*layer); });
+    if (tabs)
+        (*layer)->card()->setMaximumWidth(720);
     QPushButton *ok = (*layer)->addButton(QStringLiteral("OK"), true, [=, &dialogs, &settings, &theme] {
         for (size_t i = 0; i < pages.size(); ++i)
             if (pages[i].check && !pages[i].check()) {
