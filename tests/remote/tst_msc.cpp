@@ -12,10 +12,8 @@
 #include "services/log/EventLog.h"
 
 #include "../services/MemoryStore.h"
+#include "JackServer.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <rtmidi/RtMidi.h>
 
@@ -108,27 +106,9 @@ private Q_SLOTS:
 
     void throughJack()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
-            QFAIL("jackd is missing: ./ombrel.sh installs jackd2");
-        // A server of this test's own, never the user's.
-        const QByteArray server = "ombrel-test-" + QByteArray::number(QCoreApplication::applicationPid());
-        qputenv("JACK_DEFAULT_SERVER", server);
-        qputenv("JACK_NO_START_SERVER", "1");
-        QProcess jackd;
-        jackd.start(QStringLiteral("jackd"), {QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000")});
-        QVERIFY(jackd.waitForStarted(5000));
-        auto stopJack = qScopeGuard([&] {
-            jackd.terminate();
-            jackd.waitForFinished(5000);
-        });
-        QDeadlineTimer up(10000);
-        bool running = false;
-        while (!running && !up.hasExpired()) {
-            running = QProcess::execute(QStringLiteral("jack_lsp"), {}) == 0;
-            if (!running)
-                QTest::qWait(100);
-        }
-        QVERIFY2(running, "jackd did not start");
+        JackServer jack;
+        const QString down = jack.start();
+        QVERIFY2(down.isEmpty(), qPrintable(down));
 
         MemoryStore store;
         EventLog log(store);

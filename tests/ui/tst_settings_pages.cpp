@@ -2,7 +2,8 @@
 // would: OSC switched on, moved and given a passcode without a restart; a
 // port already taken said on the page and in the log; wrong values keeping
 // the dialog open; the local network opened, moved during a show, and its
-// codes made new for each show unless the operator keeps them.
+// codes made new for each show unless the operator keeps them; a note
+// learned from a real JACK port and then acting on the show.
 #include "EditorWindow.h"
 
 #include "app/EditorEdition.h"
@@ -11,7 +12,9 @@
 #include "app/ShowNetwork.h"
 #include "editor/actions/ActionTable.h"
 #include "presentation/show/ProjectionOutput.h"
+#include "remote/control/midi/MidiControl.h"
 #include "remote/control/osc/OscControl.h"
+#include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
 #include "services/log/EventLog.h"
 #include "services/settings/Settings.h"
@@ -27,6 +30,9 @@
 #include <QTest>
 #include <QUdpSocket>
 #include <nlohmann/json.hpp>
+#include <rtmidi/RtMidi.h>
+
+#include "../remote/JackServer.h"
 
 using namespace ombrel;
 using namespace ombrel::app;
@@ -83,7 +89,7 @@ struct Window : EditorWindow {
         QPointer<QWidget> d = dialog();
         // The dialog's buttons are shown a turn of the event loop after it.
         QPushButton *ok = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (QPushButton *b : window->findChildren<QPushButton *>(QStringLiteral("sOk")))
                 if (b->isVisible())
                     ok = b;
@@ -246,6 +252,62 @@ private Q_SLOTS:
         QVERIFY(w.ok());
         QVERIFY(!w.network().server());
         QVERIFY(w.end());
+    }
+
+    void learnedFromAJackPort()
+    {
+        JackServer jack;
+        const QString down = jack.start();
+        QVERIFY2(down.isEmpty(), qPrintable(down));
+        Window w;
+        QVERIFY(w.open());
+        w.field<QCheckBox>("cMidiJack")->setChecked(true);
+        QCOMPARE(w.field<QComboBox>("cMidiPort")->currentData().toString(), QString());
+        w.field<QPushButton>("cLearn_go")->click();
+        QCOMPARE(w.field<QLabel>("cHeard_go")->text(), QStringLiteral("À espera de uma nota ou de um controlador…"));
+        QCOMPARE(w.field<QPushButton>("cLearn_go")->text(), QStringLiteral("Parar"));
+
+        // The desk connects to the port opened to learn, as it will to the console's.
+        RtMidiOut desk(RtMidi::UNIX_JACK, "desk");
+        const auto connect = [&desk] {
+            for (unsigned i = 0; i < desk.getPortCount(); ++i)
+                if (QString::fromStdString(desk.getPortName(i)).contains(QLatin1String(remote::midi::MidiControl::ownPort))) {
+                    desk.openPort(i);
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(connect());
+        const auto send = [&desk](std::vector<unsigned char> b) { desk.sendMessage(&b); };
+        send({0x91, 62, 0});   // a note-off first: no press
+        send({0x91, 62, 90});
+        QTRY_COMPARE(w.field<QLabel>("cHeard_go")->text(), QStringLiteral("Nota 62, canal 2"));
+        QCOMPARE(w.field<QPushButton>("cLearn_go")->text(), QStringLiteral("Aprender"));
+        QVERIFY(w.field<QPushButton>("cForget_go")->isEnabled());
+        w.field<QCheckBox>("cMidiOn")->setChecked(true);
+        QVERIFY(w.ok());
+        QCOMPARE(QString::fromStdString(w.record()["midi"]["map"].dump()),
+                 QStringLiteral(R"({"go":{"type":"note","number":62,"channel":2}})"));
+        desk.closePort();
+        QVERIFY(w.remote().midi());
+
+        // The console's own port now: the learned note is a GO.
+        QTRY_VERIFY(connect());
+        QVERIFY(w.present());
+        presentation::ShowModel *show = w.presenting().show();
+        QVERIFY(show->state().black);
+        send({0x91, 62, 90});
+        QTRY_VERIFY(!show->state().black && !show->state().onAir.number.isEmpty());
+
+        // Forgotten, it does nothing.
+        QVERIFY(w.end());
+        QVERIFY(w.open());
+        w.field<QPushButton>("cForget_go")->click();
+        QCOMPARE(w.field<QLabel>("cHeard_go")->text(), QStringLiteral("—"));
+        QVERIFY(w.ok());
+        QCOMPARE(QString::fromStdString(w.record()["midi"]["map"].dump()), QStringLiteral("{}"));
+        desk.closePort();
+        QTest::qWait(300);   // JACK settles its graph before the console's port goes
     }
 };
 

@@ -82,7 +82,7 @@ ShowControlPage::ShowControlPage(RemoteControl &remote, Settings &settings, QWid
     m_passcode = new QLineEdit(this);
     m_passcode->setObjectName(QStringLiteral("cOscPasscode"));
     m_passcode->setEchoMode(QLineEdit::Password);
-    m_passcode->setPlaceholderText(QStringLiteral("Escrever um código novo"));
+    m_passcode->setPlaceholderText(QStringLiteral("Código novo"));
     m_passcode->setAccessibleName(QStringLiteral("Código novo"));
     m_passcodeClear = new QPushButton(QStringLiteral("Tirar o código"), this);
     m_passcodeClear->setObjectName(QStringLiteral("cOscPasscodeClear"));
