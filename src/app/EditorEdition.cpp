@@ -15,6 +15,7 @@
 #include "app/Presenting.h"
 #include "app/RemoteControl.h"
 #include "app/ShowNetwork.h"
+#include "app/settings/SettingsPages.h"
 #include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
@@ -162,7 +163,8 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting = new Presenting({services, m_profiles, m_ws, *m_actions, window, m_marksShelf, m_records.get()}, this);
     m_presenting->defineActions();
     m_remote = new RemoteControl(services, *m_presenting, remote::parseRemoteFlags(QCoreApplication::arguments()).flags, this);
-    m_presenting->setNetwork(networkFromArguments(QCoreApplication::arguments(), m_profiles, services.log.logger(LogChannel::Pres)));
+    m_presenting->setNetwork(networkFromArguments(QCoreApplication::arguments(), services.settings.record(), m_profiles,
+                                                  services.log.logger(LogChannel::Pres)));
     if (ShowNetwork *network = m_presenting->network())
         network->useCommands(&m_remote->commands());
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
@@ -554,7 +556,7 @@ void EditorEdition::defineServiceActions()
             QWidget *focus = QApplication::focusWidget();
             if (!focus || focus == &m_window || !focus->isVisible())
                 m_ws->focusEditor();
-        });
+        }, showPages(*m_remote, m_presenting->network(), m_services.settings));
     });
     defineThemeActions(a, theme);
     a.define(QStringLiteral("accentOmbrel"), accentName(Accent::Ombrel), {},

@@ -16,15 +16,55 @@
 #include <QPointer>
 #include <nlohmann/json.hpp>
 #include <cstdio>
+#include <utility>
 
 namespace ombrel::app {
 
 using namespace presentation;
 using remote::NetworkServer;
 
-ShowNetwork::ShowNetwork(std::optional<remote::NetworkStart> start, Profiles &profiles, Logger log)
-    : m_start(std::move(start)), m_profiles(profiles), m_log(std::move(log))
+ShowNetwork::ShowNetwork(std::optional<remote::NetworkStart> flagged, Profiles &profiles, Logger log)
+    : m_start(std::move(flagged)), m_flagged(m_start.has_value()), m_profiles(profiles), m_log(std::move(log))
 {
+}
+
+void ShowNetwork::configure(const remote::NetworkSettings &settings)
+{
+    if (m_flagged)
+        return;
+    m_keepCodes = settings.keepCodes;
+    if (!m_keepCodes)
+        m_kept.reset();
+    const std::optional<remote::NetworkStart> start = remote::networkStart(settings);
+    const bool same = start.has_value() == m_start.has_value()
+                      && (!start || (start->address == m_start->address && start->port == m_start->port));
+    m_start = start;
+    // During a show the server is opened again where the settings now say,
+    // or tried again when it could not open before.
+    if (ShowModel *show = m_show; show && (!same || !m_server)) {
+        const QPointer<ConsoleView> console = m_console;
+        close();
+        if (m_start && console)
+            open(*show, *console);
+        else if (console)
+            console->setNetworkStatus({});
+    }
+    Q_EMIT stateChanged();
+}
+
+QString ShowNetwork::stateText() const
+{
+    if (m_server)
+        return QStringLiteral("A escutar em %1:%2 · %3 %4")
+            .arg(m_server->address().toString())
+            .arg(m_server->port())
+            .arg(m_server->viewers())
+            .arg(m_server->viewers() == 1 ? QStringLiteral("telemóvel") : QStringLiteral("telemóveis"));
+    if (!m_start)
+        return QStringLiteral("Desligada");
+    if (!m_error.isEmpty())
+        return m_error;
+    return QStringLiteral("Abre-se ao apresentar");
 }
 
 ShowNetwork::~ShowNetwork()
@@ -34,18 +74,26 @@ ShowNetwork::~ShowNetwork()
 
 void ShowNetwork::open(ShowModel &show, ConsoleView &console)
 {
+    m_console = &console;
     if (!m_start || m_server)
         return;
+    // Remembered even when the server cannot open, so new settings can open it for this show.
+    m_show = &show;
     NetworkServer::Options options;
     options.address = m_start->address;
     options.port = m_start->port;
+    if (m_keepCodes)
+        options.codes = m_kept;
     auto server = std::make_unique<NetworkServer>(options, m_log);
     if (const auto error = server->start()) {
         m_log.warn(*error);
+        m_error = *error;
         console.setNetworkStatus(QStringLiteral("Rede local: fechada"));
         console.showMessage(*error);
+        Q_EMIT stateChanged();
         return;
     }
+    m_error.clear();
     server->setPictureLookup([&profiles = m_profiles](const QString &name) -> std::optional<ShowModel::Picture> {
         if (name == profiles.activeName())
             return ShowModel::Picture{name, profiles.projectionState(), profiles.letter()};
@@ -67,6 +115,7 @@ void ShowNetwork::open(ShowModel &show, ConsoleView &console)
         if (footer)
             footer->setNetworkStatus(s->statusText());
     });
+    QObject::connect(s, &NetworkServer::viewersChanged, this, &ShowNetwork::stateChanged);
     console.setNetworkStatus(s->statusText());
     if (m_core)
         m_commands = std::make_unique<remote::CorePageCommands>(*m_core);
@@ -74,8 +123,8 @@ void ShowNetwork::open(ShowModel &show, ConsoleView &console)
         m_commands = std::make_unique<remote::ShowPageCommands>(show);
     s->setCommands(m_commands.get());
     show.addOutput(s);
-    m_show = &show;
     m_server = std::move(server);
+    Q_EMIT stateChanged();
 }
 
 void ShowNetwork::showQr(QWidget *over, const QString &page)
@@ -108,13 +157,17 @@ void ShowNetwork::showQr(QWidget *over, const QString &page)
 void ShowNetwork::close()
 {
     m_qr.reset();
+    m_error.clear();
+    ShowModel *show = std::exchange(m_show, nullptr);
     if (!m_server)
         return;
-    if (m_show)
-        m_show->removeOutput(m_server.get());
-    m_show = nullptr;
+    if (show)
+        show->removeOutput(m_server.get());
+    if (m_keepCodes)
+        m_kept = m_server->codes();
     m_server.reset();
     m_commands.reset();
+    Q_EMIT stateChanged();
 }
 
 void ShowNetwork::renewCodes()
@@ -129,17 +182,17 @@ void ShowNetwork::renewCodes()
             m_log.warn(*error);
 }
 
-std::unique_ptr<ShowNetwork> networkFromArguments(const QStringList &arguments, Profiles &profiles, Logger log)
+std::unique_ptr<ShowNetwork> networkFromArguments(const QStringList &arguments, const Json &record, Profiles &profiles,
+                                                  Logger log)
 {
     const remote::NetworkFlags flags = remote::networkFlags(arguments);
     if (!flags.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(flags.error));
         log.warn(flags.error);
-        return nullptr;
     }
-    if (!flags.start)
-        return nullptr;
-    return std::make_unique<ShowNetwork>(flags.start, profiles, std::move(log));
+    auto network = std::make_unique<ShowNetwork>(flags.start, profiles, std::move(log));
+    network->configure(remote::networkSettings(record));
+    return network;
 }
 
 } // namespace ombrel::app

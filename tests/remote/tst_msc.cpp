@@ -1,18 +1,19 @@
 // MIDI Show Control: the messages a desk sends, read into the show's
 // commands (wrong lengths and foreign messages refused or passed over); and
 // through a real JACK server (its dummy backend), a GO with cue "85" and one
-// with "12.5" sent to the console's port reach the show as its keys would.
+// with "12.5" sent to the console's port reach the show as its keys would,
+// and so do the notes and controllers taught to commands, beside MSC; a note
+// being learned reaches no command.
 #include "remote/control/midi/MidiControl.h"
+#include "remote/control/midi/MidiMapping.h"
 #include "remote/control/midi/MscMessage.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 #include "services/log/EventLog.h"
 
 #include "../services/MemoryStore.h"
+#include "JackServer.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <rtmidi/RtMidi.h>
 
@@ -105,27 +106,9 @@ private Q_SLOTS:
 
     void throughJack()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
-            QFAIL("jackd is missing: ./ombrel.sh installs jackd2");
-        // A server of this test's own, never the user's.
-        const QByteArray server = "ombrel-test-" + QByteArray::number(QCoreApplication::applicationPid());
-        qputenv("JACK_DEFAULT_SERVER", server);
-        qputenv("JACK_NO_START_SERVER", "1");
-        QProcess jackd;
-        jackd.start(QStringLiteral("jackd"), {QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000")});
-        QVERIFY(jackd.waitForStarted(5000));
-        auto stopJack = qScopeGuard([&] {
-            jackd.terminate();
-            jackd.waitForFinished(5000);
-        });
-        QDeadlineTimer up(10000);
-        bool running = false;
-        while (!running && !up.hasExpired()) {
-            running = QProcess::execute(QStringLiteral("jack_lsp"), {}) == 0;
-            if (!running)
-                QTest::qWait(100);
-        }
-        QVERIFY2(running, "jackd did not start");
+        JackServer jack;
+        const QString down = jack.start();
+        QVERIFY2(down.isEmpty(), qPrintable(down));
 
         MemoryStore store;
         EventLog log(store);
@@ -136,6 +119,8 @@ private Q_SLOTS:
         commands.setMinGoInterval(0);
         MidiSettings settings;
         settings.jack = true;
+        settings.map.set(QStringLiteral("go"), MidiTrigger{MidiTrigger::Kind::Note, 60, 1});
+        settings.map.set(QStringLiteral("blackout"), MidiTrigger{MidiTrigger::Kind::Control, 20, 2});
         MidiControl midi(commands, settings, log.logger(LogChannel::Pres));
         QCOMPARE(midi.start(), QString());
         QStringList acted;
@@ -163,6 +148,31 @@ private Q_SLOTS:
         send(msc(0x7F, 0x03));
         QTRY_COMPARE(live(), QStringLiteral("90"));
         QCOMPARE(acted, (QStringList{"Legenda 85 por MIDI", "GO por MIDI", "Blackout por MIDI", "Blackout por MIDI"}));
+
+        // The taught note and controller, beside MSC; the controller let go
+        // and the note on another channel do nothing.
+        acted.clear();
+        send(Bytes{0x90, 60, 100});
+        QTRY_COMPARE(live(), QStringLiteral("95"));
+        send(Bytes{0x80, 60, 0});
+        send(Bytes{0x91, 60, 100});
+        send(Bytes{0xB1, 20, 127});
+        QTRY_COMPARE(live(), QStringLiteral("B"));
+        send(Bytes{0xB1, 20, 0});
+        send(msc(0x7F, 0x03));
+        QTRY_COMPARE(live(), QStringLiteral("95"));
+        QCOMPARE(acted, (QStringList{"GO por MIDI", "Blackout por MIDI", "Blackout por MIDI"}));
+
+        // Learning: the next note is heard, not run, even a taught one.
+        std::optional<MidiTrigger> heard;
+        midi.learnNext([&](const MidiTrigger &t) { heard = t; });
+        send(Bytes{0x80, 60, 0});
+        send(Bytes{0x9A, 60, 90});
+        QTRY_VERIFY(heard.has_value());
+        QCOMPARE(triggerText(*heard), QStringLiteral("Nota 60, canal 11"));
+        QVERIFY(!midi.learning());
+        send(Bytes{0x90, 60, 100});
+        QTRY_COMPARE(live(), QStringLiteral("100"));
         QStringList lines;
         for (const auto &e : log.entries())
             if (e.m.startsWith(QStringLiteral("MIDI: ")) || e.m.startsWith(QStringLiteral("MSC ")))

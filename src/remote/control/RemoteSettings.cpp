@@ -77,6 +77,8 @@ RemoteSettings remoteSettings(const Json &record)
             s.midi.device = int(d->get<long long>());
         if (const auto j = m->find("jack"); j != m->end() && j->is_boolean())
             s.midi.jack = j->get<bool>();
+        if (const auto map = m->find("map"); map != m->end())
+            s.midi.map = midi::MidiMapping::fromJson(*map);
     }
     const auto it = record.find("osc");
     if (it == record.end() || !it->is_object())
@@ -109,6 +111,22 @@ Json oscJson(const OscSettings &osc)
                 {"port", osc.port},
                 {"passcode", osc.passcode.toJson()},
                 {"allowed", allowed}};
+}
+
+Json midiJson(const MidiSettings &midi)
+{
+    return Json{{"on", midi.on},
+                {"port", midi.port.toStdString()},
+                {"device", midi.device},
+                {"jack", midi.jack},
+                {"map", midi.map.toJson()}};
+}
+
+void storeRemoteSettings(Json &record, const RemoteSettings &settings)
+{
+    record["osc"] = oscJson(settings.osc);
+    record["midi"] = midiJson(settings.midi);
+    record["goMinMs"] = settings.minGoMs;
 }
 
 ParsedFlags parseRemoteFlags(const QStringList &args)

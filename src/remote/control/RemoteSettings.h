@@ -1,7 +1,8 @@
 #pragma once
 // What the settings record says about driving the show from outside:
 // {"osc": {"on", "address", "port", "passcode": {"salt", "hash"}, "allowed"},
-//  "midi": {"on", "port", "device", "jack"}, "goMinMs"}. Readers never fail: a field of the wrong kind is its default.
+//  "midi": {"on", "port", "device", "jack", "map"}, "goMinMs"}. Readers never fail: a field of the wrong kind is its default.
+#include "remote/control/midi/MidiMapping.h"
 #include "services/Json.h"
 
 #include <QByteArray>
@@ -24,6 +25,9 @@ public:
 private:
     QByteArray m_salt;
     QByteArray m_hash;
+
+public:
+    bool operator==(const Passcode &) const = default;
 };
 
 struct OscSettings {
@@ -32,6 +36,7 @@ struct OscSettings {
     quint16 port = 53100;
     Passcode passcode;
     QStringList allowed;   // sender addresses; empty: anyone who has the passcode
+    bool operator==(const OscSettings &) const = default;
 };
 
 // MIDI Show Control's input.
@@ -40,17 +45,24 @@ struct MidiSettings {
     QString port;          // a port's name or a part of it; empty: a port of our own others connect to
     int device = 0x7F;     // the MSC device id answered to; 7F: all
     bool jack = false;     // JACK rather than the system's default (ALSA)
+    midi::MidiMapping map; // notes and controllers taught to commands
+    bool operator==(const MidiSettings &) const = default;
 };
 
 struct RemoteSettings {
     OscSettings osc;
     MidiSettings midi;
     qint64 minGoMs = 300;
+    bool operator==(const RemoteSettings &) const = default;
 };
 
 RemoteSettings remoteSettings(const Json &record);
 // The record's "osc" field for these settings.
 Json oscJson(const OscSettings &osc);
+// The record's "midi" field.
+Json midiJson(const MidiSettings &midi);
+// Writes "osc", "midi" and "goMinMs" into `record`, leaving its other fields.
+void storeRemoteSettings(Json &record, const RemoteSettings &settings);
 
 // What the start flags ask for this run, over the stored settings.
 struct RemoteFlags {

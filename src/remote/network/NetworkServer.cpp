@@ -51,6 +51,8 @@ struct NetworkServer::Client {
 NetworkServer::NetworkServer(Options options, app::Logger log, QObject *parent)
     : QObject(parent), m_options(options), m_log(std::move(log)), m_http(std::make_unique<QHttpServer>())
 {
+    if (m_options.codes)
+        m_codes = *m_options.codes;
     m_clock.start();
     m_flush.setSingleShot(true);
     m_flush.setInterval(0);

@@ -42,6 +42,9 @@ public:
         int pinTries = 5;                // wrong PINs from one address before it is locked out
         qint64 lockMs = 60'000;
         std::function<qint64()> nowMs;   // monotonic; none: the server's own clock
+        // The codes to let pages in with (a show before this one's, kept by
+        // the operator's choice); none: new ones.
+        std::optional<AccessCodes> codes;
     };
     // A projection profile's picture by its name, for the streaming overlay.
     using PictureLookup = std::function<std::optional<presentation::ShowModel::Picture>(const QString &)>;

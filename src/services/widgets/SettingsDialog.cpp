@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,19 +45,48 @@ private:
     QLineEdit *m_field;
 };
 
+// As tall as its page wants: the dialog grows to the window's height before
+// the page scrolls.
+class PageScroll : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QSize page = widget() ? widget()->sizeHint() : QSize();
+        return {page.width() + verticalScrollBar()->sizeHint().width(), page.height()};
+    }
+};
+
 } // namespace
 
 DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeService &theme,
-                                std::function<void()> applied)
+                                std::function<void()> applied, std::vector<SettingsPage> pages)
 {
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("dSet"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto *title = new QLabel(QStringLiteral("Definições"), content);
+    auto *outer = new QWidget;
+    outer->setObjectName(QStringLiteral("dSet"));
+    auto *outerColumn = new QVBoxLayout(outer);
+    outerColumn->setContentsMargins(0, 0, 0, 0);
+    outerColumn->setSpacing(12);
+    auto *title = new QLabel(QStringLiteral("Definições"), outer);
     title->setObjectName(QStringLiteral("dialogTitle"));
-    column->addWidget(title);
+    outerColumn->addWidget(title);
+    QWidget *content = outer;
+    QTabWidget *tabs = nullptr;
+    if (!pages.empty()) {
+        tabs = new QTabWidget(outer);
+        tabs->setObjectName(QStringLiteral("sTabs"));
+        content = new QWidget;
+        tabs->addTab(content, QStringLiteral("Geral"));
+        for (const SettingsPage &page : pages) {
+            // A long page scrolls inside the dialog on a small window.
+            auto *scroll = new PageScroll;
+            scroll->setWidget(page.widget);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            tabs->addTab(scroll, page.title);
+        }
+        outerColumn->addWidget(tabs);
+    }
+    auto *column = content == outer ? outerColumn : new QVBoxLayout(content);
 
     auto *form = new QFormLayout;
     form->setSpacing(10);
@@ -87,10 +119,19 @@ DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeServi
     accent->setCurrentIndex(settings.accent() == QLatin1String("carmen") ? 1 : 0);
     accentRow->addRow(QStringLiteral("Cor de destaque"), accent);
     column->addLayout(accentRow);
+    if (tabs)
+        column->addStretch(1);
 
     auto layer = std::make_shared<DialogLayer *>(nullptr);
-    *layer = dialogs.openCustom(content, [&dialogs, layer] { dialogs.close(*layer); });
+    *layer = dialogs.openCustom(outer, [&dialogs, layer] { dialogs.close(*layer); });
+    if (tabs)
+        (*layer)->card()->setMaximumWidth(720);
     QPushButton *ok = (*layer)->addButton(QStringLiteral("OK"), true, [=, &dialogs, &settings, &theme] {
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].check && !pages[i].check()) {
+                tabs->setCurrentIndex(int(i) + 1);
+                return;
+            }
         theme.setAccent(accent->currentData().toString());
         settings.change([&](Json &record) {
             record["font"] = enteredFontSize(font->text());
@@ -98,6 +139,14 @@ DialogLayer *openSettingsDialog(Dialogs &dialogs, Settings &settings, ThemeServi
             record["trim"] = trim->isChecked();
             record["readText"] = readText->isChecked();
         });
+        int stay = -1;
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].apply && !pages[i].apply() && stay < 0)
+                stay = int(i);
+        if (stay >= 0) {
+            tabs->setCurrentIndex(stay + 1);
+            return;
+        }
         dialogs.close(*layer);
         if (applied)
             applied();

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <rtmidi/RtMidi.h>
+#include <utility>
 
 namespace ombrel::remote::midi {
 
@@ -66,8 +67,44 @@ QString MidiControl::start()
     return {};
 }
 
+void MidiControl::learnNext(std::function<void(const MidiTrigger &)> heard, bool only)
+{
+    m_heard = std::move(heard);
+    m_learnOnly = only && m_heard;
+}
+
+QStringList MidiControl::inputPorts(bool jack)
+{
+    QStringList out;
+    try {
+        RtMidiIn in(jack ? RtMidi::UNIX_JACK : RtMidi::UNSPECIFIED, "Ombrel");
+        const unsigned n = in.getPortCount();
+        for (unsigned i = 0; i < n; ++i)
+            out << QString::fromStdString(in.getPortName(i));
+    } catch (const RtMidiError &) {
+        // No MIDI on this computer (no ALSA sequencer, no JACK server).
+    }
+    return out;
+}
+
 void MidiControl::take(const std::vector<unsigned char> &bytes)
 {
+    if (m_heard) {
+        if (const std::optional<MidiTrigger> t = triggerOf(bytes)) {
+            const auto heard = std::exchange(m_heard, {});
+            m_learnOnly = false;
+            heard(*t);
+            return;
+        }
+        if (m_learnOnly)
+            return;
+    }
+    if (const std::optional<QString> key = m_settings.map.keyFor(bytes)) {
+        for (const MappableCommand &c : mappableCommands())
+            if (*key == QLatin1String(c.key))
+                run(*commandOfKey(*key), c.label);
+        return;
+    }
     const MscRead read = readMsc(bytes, m_settings.device);
     if (!read.problem.isEmpty()) {
         m_log.warn(read.problem);
@@ -75,16 +112,21 @@ void MidiControl::take(const std::vector<unsigned char> &bytes)
     }
     if (!read.command)
         return;
-    const Answer a = m_commands.run(*read.command, QStringLiteral("MIDI"));
-    if (!a.ok()) {
-        m_log.warn(QStringLiteral("MIDI: ") + a.reason());
-        return;
-    }
     QString word;
     switch (read.command->kind) {
     case Command::Kind::Go: word = QStringLiteral("GO"); break;
     case Command::Kind::Cue: word = QStringLiteral("Legenda %1").arg(read.command->number); break;
     default: word = QStringLiteral("Blackout"); break;
+    }
+    run(*read.command, word);
+}
+
+void MidiControl::run(const Command &command, const QString &word)
+{
+    const Answer a = m_commands.run(command, QStringLiteral("MIDI"));
+    if (!a.ok()) {
+        m_log.warn(QStringLiteral("MIDI: ") + a.reason());
+        return;
     }
     Q_EMIT acted(word + QStringLiteral(" por MIDI"));
 }

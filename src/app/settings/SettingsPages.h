@@ -1,0 +1,17 @@
+#pragma once
+// The settings dialog's pages for driving and serving the show, built each
+// time the dialog opens so they show what runs now.
+#include "services/widgets/SettingsDialog.h"
+
+#include <vector>
+
+namespace ombrel::app {
+
+class RemoteControl;
+class Settings;
+class ShowNetwork;
+
+// "Controlo do espetáculo", and "Rede local" when there is a `network`.
+std::vector<SettingsPage> showPages(RemoteControl &remote, ShowNetwork *network, Settings &settings);
+
+} // namespace ombrel::app
