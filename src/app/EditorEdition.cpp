@@ -13,6 +13,7 @@
 #include "app/PptxCompare.h"
 #include "app/Presenting.h"
 #include "app/RemoteControl.h"
+#include "app/ShowFollow.h"
 #include "app/ShowNetwork.h"
 #include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
@@ -162,6 +163,11 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_presenting->setNetwork(networkFromArguments(QCoreApplication::arguments(), m_profiles, services.log.logger(LogChannel::Pres)));
     if (ShowNetwork *network = m_presenting->network())
         network->useCommands(&m_remote->commands());
+    m_follow = new ShowFollow(services, *m_presenting, m_profiles, followFromArguments(QCoreApplication::arguments(),
+                                                                                      services.log.logger(LogChannel::Pres)),
+                              this);
+    m_follow->setCommands(&m_remote->commands());
+    m_follow->defineActions(*m_actions);
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };
@@ -214,6 +220,8 @@ EditorEdition::~EditorEdition()
 {
     // The show's inputs go first, then the show: one still running keeps its
     // last cues in the records shelf, which must outlive it.
+    delete m_follow;
+    m_follow = nullptr;
     delete m_remote;
     m_remote = nullptr;
     delete m_presenting;
@@ -658,7 +666,8 @@ void EditorEdition::buildMenus()
          {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
           QStringLiteral(">Perfil da projeção"), QStringLiteral("-"), QStringLiteral("projSwap"),
-          QStringLiteral(">Projetar em"), QStringLiteral("projScreen"), QStringLiteral("-"), QStringLiteral("projNetQr"), QStringLiteral("projNetQrStage"), QStringLiteral("projNetCodes")},
+          QStringLiteral(">Projetar em"), QStringLiteral("projScreen"), QStringLiteral("-"), QStringLiteral("projNetQr"), QStringLiteral("projNetQrStage"), QStringLiteral("projNetCodes"),
+          QStringLiteral("-"), QStringLiteral("projFollow"), QStringLiteral("projTakeOver")},
          {{QStringLiteral("Projetar em"), {}}, {QStringLiteral("Perfil da projeção"), {}}}},
         {QStringLiteral("Ajuda"),
          {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),

@@ -51,6 +51,7 @@ struct UpdateSource;
 class MarksShelf;
 class Presenting;
 class RemoteControl;
+class ShowFollow;
 class ProjectionScreens;
 class ProfileFit;
 class Palette;
@@ -83,6 +84,7 @@ public:
     Presenting &presenting() { return *m_presenting; }
     ProjectionScreens &screens() { return *m_screens; }
     RemoteControl &remote() { return *m_remote; }
+    ShowFollow &showFollow() { return *m_follow; }
     MarksPane &marks() { return *m_marks; }
     // Where "Verificar atualizações…" looks; without it the command does nothing.
     void setUpdates(const UpdateSource &source);
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<StoreRecordShelf> m_records;
     PptxCompare *m_compare = nullptr;
     RemoteControl *m_remote = nullptr;
+    ShowFollow *m_follow = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;
     MarksShelf *m_marksShelf = nullptr;
