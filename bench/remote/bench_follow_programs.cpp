@@ -245,7 +245,7 @@ int main(int argc, char **argv)
     // 1. Mirroring.
     QRandomGenerator random(5);
     std::vector<double> delays;
-    int cues = 0, blacks = 0, jumps = 0, backs = 0, wrong = 0;
+    int cues = 0, blacks = 0, jumps = 0, backs = 0, wrong = 0, refused = 0;
     std::vector<std::pair<int, bool>> mirrored;   // the follower's changes on screen
     auto onScreen = [](const Seen &s) { return std::pair<int, bool>{s.black ? -1 : s.live, s.black}; };
     for (int i = 0; i < 200; ++i) {
@@ -269,28 +269,45 @@ int main(int argc, char **argv)
             ++backs;
         }
         if (!ok) {
-            // Already in blackout, or a GO refused as too soon: nothing changed.
-            waitFor([] { return false; }, 120);
+            // Already in blackout, or at the end: nothing changed.
+            ++refused;
+            waitFor([] { return false; }, 320);
             continue;
         }
+        // The commands' states have all gone out (a step back is two).
         waitFor([&] { return a.watch->states.size() > mainBefore; }, 3000);
+        waitFor([] { return false; }, 150);
         const Seen mainNow = *a.watch->last();
+        // A command that changed nothing on the main one (a jump to the
+        // next surtitle already chosen) sends the follower nothing either.
         if (!waitFor([&] {
                 const Seen *s = b.watch->last();
-                return b.watch->states.size() > before && s->live == mainNow.live && s->cue == mainNow.cue && s->black == mainNow.black;
+                return s->live == mainNow.live && s->cue == mainNow.cue && s->black == mainNow.black;
             }, 3000)) {
             ++wrong;
+            std::fprintf(stderr, "command %d: main at %d/%d%s, follower at %d/%d%s\n", i, mainNow.live, mainNow.cue,
+                         mainNow.black ? " black" : "", b.watch->last()->live, b.watch->last()->cue,
+                         b.watch->last()->black ? " black" : "");
             continue;
         }
-        delays.push_back(double(b.watch->last()->at - t0));
-        const auto screen = onScreen(*b.watch->last());
-        if (mirrored.empty() || mirrored.back() != screen)
-            if (!(mirrored.empty() && screen.second))
-                mirrored.push_back(screen);
-        // The minimum time between two GOs.
-        waitFor([] { return false; }, 120);
+        // The first state of the follower that stood there.
+        for (size_t k = before; k < b.watch->states.size(); ++k) {
+            const Seen &s = b.watch->states[k];
+            if (s.live == mainNow.live && s.cue == mainNow.cue && s.black == mainNow.black) {
+                delays.push_back(double(s.at - t0));
+                break;
+            }
+        }
+        // The minimum time between two GOs (300 ms by default).
+        waitFor([] { return false; }, 320);
     }
     waitFor([] { return false; }, 500);
+    // Every state the follower sent, as changes of what its audience would see.
+    for (const Seen &s : b.watch->states) {
+        const auto screen = onScreen(s);
+        if (mirrored.empty() ? !screen.second : mirrored.back() != screen)
+            mirrored.push_back(screen);
+    }
     std::vector<std::pair<int, bool>> record;
     for (const auto &[step, black] : recordOf(a))
         record.emplace_back(black ? -1 : step, black);
@@ -299,8 +316,9 @@ int main(int argc, char **argv)
     const bool sameAsRecord = record == mirrored;
     std::printf("workload: 2 programs on 127.0.0.1, %d surtitles; 200 commands on the main one's remote page "
                 "(%d cues, %d blackouts, %d jumps, %d steps back)\n", surtitles, cues, blacks, jumps, backs);
-    std::printf("  follower stood where the main one stood: %zu of them, %d not (within 3 s)\n", delays.size(), wrong);
-    std::printf("  command to the follower's state: median %.0f ms, worst %.0f ms\n", median(delays),
+    std::printf("  %d refused by the main one (blackout in blackout, GO at the end); the follower stood where the main one "
+                "stood after %d of the others, %d not (within 3 s)\n", refused, 200 - refused - wrong, wrong);
+    std::printf("  command to the follower's state (%zu that changed it): median %.0f ms, worst %.0f ms\n", delays.size(), median(delays),
                 delays.empty() ? 0.0 : *std::max_element(delays.begin(), delays.end()));
     std::printf("  changes on screen mirrored against the main one's show record: %s (%zu and %zu)\n",
                 sameAsRecord ? "the same" : "DIFFERENT", mirrored.size(), record.size());
@@ -310,9 +328,14 @@ int main(int argc, char **argv)
     int onTime = 0, atStep = 0, nextShown = 0, backAsFollower = 0;
     std::vector<double> takeOvers;
     for (int round = 0; round < 20; ++round) {
+        // From somewhere in the script, so that there is always a next surtitle.
+        // A number on a TIRA is no step in FOCON mode: another one is tried.
+        for (int t = 0; t < 10; ++t)
+            if (main->remote->command(QStringLiteral("cue"), QString::number(5 * int(random.bounded(1, surtitles - 20)))))
+                break;
         for (int c = 0, n = int(random.bounded(1, 4)); c < n; ++c) {
             main->remote->command(QStringLiteral("go"));
-            waitFor([] { return false; }, 130);
+            waitFor([] { return false; }, 320);
         }
         waitFor([] { return false; }, int(random.bounded(0, 400)));
         const Seen before = *follower->watch->last();
@@ -328,6 +351,9 @@ int main(int argc, char **argv)
         const int expected = before.cue;
         if (took && follower->remote->command(QStringLiteral("go")))
             nextShown += waitFor([&] { return follower->watch->last()->live == expected && !follower->watch->last()->black; }, 2000);
+        else if (took)
+            std::fprintf(stderr, "round %d: GO on the new main one refused: %s\n", round,
+                         qPrintable(follower->remote->answer.value(QStringLiteral("text")).toString()));
         if (!start(*main, follower))
             return 1;
         backAsFollower += waitFor([&] { return main->watch->last()->following && main->watch->last()->live == follower->watch->last()->live; }, 5000);

@@ -68,6 +68,12 @@ ShowFollow::ShowFollow(Services &services, Presenting &presenting, Profiles &pro
     connect(&presenting, &Presenting::started, this, &ShowFollow::started);
     connect(&presenting, &Presenting::ending, this, &ShowFollow::ending);
     presenting.setKeyFilter([this](QKeyEvent *key) { return filterKey(key); });
+    // The exit question lets the other inputs go when it is answered; a
+    // follower's stay still.
+    connect(&presenting, &Presenting::askingChanged, this, [this] {
+        if (m_following && m_commands)
+            m_commands->setBlocked(true);
+    });
 }
 
 ShowFollow::~ShowFollow()
@@ -202,6 +208,7 @@ void ShowFollow::follow(const FollowStart &start)
     connect(f, &Follower::identityReceived, this, &ShowFollow::compare);
     connect(f, &Follower::linkedChanged, this, &ShowFollow::showHeader);
     connect(f, &Follower::refused, this, [this](const QString &reason) {
+        m_refusal = reason;
         if (ConsoleView *console = m_presenting.console())
             console->showMessage(QStringLiteral("O principal recusou: ") + reason);
         showHeader();
@@ -212,6 +219,7 @@ void ShowFollow::follow(const FollowStart &start)
     });
     m_differ = false;
     m_differences.clear();
+    m_refusal.clear();
     m_log.info(QStringLiteral("A seguir %1:%2").arg(start.host).arg(start.port),
                start.screens ? QStringLiteral("os ecrãs deste computador mostram o que o principal mostra")
                              : QStringLiteral("os ecrãs deste computador ficam escuros"));
@@ -376,6 +384,8 @@ void ShowFollow::showHeader()
         text = QStringLiteral("A SEGUIR ") + m_current.host;
         if (!m_follower)
             text += QStringLiteral(" · sem ligação para o seguir");
+        else if (!m_refusal.isEmpty())
+            text += QStringLiteral(" · RECUSADO: ") + m_refusal;
         else if (!m_follower->linked())
             text += QStringLiteral(" · sem ligação");
         else if (const qint64 silent = m_follower->silentForMs(); silent > m_follower->options().rule.beatMs * 2)

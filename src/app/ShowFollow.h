@@ -89,6 +89,7 @@ private:
     remote::follow::Epoch m_epoch;
     remote::follow::ShowIdentity m_identity;
     QStringList m_differences;
+    QString m_refusal;                     // the main one's reason for refusing this one
     QString m_note;                        // "tomou o lugar de 10.0.0.5 às 21:04:05"
     qint64 m_lastNotice = -1;
     int m_mirrors = 0;

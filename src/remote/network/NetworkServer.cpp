@@ -345,6 +345,9 @@ void NetworkServer::admit(Client &client, const QJsonObject &hello)
         m_log.info(QStringLiteral("Rede local: outro computador segue esta apresentação"), peer.host);
         if (!m_identityText.isEmpty())
             client.socket->sendTextMessage(QString::fromUtf8(m_identityText));
+        // Made now: the delay it measures is from here, not from the last change.
+        if (m_haveState)
+            m_followText = followText();
         if (!m_beat.isActive())
             m_beat.start();
         Q_EMIT followerJoined(peer);
@@ -438,10 +441,15 @@ void NetworkServer::setAdmitted(int count)
 
 QString NetworkServer::statusText() const
 {
-    return QStringLiteral("Rede local: %1 · %2 %3")
-        .arg(m_port)
-        .arg(m_admitted)
-        .arg(m_admitted == 1 ? QStringLiteral("telemóvel") : QStringLiteral("telemóveis"));
+    const int following = followers();
+    const int phones = m_admitted - following;
+    QString text = QStringLiteral("Rede local: %1 · %2 %3")
+                       .arg(m_port)
+                       .arg(phones)
+                       .arg(phones == 1 ? QStringLiteral("telemóvel") : QStringLiteral("telemóveis"));
+    if (following > 0)
+        text += following == 1 ? QStringLiteral(" · 1 computador a seguir") : QStringLiteral(" · %1 computadores a seguir").arg(following);
+    return text;
 }
 
 QStringList NetworkServer::hosts() const
