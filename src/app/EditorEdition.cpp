@@ -14,6 +14,7 @@
 #include "app/TranslationImporting.h"
 #include "app/Presenting.h"
 #include "app/RemoteControl.h"
+#include "app/ShowFollow.h"
 #include "app/ShowNetwork.h"
 #include "app/settings/SettingsPages.h"
 #include "app/ThemeActions.h"
@@ -167,6 +168,11 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
                                                   services.log.logger(LogChannel::Pres)));
     if (ShowNetwork *network = m_presenting->network())
         network->useCommands(&m_remote->commands());
+    m_follow = new ShowFollow(services, *m_presenting, m_profiles, followFromArguments(QCoreApplication::arguments(),
+                                                                                      services.log.logger(LogChannel::Pres)),
+                              this);
+    m_follow->setCommands(&m_remote->commands());
+    m_follow->defineActions(*m_actions);
     m_profileConfig = new ProfileConfig(services, m_profiles, *m_fs, *m_presenting, *m_actions, this);
     VersionsPane &versions = m_panes->versions();
     versions.serialize = [](Tab &tab) { return files::FileSession::savedText(tab); };
@@ -219,6 +225,8 @@ EditorEdition::~EditorEdition()
 {
     // The show's inputs go first, then the show: one still running keeps its
     // last cues in the records shelf, which must outlive it.
+    delete m_follow;
+    m_follow = nullptr;
     delete m_remote;
     m_remote = nullptr;
     delete m_presenting;
@@ -663,7 +671,8 @@ void EditorEdition::buildMenus()
          {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
           QStringLiteral(">Perfil da projeção"), QStringLiteral("-"), QStringLiteral("projSwap"),
-          QStringLiteral(">Projetar em"), QStringLiteral("projScreen"), QStringLiteral("-"), QStringLiteral("projNetQr"), QStringLiteral("projNetQrStage"), QStringLiteral("projNetCodes")},
+          QStringLiteral(">Projetar em"), QStringLiteral("projScreen"), QStringLiteral("-"), QStringLiteral("projNetQr"), QStringLiteral("projNetQrStage"), QStringLiteral("projNetCodes"),
+          QStringLiteral("-"), QStringLiteral("projFollow"), QStringLiteral("projTakeOver")},
          {{QStringLiteral("Projetar em"), {}}, {QStringLiteral("Perfil da projeção"), {}}}},
         {QStringLiteral("Ajuda"),
          {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),

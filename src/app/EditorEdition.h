@@ -52,6 +52,7 @@ struct UpdateSource;
 class MarksShelf;
 class Presenting;
 class RemoteControl;
+class ShowFollow;
 class ProjectionScreens;
 class ProfileFit;
 class Palette;
@@ -85,6 +86,7 @@ public:
     Presenting &presenting() { return *m_presenting; }
     ProjectionScreens &screens() { return *m_screens; }
     RemoteControl &remote() { return *m_remote; }
+    ShowFollow &showFollow() { return *m_follow; }
     MarksPane &marks() { return *m_marks; }
     // Where "Verificar atualizações…" looks; without it the command does nothing.
     void setUpdates(const UpdateSource &source);
@@ -133,6 +135,7 @@ private:
     PptxCompare *m_compare = nullptr;
     TranslationImporting *m_translations = nullptr;
     RemoteControl *m_remote = nullptr;
+    ShowFollow *m_follow = nullptr;
     Presenting *m_presenting = nullptr;
     class ProfileConfig *m_profileConfig = nullptr;
     MarksShelf *m_marksShelf = nullptr;

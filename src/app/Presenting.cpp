@@ -156,6 +156,11 @@ void Presenting::defineActions()
     a.define(QStringLiteral("projNetQrStage"), QStringLiteral("Código QR do palco"), {}, [this] { showNetworkQr(QStringLiteral("palco")); });
 }
 
+QString Presenting::presentedText() const
+{
+    return m_console && m_source && m_source->text && !m_source->configOnly ? m_source->text() : QString();
+}
+
 void Presenting::showNetworkQr(const QString &page)
 {
     if (m_network && m_network->server())
@@ -603,6 +608,8 @@ bool Presenting::eventFilter(QObject *watched, QEvent *event)
         if (m_config && m_config->isOpen() && m_config->panel().isAncestorOf(widget))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (m_keyFilter && m_keyFilter(key))
+            return true;
         if (m_keyGoGate && isGoKey(*key) && m_console->model().jump().isEmpty() && !m_console->config()
             && !m_keyGoGate())
             return true;

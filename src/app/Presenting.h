@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 namespace ombrel::editor {
@@ -93,6 +94,11 @@ public:
     // Asked before the console's Enter shows the next surtitle: false
     // swallows the key (a GO too soon after another from any source).
     void setKeyGoGate(std::function<bool()> gate) { m_keyGoGate = std::move(gate); }
+    // Asked first for every key the console would take: true swallows it
+    // (a computer that follows another one only takes over).
+    void setKeyFilter(std::function<bool(QKeyEvent *)> filter) { m_keyFilter = std::move(filter); }
+    // The text presented, as a save would write it; empty when not presenting a script.
+    QString presentedText() const;
     // Started unattended (--present): what the power check finds goes to
     // the log only, and the presentation opens without asking.
     void setUnattended(bool on) { m_unattended = on; }
@@ -176,6 +182,7 @@ private:
     OutputsOpener m_openOutputs;
     PowerReader m_readPower;
     std::function<bool()> m_keyGoGate;
+    std::function<bool(QKeyEvent *)> m_keyFilter;
     bool m_unattended = false;
     PowerFindingsShown m_powerShown;
     std::unique_ptr<Start> m_start;

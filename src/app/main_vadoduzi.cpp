@@ -1,5 +1,6 @@
 #include "app/UiStart.h"
 #include "remote/control/RemoteSettings.h"
+#include "remote/follow/FollowStart.h"
 #include "remote/network/NetworkStart.h"
 #include "shell/Shell.h"
 
@@ -30,11 +31,16 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
             std::fputs(qUtf8Printable(ombrel::remote::networkHelp()), stdout);
+            std::fputs(qUtf8Printable(ombrel::remote::follow::followHelp()), stdout);
             return 0;
         }
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     const ombrel::remote::ParsedFlags flags = ombrel::remote::parseRemoteFlags(arguments);
+    if (const QString error = ombrel::remote::follow::followFlags(arguments).error; !error.isEmpty()) {
+        std::fprintf(stderr, "ombrel-vadoduzi: %s\n%s", error.toLocal8Bit().constData(), usage);
+        return 2;
+    }
     if (!flags.error.isEmpty()) {
         std::fprintf(stderr, "ombrel-vadoduzi: %s\n%s", flags.error.toLocal8Bit().constData(), usage);
         return 2;

@@ -28,7 +28,9 @@ QStringList fileArgs(const QStringList &arguments)
         // The start's flags with a value: the value (a codes file that
         // exists, a port) is no script to open.
         static const QStringList withValue{QStringLiteral("--network"), QStringLiteral("--network-address"),
-                                           QStringLiteral("--codes")};
+                                           QStringLiteral("--codes"), QStringLiteral("--follow"),
+                                           QStringLiteral("--follow-code"), QStringLiteral("--follow-codes"),
+                                           QStringLiteral("--follow-auto")};
         if (withValue.contains(arg)) {
             ++i;
             continue;

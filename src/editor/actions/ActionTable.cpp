@@ -25,7 +25,7 @@ const QSet<QString> &needsDocument()
 bool onlyWhilePresenting(const QString &id)
 {
     static const QSet<QString> ids = {"projTestMode", "projDebug", "projTest", "projSwap", "projScreen",
-                                      "projNetQr", "projNetQrStage", "projNetCodes"};
+                                      "projNetQr", "projNetQrStage", "projNetCodes", "projFollow", "projTakeOver"};
     return ids.contains(id);
 }
 

@@ -86,6 +86,23 @@ bool ConsoleModel::showCue()
     return true;
 }
 
+void ConsoleModel::restore(const Position &p)
+{
+    if (p.mode != m_mode) {
+        m_mode = p.mode;
+        rebuildSteps();
+    }
+    const int last = int(m_all.size()) - 1;
+    m_live = p.liveAll < 0 ? -1 : indexOfAll(std::min(p.liveAll, last), false);
+    m_cue = p.cueAll < 0 || p.cueAll > last ? count() : std::max(0, indexOfAll(p.cueAll, true));
+    m_black = p.black || m_live < 0;
+    m_jump = p.jump.left(5);
+    m_shown = std::max(0, p.shown);
+    m_blacks = std::max(0, p.blacks);
+    if (m_live >= 0 && m_shown > 0)
+        m_lastNum = displayNumber(m_live);
+}
+
 bool ConsoleModel::blackout()
 {
     if (m_black)

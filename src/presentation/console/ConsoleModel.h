@@ -93,6 +93,20 @@ public:
         QString number;
     };
     MarkChange toggleMark(QChar key, qint64 now);
+
+    // Where another computer's console stands, to be taken up here as it is:
+    // steps by their index in all(), so the two modes agree.
+    struct Position {
+        ConsoleMode mode = ConsoleMode::Focon;
+        int liveAll = -1;      // -1: nothing shown yet
+        int cueAll = -1;       // -1: past the end
+        bool black = true;
+        QString jump;
+        int shown = 0;
+        int blacks = 0;
+    };
+    // Indexes outside all() are clamped; the marks stay this console's own.
+    void restore(const Position &position);
     const QList<Mark> &marksOf(int allIndex) const;
     int markCount() const;
 

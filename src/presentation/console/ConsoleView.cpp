@@ -379,6 +379,12 @@ void ConsoleView::setTitle(const QString &title)
         header->setText(title);
 }
 
+void ConsoleView::addHeaderWidget(QWidget *widget)
+{
+    widget->setParent(this);
+    static_cast<QBoxLayout *>(layout()->itemAt(0)->layout())->addWidget(widget);
+}
+
 void ConsoleView::setReduced(const QString &title)
 {
     m_reduced = true;

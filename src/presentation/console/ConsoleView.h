@@ -93,6 +93,8 @@ public:
     void setSample(const TextBlock &sample);
     // The header's title: "Apresentação" unless the presentation is something else.
     void setTitle(const QString &title);
+    // A control of the caller's at the end of the header, owned by the console.
+    void addHeaderWidget(QWidget *widget);
     // The configuration tool's console: `title` in the header, no mode
     // switch, state, test-mode label or progress.
     void setReduced(const QString &title);

@@ -217,6 +217,12 @@ ConsoleModel::MarkChange ShowModel::toggleMark(QChar key, qint64 nowMs)
     return change;
 }
 
+void ShowModel::mirror(const ConsoleModel::Position &position, ShowChange change)
+{
+    m_rules->restore(position);
+    publish(change);
+}
+
 void ShowModel::setPicture(const Picture &picture)
 {
     m_picture = picture;

@@ -60,6 +60,8 @@ public:
     QString enterJump();
     QString switchMode();
     ConsoleModel::MarkChange toggleMark(QChar key, qint64 nowMs);
+    // Takes up another computer's console as it stands, sent as `change`.
+    void mirror(const ConsoleModel::Position &position, ShowChange change);
 
     void setPicture(const Picture &picture);
     void setTestMode(bool on);

@@ -1,5 +1,6 @@
 #include "remote/network/NetworkServer.h"
 
+#include "remote/follow/FollowWire.h"
 #include "remote/network/PageFiles.h"
 #include "remote/network/StateJson.h"
 
@@ -44,6 +45,7 @@ struct NetworkServer::Client {
     int generation = 0;
     bool closing = false;
     bool pending = false;        // the newest state is still to be sent
+    bool follower = false;       // another computer following the show
     QElapsedTimer window;        // the second the messages are counted in
     int inWindow = 0;
 };
@@ -57,6 +59,8 @@ NetworkServer::NetworkServer(Options options, app::Logger log, QObject *parent)
     m_flush.setSingleShot(true);
     m_flush.setInterval(0);
     connect(&m_flush, &QTimer::timeout, this, &NetworkServer::flush);
+    m_beat.setInterval(m_options.beatMs);
+    connect(&m_beat, &QTimer::timeout, this, &NetworkServer::beat);
 
     // The pages' socket. Qt upgrades a request to a WebSocket only once a
     // route took it and wrote nothing; a plain request here is answered 404.
@@ -116,6 +120,9 @@ void NetworkServer::receive(const presentation::ShowState &state)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     m_viewerText = stateJson(state, false, now);
     m_stageText = stateJson(state, true, now);
+    m_lastState = state;
+    m_haveState = true;
+    m_followText = followers() > 0 ? followText() : QByteArray();
     for (auto &[socket, client] : m_clients)
         if (client->role != Role::None && !client->closing)
             client->pending = true;
@@ -135,7 +142,9 @@ void NetworkServer::sendLatest(Client &client)
     // A phone that has not taken the last state waits for the newest one.
     if (client.socket->bytesToWrite() > m_options.slowBytes)
         return;
-    const QByteArray &text = client.role == Role::Viewer ? m_viewerText : m_stageText;
+    if (client.follower && m_followText.isEmpty() && m_haveState)
+        m_followText = followText();
+    const QByteArray &text = client.follower ? m_followText : client.role == Role::Viewer ? m_viewerText : m_stageText;
     if (text.isEmpty())
         return;
     client.socket->sendTextMessage(QString::fromUtf8(text));
@@ -228,6 +237,13 @@ void NetworkServer::onMessage(Client &client, const QString &text)
         command(client, o);
         return;
     }
+    if (type == QLatin1String("takeover") && client.follower) {
+        FollowerPeer peer{peerOf(client.socket.get()), quint16(o.value(QStringLiteral("port")).toInt()),
+                          o.value(QStringLiteral("code")).toString()};
+        m_log.warn(QStringLiteral("Rede local: o computador que seguia esta apresentação tomou o lugar"), peer.host);
+        Q_EMIT takenOver(follow::epochFromJson(o.value(QStringLiteral("epoch")).toObject()), peer);
+        return;
+    }
     if (type == QLatin1String("ping"))
         client.socket->sendTextMessage(QString::fromUtf8(message({{QStringLiteral("type"), QStringLiteral("pong")},
                                                                   {QStringLiteral("serverMs"), double(QDateTime::currentMSecsSinceEpoch())},
@@ -303,7 +319,8 @@ void NetworkServer::admit(Client &client, const QJsonObject &hello)
     }
     const Role role = m_codes.roleOf(hello.value(QStringLiteral("code")).toString());
     const bool audiencePage = page == QLatin1String("vista") || page == QLatin1String("sobreposicao");
-    const bool stagePage = page == QLatin1String("palco");
+    const bool followerPage = page == QLatin1String("seguir");
+    const bool stagePage = page == QLatin1String("palco") || followerPage;
     const bool allowed = (audiencePage && role != Role::None) || (stagePage && role == Role::Stage);
     if (!allowed) {
         m_log.warn(QStringLiteral("Rede local: código errado ou antigo"), peerOf(client.socket.get()));
@@ -322,9 +339,73 @@ void NetworkServer::admit(Client &client, const QJsonObject &hello)
             client.socket->sendTextMessage(QString::fromUtf8(message(reply)));
         }
     }
+    if (followerPage) {
+        client.follower = true;
+        const QJsonObject back = hello.value(QStringLiteral("back")).toObject();
+        FollowerPeer peer{peerOf(client.socket.get()), quint16(back.value(QStringLiteral("port")).toInt()),
+                          back.value(QStringLiteral("code")).toString()};
+        m_log.info(QStringLiteral("Rede local: outro computador segue esta apresentação"), peer.host);
+        if (!m_identityText.isEmpty())
+            client.socket->sendTextMessage(QString::fromUtf8(m_identityText));
+        // Made now: the delay it measures is from here, not from the last change.
+        if (m_haveState)
+            m_followText = followText();
+        if (!m_beat.isActive())
+            m_beat.start();
+        Q_EMIT followerJoined(peer);
+    }
     setAdmitted(m_admitted + 1);
     client.pending = true;
     sendLatest(client);
+}
+
+int NetworkServer::followers() const
+{
+    int n = 0;
+    for (const auto &[socket, client] : m_clients)
+        n += client->follower && client->role != Role::None && !client->closing;
+    return n;
+}
+
+QByteArray NetworkServer::followText() const
+{
+    QJsonObject o = stateObject(m_lastState, true, QDateTime::currentMSecsSinceEpoch());
+    o.insert(QStringLiteral("follow"), follow::followJson(m_lastState, m_epoch, m_following));
+    return message(o);
+}
+
+void NetworkServer::setFollowInfo(const follow::ShowIdentity &identity, const follow::Epoch &epoch, bool following)
+{
+    m_identityText = message(follow::identityJson(identity));
+    const bool changed = epoch != m_epoch || following != m_following;
+    m_epoch = epoch;
+    m_following = following;
+    if (changed && m_haveState) {
+        m_followText = followText();
+        for (auto &[socket, client] : m_clients)
+            if (client->follower && client->role != Role::None && !client->closing)
+                client->pending = true;
+        m_flush.start();
+    }
+}
+
+void NetworkServer::beat()
+{
+    // Sent whether or not a state went out: a follower tells a quiet show
+    // from a main computer that is gone only by this.
+    const QByteArray text = message({{QStringLiteral("type"), QStringLiteral("beat")},
+                                     {QStringLiteral("seq"), double(m_lastState.seq)},
+                                     {QStringLiteral("serverMs"), double(QDateTime::currentMSecsSinceEpoch())}});
+    bool any = false;
+    for (auto &[socket, client] : m_clients) {
+        if (!client->follower || client->role == Role::None || client->closing)
+            continue;
+        any = true;
+        if (client->socket->bytesToWrite() <= m_options.slowBytes)
+            client->socket->sendTextMessage(QString::fromUtf8(text));
+    }
+    if (!any)
+        m_beat.stop();
 }
 
 void NetworkServer::drop(QWebSocket *socket)
@@ -362,10 +443,15 @@ void NetworkServer::setAdmitted(int count)
 
 QString NetworkServer::statusText() const
 {
-    return QStringLiteral("Rede local: %1 · %2 %3")
-        .arg(m_port)
-        .arg(m_admitted)
-        .arg(m_admitted == 1 ? QStringLiteral("telemóvel") : QStringLiteral("telemóveis"));
+    const int following = followers();
+    const int phones = m_admitted - following;
+    QString text = QStringLiteral("Rede local: %1 · %2 %3")
+                       .arg(m_port)
+                       .arg(phones)
+                       .arg(phones == 1 ? QStringLiteral("telemóvel") : QStringLiteral("telemóveis"));
+    if (following > 0)
+        text += following == 1 ? QStringLiteral(" · 1 computador a seguir") : QStringLiteral(" · %1 computadores a seguir").arg(following);
+    return text;
 }
 
 QStringList NetworkServer::hosts() const

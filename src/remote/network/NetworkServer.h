@@ -6,6 +6,8 @@
 // the last message yet gets only the newest one when it has.
 #include "presentation/show/ShowModel.h"
 #include "presentation/show/ShowOutput.h"
+#include "remote/follow/ShowIdentity.h"
+#include "remote/follow/TakeOver.h"
 #include "remote/network/AccessCodes.h"
 #include "remote/network/PageCommands.h"
 #include "services/log/Logger.h"
@@ -45,6 +47,13 @@ public:
         // The codes to let pages in with (a show before this one's, kept by
         // the operator's choice); none: new ones.
         std::optional<AccessCodes> codes;
+        int beatMs = 250;                // the heartbeat to following computers
+    };
+    // A computer that follows this one, as it told the way back to itself.
+    struct FollowerPeer {
+        QString host;                    // its address as this server sees it
+        quint16 port = 0;                // its own server; 0: none
+        QString code;                    // its stage code
     };
     // A projection profile's picture by its name, for the streaming overlay.
     using PictureLookup = std::function<std::optional<presentation::ShowModel::Picture>(const QString &)>;
@@ -80,12 +89,22 @@ public:
     // What the remote's buttons do; none: the remote page is refused. Not owned.
     void setCommands(PageCommands *commands) { m_commands = commands; }
 
+    // What followers are told: this show's identity (sent as they join), the
+    // last take-over, and whether this computer itself follows another.
+    void setFollowInfo(const follow::ShowIdentity &identity, const follow::Epoch &epoch, bool following);
+    // Followers connected and let in.
+    int followers() const;
+
     QString name() const override;
     void receive(const presentation::ShowState &state) override;
 
 Q_SIGNALS:
     // The pages connected and let in changed.
     void viewersChanged(int viewers);
+    // A follower joined, telling the way back to it.
+    void followerJoined(const FollowerPeer &peer);
+    // A follower says it took this show over at `epoch`.
+    void takenOver(const follow::Epoch &epoch, const FollowerPeer &peer);
 
 private:
     struct Client;
@@ -100,6 +119,8 @@ private:
     void flush();
     void sendLatest(Client &client);
     void setAdmitted(int count);
+    void beat();
+    QByteArray followText() const;
 
     Options m_options;
     app::Logger m_log;
@@ -117,6 +138,13 @@ private:
     int m_admitted = 0;
     QByteArray m_viewerText;
     QByteArray m_stageText;
+    QByteArray m_followText;
+    QByteArray m_identityText;
+    presentation::ShowState m_lastState;
+    bool m_haveState = false;
+    follow::Epoch m_epoch;
+    bool m_following = false;
+    QTimer m_beat;
     QTimer m_flush;
     QElapsedTimer m_clock;
 };

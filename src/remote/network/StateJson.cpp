@@ -58,6 +58,11 @@ QJsonObject pictureJson(const ShowModel::Picture &picture)
 
 QByteArray stateJson(const ShowState &s, bool stage, qint64 serverMs)
 {
+    return QJsonDocument(stateObject(s, stage, serverMs)).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject stateObject(const ShowState &s, bool stage, qint64 serverMs)
+{
     QJsonObject o{
         {QStringLiteral("type"), QStringLiteral("state")},
         {QStringLiteral("seq"), double(s.seq)},
@@ -82,7 +87,7 @@ QByteArray stateJson(const ShowState &s, bool stage, qint64 serverMs)
         o.insert(QStringLiteral("nextLabel"), s.nextLabel);
         o.insert(QStringLiteral("nextValue"), s.nextValue);
     }
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return o;
 }
 
 } // namespace ombrel::remote

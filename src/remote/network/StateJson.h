@@ -16,6 +16,8 @@ namespace ombrel::remote {
 //  "picture":{…}} and, for the stage, "live", "next", "notes" and the labels.
 // `serverMs` is the server's wall clock when the state was sent.
 QByteArray stateJson(const presentation::ShowState &state, bool stage, qint64 serverMs);
+// The same, as an object to add to.
+QJsonObject stateObject(const presentation::ShowState &state, bool stage, qint64 serverMs);
 
 // The letter, colours, shadow and area of a profile's picture, as the
 // streaming overlay draws the surtitle with them.
