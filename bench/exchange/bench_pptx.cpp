@@ -1,5 +1,8 @@
 // Export of a 1000-surtitle script to .pptx and its import back: workload,
-// package size, slides and median times (the deflate share measured apart).
+// package size, slides and median times (the deflate share measured apart,
+// and the deflate floor: the package's distinct parts each deflated alone at
+// the writer's level, on one thread, the processor time the export's
+// compression cannot go under without compressing less).
 // Then the tool's whole process, `ombrel export --pptx` of the same script,
 // alternated with the export in this process so that both meet the same
 // moments of a shared machine, and the gap between them.
@@ -13,11 +16,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <zlib.h>
 
 using namespace ombrel;
 using namespace ombrel::exchange;
@@ -99,6 +104,29 @@ int main(int argc, char **argv)
         (void)writer.finish();
     });
 
+    QSet<QByteArray> distinct;
+    for (const QByteArray &part : package.parts)
+        distinct.insert(part);
+    qint64 floorBytes = 0;
+    const Timing floorTime = median(runs, [&] {
+        z_stream zs{};
+        deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        QByteArray room;
+        floorBytes = 0;
+        for (const QByteArray &part : distinct) {
+            deflateReset(&zs);
+            room.resize(qsizetype(deflateBound(&zs, uLong(part.size()))));
+            zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(part.constData()));
+            zs.avail_in = uInt(part.size());
+            zs.next_out = reinterpret_cast<Bytef *>(room.data());
+            zs.avail_out = uInt(room.size());
+            deflate(&zs, Z_FINISH);
+            floorBytes += room.size() - qsizetype(zs.avail_out);
+            (void)crc32(0L, reinterpret_cast<const Bytef *>(part.constData()), uInt(part.size()));
+        }
+        deflateEnd(&zs);
+    });
+
     // The unzip share of the import: every part inflated and checked.
     const Timing unzipTime = median(runs, [&] { (void)readZip(built.bytes); });
     QList<ImportedSlide> slides;
@@ -160,6 +188,8 @@ int main(int argc, char **argv)
         << "export:   " << built.bytes.size() << " bytes (" << inflated << " inflated, " << package.names.size()
         << " entries), " << built.slides << " slides, " << shown(exportTime) << "\n"
         << "  of which zip+deflate alone: " << shown(zipTime) << "\n"
+        << "  deflate floor: " << distinct.size() << " distinct parts deflated alone, one thread, " << floorBytes
+        << " bytes, " << shown(floorTime) << "\n"
         << "import:   " << imported.items.size() << " items back, " << shown(importTime) << "\n"
         << "  of which unzip alone: " << shown(unzipTime) << "; slides read (with the unzip): " << shown(slidesTime)
         << "\n";

@@ -44,6 +44,9 @@ private Q_SLOTS:
     void orderWithinLineIsCreation();
     void generationCleanAfterUndoBack();
     void placingAnchorsIsNoEdit();
+    void typingFollowsAsQtCursors();
+    void commandAtTwoPlacesKeepsAnchorsBetween();
+    void typingCopiesNoAnchors();
 };
 
 void AnchorsTest::editRules_data()
@@ -75,14 +78,132 @@ void AnchorsTest::editRules()
     QFETCH(int, line);
     QFETCH(QString, covered);
 
-    EditorDocument doc(QStringLiteral("um\ndois\ntrês"));
-    const int id = anchorLine(doc, 1, 10);
-    doc.replace(from, to, insert, Origin::Input);
+    // Typed (the anchors follow lazily) and as a command (Qt's cursors follow).
+    for (const bool typed : {true, false}) {
+        EditorDocument doc(QStringLiteral("um\ndois\ntrês"));
+        const int id = anchorLine(doc, 1, 10);
+        if (typed) {
+            QTextCursor c(&doc.doc());
+            c.setPosition(from);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+            c.insertText(insert);
+        } else {
+            doc.replace(from, to, insert, Origin::Input);
+        }
+        const auto span = doc.anchors().find(id);
+        QVERIFY(span);
+        QCOMPARE(span->line, line);
+        QCOMPARE(doc.text().mid(span->start, span->end - span->start), covered);
+        QCOMPARE(span->value, 10);
+    }
+}
+
+// Many edits of every kind, each checked against a Qt cursor set up as an
+// anchor, then all undone and redone.
+void AnchorsTest::typingFollowsAsQtCursors()
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("linha %1 do texto\n").arg(i);
+    EditorDocument doc(text);
+    struct Watched {
+        int id;
+        QTextCursor cursor;
+    };
+    std::vector<Watched> watched;
+    const auto watch = [&](int from, int to) {
+        QTextCursor c(&doc.doc());
+        c.setKeepPositionOnInsert(true);
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        watched.push_back({doc.anchors().add(0, from, to, 1), c});
+    };
+    for (int line = 0; line < 40; line += 3)
+        watch(doc.block(line).position(), doc.block(line).position() + doc.block(line).length() - 1);
+    watch(30, 30);
+    watch(100, 140);
+    const auto check = [&](const char *when) {
+        for (const Watched &w : watched) {
+            const auto span = doc.anchors().find(w.id);
+            QVERIFY2(span, when);
+            QCOMPARE(span->start, w.cursor.anchor());
+            QCOMPARE(span->end, std::max(w.cursor.anchor(), w.cursor.position()));
+        }
+    };
+    quint32 seed = 3;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(n));
+    };
+    QList<QPair<int, int>> placesBefore;
+    for (const Watched &w : watched)
+        placesBefore.append({doc.anchors().find(w.id)->start, doc.anchors().find(w.id)->end});
+    int steps = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int size = doc.doc().characterCount() - 1;
+        const int at = next(size + 1);
+        QTextCursor c(&doc.doc());
+        c.setPosition(at);
+        c.setPosition(std::min(size, at + (next(3) == 0 ? next(30) : 0)), QTextCursor::KeepAnchor);
+        const QString inserted = QStringList{{}, QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("ab\ncd")}[next(4)];
+        if (!c.hasSelection() && inserted.isEmpty())
+            continue;
+        c.insertText(inserted);
+        ++steps;
+        if (i % 37 == 0)
+            check("after an edit");
+    }
+    check("after all edits");
+    while (doc.doc().isUndoAvailable())
+        doc.undo();
+    QCOMPARE(doc.text(), text);
+    for (qsizetype i = 0; i < watched.size(); ++i) {
+        const auto span = doc.anchors().find(watched[i].id);
+        QCOMPARE(span->start, placesBefore[i].first);
+        QCOMPARE(span->end, placesBefore[i].second);
+    }
+    while (doc.doc().isRedoAvailable())
+        doc.redo();
+    check("after redoing them");
+    QVERIFY(steps > 200);
+}
+
+// A command changing the text at two places leaves the anchors between
+// them alone, which the span covering both changes cannot tell.
+void AnchorsTest::commandAtTwoPlacesKeepsAnchorsBetween()
+{
+    EditorDocument doc(QStringLiteral("um\ndois\ntrês\nquatro"));
+    const int id = anchorLine(doc, 2, 3);
+    doc.edit(Origin::Command, [](QTextCursor &c) {
+        c.setPosition(0);
+        c.insertText(QStringLiteral("*"));
+        c.setPosition(16);
+        c.insertText(QStringLiteral("*"));
+    });
+    QCOMPARE(doc.text(), QStringLiteral("*um\ndois\ntrês\nqu*atro"));
     const auto span = doc.anchors().find(id);
-    QVERIFY(span);
-    QCOMPARE(span->line, line);
-    QCOMPARE(doc.text().mid(span->start, span->end - span->start), covered);
-    QCOMPARE(span->value, 10);
+    QCOMPARE(doc.text().mid(span->start, span->end - span->start), QStringLiteral("três"));
+}
+
+// What a keystroke records for undo does not grow with the number of
+// anchors: no copy of them is made, only the change is logged.
+void AnchorsTest::typingCopiesNoAnchors()
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("legenda %1\n\n").arg(i);
+    EditorDocument doc(text);
+    {
+        const TextAnchors::Placing placing(doc.anchors());
+        for (int line = 0; line < doc.lineCount(); line += 2)
+            anchorLine(doc, line, line);
+    }
+    const int copies = doc.anchors().recordedCopies();
+    for (int i = 0; i < 20; ++i)
+        type(doc, 4 + 3 * i, QStringLiteral("x"));
+    QCOMPARE(doc.anchors().recordedCopies(), copies);
+    QCOMPARE(doc.anchors().find(1)->line, 0);
+    QCOMPARE(doc.anchors().find(150)->line, 298);
 }
 
 void AnchorsTest::undoBringsBackDeletedAnchor()

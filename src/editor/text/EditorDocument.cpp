@@ -32,7 +32,8 @@ int EditorDocument::position(int line, int column) const
 void EditorDocument::edit(Origin origin, const std::function<void(QTextCursor &)> &fn)
 {
     OriginScope scope(*this, origin);
-    TextAnchors::Batch batch(*m_anchors);
+    // A command may change the text at several places in one step.
+    TextAnchors::Exact exact(*m_anchors);
     QTextCursor cursor(m_doc);
     cursor.beginEditBlock();
     fn(cursor);

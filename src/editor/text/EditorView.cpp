@@ -288,6 +288,10 @@ bool EditorView::typeAtAll(QKeyEvent *event)
     QList<QTextCursor> all = selections();
     const Typed kind = enter ? Typed::Break : erase ? Typed::Erase : text.at(0).isSpace() ? Typed::Space : Typed::Word;
     EditorDocument::OriginScope scope(*m_doc, Origin::Input);
+    // Several cursors change the text at several places in one step.
+    std::optional<TextAnchors::Exact> exact;
+    if (all.size() > 1)
+        exact.emplace(m_doc->anchors());
     typeAsStep(kind, [&] {
         // From the last to the first, so that earlier places stay put.
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -406,7 +410,13 @@ void EditorView::insertFromMimeData(const QMimeData *source)
 void EditorView::dropEvent(QDropEvent *event)
 {
     m_dropping = true;
-    QPlainTextEdit::dropEvent(event);
+    {
+        // A move takes the text out at one place and puts it in at another.
+        std::optional<TextAnchors::Exact> exact;
+        if (m_doc)
+            exact.emplace(m_doc->anchors());
+        QPlainTextEdit::dropEvent(event);
+    }
     m_dropping = false;
 }
 

@@ -8,9 +8,11 @@
 
 namespace ombrel::editor {
 
-TextAnchors::TextAnchors(QTextDocument &doc, QObject *parent) : QObject(parent), m_doc(doc)
+TextAnchors::TextAnchors(QTextDocument &doc, QObject *parent)
+    : QObject(parent), m_doc(doc), m_copy(std::make_shared<const std::vector<Place>>()),
+      m_log(std::make_shared<std::vector<Change>>()), m_lastRevision(doc.revision())
 {
-    connect(&m_doc, &QTextDocument::contentsChange, this, [this](int, int, int) { onContentsChange(); });
+    connect(&m_doc, &QTextDocument::contentsChange, this, &TextAnchors::onContentsChange);
     record();
 }
 
@@ -24,6 +26,7 @@ int TextAnchors::add(int sort, int from, int to, int value)
     a.sort = sort;
     a.value = value;
     attach(a, from, std::max(from, to));
+    m_placed = true;
     invalidateIndex();
     record();
     return id;
@@ -43,6 +46,7 @@ std::optional<AnchorSpan> TextAnchors::find(int id) const
     auto it = findAnchor(id);
     if (it == m_anchors.end() || !it->second.attached)
         return std::nullopt;
+    catchUp();
     return span(id, it->second);
 }
 
@@ -52,11 +56,20 @@ void TextAnchors::remove(int id)
     if (it == m_anchors.end())
         return;
     m_anchors.erase(it);
-    for (auto &[index, places] : m_history) {
-        auto copy = std::make_shared<std::vector<Place>>(*places);
-        std::erase_if(*copy, [id](const Place &p) { return p.id == id; });
-        places = std::move(copy);
-    }
+    // Copies shared by several records stay shared.
+    std::map<const std::vector<Place> *, Copy> filtered;
+    auto filter = [&](Copy &copy) {
+        auto &done = filtered[copy.get()];
+        if (!done) {
+            auto fresh = std::make_shared<std::vector<Place>>(*copy);
+            std::erase_if(*fresh, [id](const Place &p) { return p.id == id; });
+            done = std::move(fresh);
+        }
+        copy = done;
+    };
+    for (auto &[index, r] : m_history)
+        filter(r.copy);
+    filter(m_copy);
     invalidateIndex();
 }
 
@@ -71,19 +84,29 @@ void TextAnchors::clear(int sort)
     });
     if (gone.empty())
         return;
-    for (auto &[index, places] : m_history) {
-        auto copy = std::make_shared<std::vector<Place>>(*places);
-        std::erase_if(*copy, [&gone](const Place &p) { return gone.count(p.id) > 0; });
-        places = std::move(copy);
-    }
+    std::map<const std::vector<Place> *, Copy> filtered;
+    auto filter = [&](Copy &copy) {
+        auto &done = filtered[copy.get()];
+        if (!done) {
+            auto fresh = std::make_shared<std::vector<Place>>(*copy);
+            std::erase_if(*fresh, [&gone](const Place &p) { return gone.count(p.id) > 0; });
+            done = std::move(fresh);
+        }
+        copy = done;
+    };
+    for (auto &[index, r] : m_history)
+        filter(r.copy);
+    filter(m_copy);
     invalidateIndex();
 }
 
 void TextAnchors::detachAll(int sort)
 {
     for (auto &[id, a] : m_anchors)
-        if (a.sort == sort && a.attached)
+        if (a.sort == sort && a.attached) {
             detach(a);
+            m_placed = true;
+        }
     invalidateIndex();
 }
 
@@ -111,27 +134,59 @@ int TextAnchors::count() const
     return int(m_index.size());
 }
 
+int TextAnchors::recordedCopies() const
+{
+    std::set<const std::vector<Place> *> copies;
+    for (const auto &[index, r] : m_history)
+        copies.insert(r.copy.get());
+    return int(copies.size());
+}
+
 void TextAnchors::undo(QTextCursor *cursor)
 {
     m_replaying = true;
+    m_replayed.clear();
     cursor ? m_doc.undo(cursor) : m_doc.undo();
     m_replaying = false;
-    restore();
+    m_lastRevision = m_doc.revision();
+    restore(m_replayed);
 }
 
 void TextAnchors::redo(QTextCursor *cursor)
 {
     m_replaying = true;
+    m_replayed.clear();
     cursor ? m_doc.redo(cursor) : m_doc.redo();
     m_replaying = false;
-    restore();
+    m_lastRevision = m_doc.revision();
+    restore(m_replayed);
 }
 
-void TextAnchors::onContentsChange()
+void TextAnchors::onContentsChange(int at, int removed, int added)
 {
+    if (m_replaying) {
+        m_replayed.push_back({at, removed, added});
+        invalidateIndex();
+        return;
+    }
+    // Re-styling reports its span as changed without moving the revision:
+    // the text, and with it the anchors, stay.
+    const int revision = m_doc.revision();
+    if (revision == m_lastRevision)
+        return;
+    m_lastRevision = revision;
     invalidateIndex();
-    if (!m_replaying)
-        record();
+    if (m_exact > 0) {
+        m_exactChanged = true; // Qt's cursors followed it
+        return;
+    }
+    // After undo the log may go on past the live state: the redo branch,
+    // still held by its records. The new change starts a log of its own.
+    if (int(m_log->size()) != m_changes)
+        m_log = std::make_shared<std::vector<Change>>(m_log->begin(), m_log->begin() + m_changes);
+    m_log->push_back({at, removed, added});
+    ++m_changes;
+    record();
 }
 
 void TextAnchors::record()
@@ -148,39 +203,95 @@ void TextAnchors::record()
         m_history.erase(std::prev(m_history.end()));
         dropped = true;
     }
-    auto places = std::make_shared<std::vector<Place>>();
-    places->reserve(m_anchors.size());
-    for (const auto &[id, a] : m_anchors)
-        if (a.attached)
-            places->push_back({id, a.start(), a.end()});
-    m_history[index] = std::move(places);
+    if (m_placed) {
+        catchUp();
+        auto places = std::make_shared<std::vector<Place>>();
+        places->reserve(m_anchors.size());
+        for (const auto &[id, a] : m_anchors)
+            if (a.attached)
+                places->push_back({id, a.start(), a.end()});
+        m_copy = std::move(places);
+        m_log = std::make_shared<std::vector<Change>>();
+        m_changes = m_applied = 0;
+        m_placed = false;
+    }
+    m_history[index] = Record{m_copy, m_log, m_changes};
     if (dropped)
         forgetUnreachable();
 }
 
-void TextAnchors::restore()
+void TextAnchors::restore(const std::vector<Change> &replayed)
 {
     const int index = m_doc.availableUndoSteps();
     auto it = m_history.find(index);
     if (it == m_history.end()) {
+        // A place in the history never recorded: the anchors follow the
+        // change as they would have followed the edit.
+        catchUp();
+        for (auto &[id, a] : m_anchors)
+            if (a.attached)
+                for (const Change &c : replayed)
+                    apply(a, c);
+        m_placed = true;
         record();
         return;
     }
-    const std::vector<Place> &places = *it->second;
-    beginPlacing(); // one quiet block for them all
+    materialize(it->second);
+    invalidateIndex();
+}
+
+void TextAnchors::materialize(const Record &r)
+{
+    // Along one log (undo and redo of typing), only the count moves, as
+    // long as no change the live state has applied is to be taken back.
+    if (!m_placed && r.copy == m_copy && r.log == m_log && r.changes >= m_applied) {
+        m_changes = r.changes;
+        return;
+    }
+    m_copy = r.copy;
+    m_log = r.log;
+    m_changes = r.changes;
+    m_applied = 0;
+    m_placed = false;
     std::set<int> present;
-    for (const Place &p : places) {
+    for (const Place &p : *m_copy) {
         auto a = findAnchor(p.id);
         if (a == m_anchors.end())
             continue;
         present.insert(p.id);
-        attach(a->second, p.start, p.end);
+        a->second.attached = true;
+        a->second.from = p.start;
+        a->second.to = p.end;
     }
     for (auto &[id, a] : m_anchors)
         if (a.attached && !present.count(id))
             detach(a);
-    endPlacing();
-    invalidateIndex();
+}
+
+void TextAnchors::catchUp() const
+{
+    if (m_applied >= m_changes)
+        return;
+    const Change *first = m_log->data() + m_applied;
+    const Change *last = m_log->data() + m_changes;
+    for (auto &[id, a] : m_anchors)
+        if (a.attached)
+            for (const Change *c = first; c != last; ++c)
+                apply(a, *c);
+    m_applied = m_changes;
+}
+
+// The rules of a Qt cursor whose anchor is the start and whose position,
+// kept on insert, is the end, for a removal followed by an insert at `at`.
+void TextAnchors::apply(Anchor &a, const Change &c)
+{
+    if (a.from >= c.at)
+        a.from = (a.from < c.at + c.removed ? c.at : a.from - c.removed) + c.added;
+    if (a.to >= c.at) {
+        a.to = a.to < c.at + c.removed ? c.at : a.to - c.removed;
+        if (a.to > c.at)
+            a.to += c.added;
+    }
 }
 
 std::vector<std::pair<int, TextAnchors::Anchor>>::iterator TextAnchors::findAnchor(int id)
@@ -197,21 +308,25 @@ std::vector<std::pair<int, TextAnchors::Anchor>>::const_iterator TextAnchors::fi
 
 void TextAnchors::attach(Anchor &a, int start, int end)
 {
+    // The positions given are the text's now: the others catch up first.
+    catchUp();
     const int last = std::max(0, m_doc.characterCount() - 1);
     start = std::clamp(start, 0, last);
     end = std::clamp(end, start, last);
-    if (!a.attached) {
+    a.attached = true;
+    a.from = start;
+    a.to = end;
+    if (m_exact > 0) {
         a.span = QTextCursor(&m_doc);
         a.span.setKeepPositionOnInsert(true);
-        a.attached = true;
+        // A cursor's end placed outside an edit block lays its line out to
+        // find its x, which an anchor never uses. Inside one that is left
+        // undone.
+        beginPlacing();
+        a.span.setPosition(start);
+        a.span.setPosition(end, QTextCursor::KeepAnchor);
+        endPlacing();
     }
-    // A cursor's end placed outside an edit block lays its line out to find
-    // its x, which an anchor never uses: a whole script would be laid out at
-    // opening. Inside an edit block that is left undone.
-    beginPlacing();
-    a.span.setPosition(start);
-    a.span.setPosition(end, QTextCursor::KeepAnchor);
-    endPlacing();
 }
 
 void TextAnchors::beginPlacing()
@@ -239,19 +354,51 @@ void TextAnchors::endPlacing()
         m_quietRevision = m_doc.revision();
 }
 
+void TextAnchors::beginExact()
+{
+    if (m_exact++ > 0)
+        return;
+    catchUp();
+    m_exactChanged = false;
+    beginPlacing(); // one quiet block for all the cursors
+    for (auto &[id, a] : m_anchors)
+        if (a.attached)
+            attach(a, a.from, a.to);
+    endPlacing();
+}
+
+void TextAnchors::endExact()
+{
+    if (--m_exact > 0)
+        return;
+    for (auto &[id, a] : m_anchors) {
+        if (a.span.isNull())
+            continue;
+        if (a.attached) {
+            a.from = a.span.anchor();
+            a.to = a.span.position();
+        }
+        a.span = QTextCursor();
+    }
+    if (m_exactChanged)
+        m_placed = true;
+    invalidateIndex();
+}
+
 void TextAnchors::detach(Anchor &a)
 {
-    // Detached anchors drop their cursors so edits do not pay for them.
     a.span = QTextCursor();
     a.attached = false;
 }
 
 void TextAnchors::forgetUnreachable()
 {
+    std::set<const std::vector<Place> *> copies;
     std::set<int> reachable;
-    for (const auto &[index, places] : m_history)
-        for (const Place &p : *places)
-            reachable.insert(p.id);
+    for (const auto &[index, r] : m_history)
+        if (copies.insert(r.copy.get()).second)
+            for (const Place &p : *r.copy)
+                reachable.insert(p.id);
     std::erase_if(m_anchors, [&reachable](const auto &entry) {
         return !entry.second.attached && !reachable.count(entry.first);
     });
@@ -273,6 +420,7 @@ AnchorSpan TextAnchors::span(int id, const Anchor &a) const
 
 void TextAnchors::buildIndex() const
 {
+    catchUp();
     if (m_indexValid)
         return;
     m_index.clear();

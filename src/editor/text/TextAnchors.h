@@ -3,12 +3,24 @@
 // every edit, are never widened by typing at their ends, shrink to empty when
 // their text is deleted, and come back with undo and redo.
 //
-// Qt's cursors give the first three: a start cursor that moves on an insert
-// at its place and an end cursor that stays. Undo is the hard part: Qt keeps
-// no marks in its undo stack, so the positions of all anchors are recorded
-// for every undo position of the document and put back when undo or redo
-// lands there. Values are shared by all those records, so a number changed
-// by hand stays changed through undo, as a payload of a mark would.
+// The positions are plain numbers moved by the document's changes with the
+// rules of Qt's cursors (a start that moves on an insert at its place, an
+// end that stays), and moved lazily: a keystroke only logs its change, which
+// is applied to all anchors when they are next asked for. A cursor per anchor
+// would make every keystroke visit every anchor of the script.
+//
+// A change is known only as the span it covered, which is exact for one
+// insert or one replacement. Edits made of several scattered ones (commands,
+// several cursors, a drag) run in an `Exact` scope, where Qt's cursors track
+// the anchors for the duration.
+//
+// Undo: Qt keeps no marks in its undo stack, so the anchors are recorded for
+// every undo position of the document and put back when undo or redo lands
+// there. A record is the last full copy plus the count of changes logged
+// since, so a keystroke's record costs the same at any size; a full copy is
+// made only after anchors were placed, which visits them all anyway. Values
+// are shared by all records, so a number changed by hand stays changed
+// through undo, as a payload of a mark would.
 #include <QList>
 #include <QObject>
 #include <QTextCursor>
@@ -76,8 +88,9 @@ public:
     };
 
     // Anchors placed in bulk (numbers at a refresh, tags at opening): one
-    // quiet edit block for them all, since each block's closing visits every
-    // cursor of the document. The document must not be edited inside.
+    // record for them all, and inside an `Exact` scope one quiet edit block,
+    // since each block's closing visits every cursor of the document. The
+    // document must not be edited inside.
     class Placing {
     public:
         explicit Placing(TextAnchors &anchors) : m_batch(anchors), m_anchors(anchors) { m_anchors.beginPlacing(); }
@@ -89,49 +102,98 @@ public:
         TextAnchors &m_anchors;
     };
 
+    // Edits made of several separate changes (`EditorDocument::edit`, typing
+    // with several cursors, a drag) must run inside one: Qt's cursors follow
+    // each change for its duration. Costs a visit of every anchor.
+    class Exact {
+    public:
+        explicit Exact(TextAnchors &anchors) : m_batch(anchors), m_anchors(anchors) { m_anchors.beginExact(); }
+        ~Exact() { m_anchors.endExact(); }
+        Exact(const Exact &) = delete;
+        Exact &operator=(const Exact &) = delete;
+    private:
+        Batch m_batch;
+        TextAnchors &m_anchors;
+    };
+
     // The document's revision after anchors were last placed: placing them
     // moves the revision without changing the text.
     int quietRevision() const { return m_quietRevision; }
 
     // Recorded positions kept for undo (for tests and benchmarks).
     int recordedStates() const { return int(m_history.size()); }
+    // Full copies of the positions among them (for tests and benchmarks).
+    int recordedCopies() const;
 
 private:
     struct Anchor {
         int sort = 0;
         int value = 0;
         bool attached = false;
-        // One cursor per anchor, since every edit visits every cursor of the
-        // document: its anchor() is the start, which moves on an insert at
-        // its place; its position() the end, which stays.
+        int from = 0;   // start: moves on an insert at its place
+        int to = 0;     // end: stays on an insert at its place
+        // Only inside an `Exact` scope: its anchor() is the start, its
+        // position() the end.
         QTextCursor span;
-        int start() const { return span.anchor(); }
-        int end() const { return std::max(span.anchor(), span.position()); }
+        int start() const { return from; }
+        int end() const { return std::max(from, to); }
     };
     struct Place {
         int id;
         int start;
         int end;
     };
-    using Record = std::shared_ptr<const std::vector<Place>>;
+    // A change of the text: `removed` characters at `at` replaced by `added`.
+    struct Change {
+        int at;
+        int removed;
+        int added;
+    };
+    using Copy = std::shared_ptr<const std::vector<Place>>;
+    using Log = std::shared_ptr<std::vector<Change>>;
+    // The anchors at one undo position: `copy` with the first `changes` of
+    // `log` applied.
+    struct Record {
+        Copy copy;
+        Log log;
+        int changes = 0;
+    };
 
-    void onContentsChange();
+    void onContentsChange(int at, int removed, int added);
     void record();
-    void restore();
+    void restore(const std::vector<Change> &replayed);
     std::vector<std::pair<int, Anchor>>::iterator findAnchor(int id);
     std::vector<std::pair<int, Anchor>>::const_iterator findAnchor(int id) const;
     void attach(Anchor &a, int start, int end);
     void beginPlacing();
     void endPlacing();
+    void beginExact();
+    void endExact();
     void detach(Anchor &a);
     void forgetUnreachable();
     void invalidateIndex() { m_indexValid = false; }
     void buildIndex() const;
+    // Applies the logged changes not yet applied to the positions.
+    void catchUp() const;
+    void materialize(const Record &r);
+    static void apply(Anchor &a, const Change &c);
     AnchorSpan span(int id, const Anchor &a) const;
 
     QTextDocument &m_doc;
-    std::vector<std::pair<int, Anchor>> m_anchors; // by id
+    // By id. Mutable: the positions catch up with the log when read.
+    mutable std::vector<std::pair<int, Anchor>> m_anchors;
     std::map<int, Record> m_history;   // by undo position of the document
+    // The live state: `m_copy` with the first `m_changes` of `m_log`, of
+    // which the first `m_applied` are in the positions. `m_placed` says
+    // that anchors were placed, detached or moved since `m_copy`.
+    Copy m_copy;
+    Log m_log;
+    int m_changes = 0;
+    mutable int m_applied = 0;
+    bool m_placed = true;
+    int m_lastRevision = -1;
+    int m_exact = 0;
+    bool m_exactChanged = false;
     int m_nextId = 1;
     int m_batch = 0;
     int m_quietRevision = -1;
@@ -139,6 +201,7 @@ private:
     bool m_quietOpened = false;
     QTextCursor m_quiet; // holds the quiet edit block open while placing
     bool m_replaying = false;
+    std::vector<Change> m_replayed;
 
     mutable bool m_indexValid = false;
     mutable std::vector<AnchorSpan> m_index;   // attached, by (sort, line, id)

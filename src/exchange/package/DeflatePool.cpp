@@ -10,6 +10,11 @@ namespace {
 constexpr int DeflateLevel = 6;
 constexpr unsigned MaxWorkers = 3;
 constexpr size_t WakeBatch = 32;
+// Each content starts a fresh stream, and a fresh stream clears its hash
+// table: 64 KiB at zlib's default memory level, for parts that are mostly
+// under 2 KiB. Small parts get a stream with a table of 8 KiB.
+constexpr int SmallMemLevel = 5;
+constexpr qsizetype SmallPart = 4096;
 
 // Compresses `n` bytes at `p` into `out` after what it holds already; a sync
 // flush leaves the stream open and byte-aligned for a continuation.
@@ -106,8 +111,11 @@ void DeflatePool::finish()
 // Raw deflate (negative window bits): ZIP entries carry no zlib header.
 void DeflatePool::work()
 {
-    z_stream zs{};
-    deflateInit2(&zs, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    z_stream large{}, small{};
+    deflateInit2(&large, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&small, DeflateLevel, Z_DEFLATED, -MAX_WBITS, SmallMemLevel, Z_DEFAULT_STRATEGY);
+    // Chosen by size alone, so that the bytes never depend on the thread.
+    const auto streamFor = [&](qsizetype size) -> z_stream & { return size <= SmallPart ? small : large; };
     // Compressed into room for the worst case, then kept at its own size:
     // thousands of results holding their worst case would double the memory
     // an export takes, and a fresh process pays for every page of it.
@@ -131,12 +139,14 @@ void DeflatePool::work()
         Packed &out = job->packed;
         if (Head *head = job->head) {
             std::call_once(head->once, [&] {
+                z_stream &zs = streamFor(head->bytes.size());
                 deflateReset(&zs);
                 deflateInto(zs, head->packed.bytes, head->bytes.constData(), head->bytes.size(), Z_SYNC_FLUSH);
                 head->packed.crc = crcOf(head->bytes.constData(), head->bytes.size());
             });
             const qsizetype headSize = head->bytes.size();
             const qsizetype restSize = data.size() - headSize;
+            z_stream &zs = streamFor(data.size());
             deflateReset(&zs);
             deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(head->bytes.constData()), uInt(headSize));
             scratch.resize(0);
@@ -144,6 +154,7 @@ void DeflatePool::work()
             deflateInto(zs, scratch, data.constData() + headSize, restSize, Z_FINISH);
             out.crc = std::uint32_t(crc32_combine(head->packed.crc, crcOf(data.constData() + headSize, restSize), restSize));
         } else {
+            z_stream &zs = streamFor(data.size());
             deflateReset(&zs);
             scratch.resize(0);
             deflateInto(zs, scratch, data.constData(), data.size(), Z_FINISH);
@@ -151,7 +162,8 @@ void DeflatePool::work()
         }
         out.bytes = QByteArray(scratch.constData(), scratch.size());
     }
-    deflateEnd(&zs);
+    deflateEnd(&large);
+    deflateEnd(&small);
 }
 
 } // namespace ombrel::exchange

@@ -17,6 +17,25 @@ namespace {
 constexpr std::uint16_t VersionNeeded = 20;     // deflate
 constexpr std::uint16_t VersionNeeded64 = 45;   // ZIP64 end records
 
+// A record's fixed fields gathered on the stack and appended at once: an
+// append per field, a dozen per header for tens of thousands of entries,
+// took as long as writing all the compressed bytes.
+class Fields {
+public:
+    Fields &u16(std::uint16_t v)
+    {
+        m_bytes[m_size++] = char(v & 0xff);
+        m_bytes[m_size++] = char(v >> 8);
+        return *this;
+    }
+    Fields &u32(std::uint32_t v) { return u16(std::uint16_t(v & 0xffff)).u16(std::uint16_t(v >> 16)); }
+    void appendTo(QByteArray &out) const { out.append(m_bytes, m_size); }
+
+private:
+    char m_bytes[CentralHeaderSize];
+    qsizetype m_size = 0;
+};
+
 struct Entry {
     QByteArray name;
     qsizetype size = 0;
@@ -149,17 +168,19 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
     for (const Entry &e : d->entries) {
         const DeflatePool::Packed &p = packedOf(e);
         offsets.append(position());
-        put32(out, LocalHeaderSig);
-        put16(out, VersionNeeded);
-        put16(out, FlagUtf8);
-        put16(out, MethodDeflate);
-        put16(out, d->time);
-        put16(out, d->date);
-        put32(out, p.crc);
-        put32(out, std::uint32_t(p.bytes.size()));
-        put32(out, std::uint32_t(e.size));
-        put16(out, std::uint16_t(e.name.size()));
-        put16(out, 0);
+        Fields()
+            .u32(LocalHeaderSig)
+            .u16(VersionNeeded)
+            .u16(FlagUtf8)
+            .u16(MethodDeflate)
+            .u16(d->time)
+            .u16(d->date)
+            .u32(p.crc)
+            .u32(std::uint32_t(p.bytes.size()))
+            .u32(std::uint32_t(e.size))
+            .u16(std::uint16_t(e.name.size()))
+            .u16(0)
+            .appendTo(out);
         out.append(e.name);
         out.append(p.bytes);
         maybeFlush();
@@ -169,23 +190,25 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
     for (qsizetype i = 0; i < d->entries.size(); ++i) {
         const Entry &e = d->entries[i];
         const DeflatePool::Packed &p = packedOf(e);
-        put32(out, CentralHeaderSig);
-        put16(out, VersionNeeded); // made by: MS-DOS attributes, spec 2.0
-        put16(out, VersionNeeded);
-        put16(out, FlagUtf8);
-        put16(out, MethodDeflate);
-        put16(out, d->time);
-        put16(out, d->date);
-        put32(out, p.crc);
-        put32(out, std::uint32_t(p.bytes.size()));
-        put32(out, std::uint32_t(e.size));
-        put16(out, std::uint16_t(e.name.size()));
-        put16(out, 0); // extra
-        put16(out, 0); // comment
-        put16(out, 0); // disk
-        put16(out, 0); // internal attributes
-        put32(out, 0); // external attributes
-        put32(out, std::uint32_t(qMin<std::uint64_t>(offsets[i], 0xffffffffu)));
+        Fields()
+            .u32(CentralHeaderSig)
+            .u16(VersionNeeded) // made by: MS-DOS attributes, spec 2.0
+            .u16(VersionNeeded)
+            .u16(FlagUtf8)
+            .u16(MethodDeflate)
+            .u16(d->time)
+            .u16(d->date)
+            .u32(p.crc)
+            .u32(std::uint32_t(p.bytes.size()))
+            .u32(std::uint32_t(e.size))
+            .u16(std::uint16_t(e.name.size()))
+            .u16(0)  // extra
+            .u16(0)  // comment
+            .u16(0)  // disk
+            .u16(0)  // internal attributes
+            .u32(0)  // external attributes
+            .u32(std::uint32_t(qMin<std::uint64_t>(offsets[i], 0xffffffffu)))
+            .appendTo(out);
         out.append(e.name);
         maybeFlush();
     }
