@@ -16,7 +16,8 @@ set -euo pipefail
 exe=$1; out=$2
 xrandr --setmonitor '*A' 1920/508x1080/286+0+0 screen >/dev/null
 xrandr --setmonitor B 1920/508x1080/286+1920+0 none >/dev/null
-export OMBREL_DATA_DIR=$out/data XDG_RUNTIME_DIR=$(mktemp -d) OMBREL_UPDATER_URL=
+# The real X server, whatever the test run set for the others.
+export QT_QPA_PLATFORM=xcb OMBREL_DATA_DIR=$out/data XDG_RUNTIME_DIR=$(mktemp -d) OMBREL_UPDATER_URL=
 rm -rf "$out/data" "$out"/*.png "$out"/*.txt; mkdir -p "$out/data"
 printf '#%% Formato: 2\n#%% Numeração: 5 em 5\n\nPRIMEIRA LEGENDA BEM GRANDE\n\nSegunda\n' > "$out/Ensaio.ombrel"
 # Free UDP ports of the loopback for the console and for the replies.

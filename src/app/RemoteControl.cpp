@@ -61,6 +61,7 @@ void RemoteControl::applySettings(const remote::RemoteSettings &settings, bool f
             m_commands.show()->removeOutput(m_osc.get());
         m_osc.reset();
         m_oscState = off;
+        m_oscFailed = false;
         if (settings.osc.on) {
             m_osc = std::make_unique<remote::osc::Control>(m_commands, settings.osc, log);
             if (const QString error = m_osc->start(); error.isEmpty()) {
@@ -72,12 +73,14 @@ void RemoteControl::applySettings(const remote::RemoteSettings &settings, bool f
             } else {
                 m_osc.reset();
                 m_oscState = error;
+                m_oscFailed = true;
             }
         }
     }
     if (force || settings.midi != m_applied.midi || (settings.midi.on && !m_midi)) {
         m_midi.reset();
         m_midiState = off;
+        m_midiFailed = false;
         if (settings.midi.on) {
             m_midi = std::make_unique<remote::midi::MidiControl>(m_commands, settings.midi, log);
             if (const QString error = m_midi->start(); error.isEmpty()) {
@@ -86,6 +89,7 @@ void RemoteControl::applySettings(const remote::RemoteSettings &settings, bool f
             } else {
                 m_midi.reset();
                 m_midiState = error;
+                m_midiFailed = true;
             }
         }
     }

@@ -46,6 +46,9 @@ public:
     // "Desligado", or why it could not listen.
     QString oscState() const { return m_oscState; }
     QString midiState() const { return m_midiState; }
+    // Asked to listen and could not.
+    bool oscFailed() const { return m_oscFailed; }
+    bool midiFailed() const { return m_midiFailed; }
     // The start flags that override the stored settings, for the page to say so.
     const remote::RemoteFlags &flags() const { return m_flags; }
 
@@ -74,6 +77,8 @@ private:
     std::unique_ptr<remote::midi::MidiControl> m_midi;
     QString m_oscState;
     QString m_midiState;
+    bool m_oscFailed = false;
+    bool m_midiFailed = false;
 };
 
 } // namespace ombrel::app

@@ -74,11 +74,12 @@ ShowNetwork::~ShowNetwork()
 
 void ShowNetwork::open(ShowModel &show, ConsoleView &console)
 {
+    // Remembered even when the network is off or cannot open, so the
+    // settings can open it for this show.
     m_console = &console;
+    m_show = &show;
     if (!m_start || m_server)
         return;
-    // Remembered even when the server cannot open, so new settings can open it for this show.
-    m_show = &show;
     NetworkServer::Options options;
     options.address = m_start->address;
     options.port = m_start->port;

@@ -209,11 +209,28 @@ private Q_SLOTS:
     void networkFollowsTheSettings()
     {
         Window w;
+        // Switched on during a show, it opens for that show.
+        QVERIFY(w.present());
+        QVERIFY(!w.network().server());
         QVERIFY(w.open());
         w.field<QTabWidget>("sTabs")->setCurrentIndex(2);
         QCOMPARE(w.tab(), QStringLiteral("Rede local"));
         QVERIFY(!w.field<QCheckBox>("nOn")->isChecked());
         QCOMPARE(w.field<QLineEdit>("nPort")->text(), QStringLiteral("8765"));
+        QCOMPARE(w.field<QLabel>("nState")->text(), QStringLiteral("Desligada"));
+        w.field<QCheckBox>("nOn")->setChecked(true);
+        w.type("nPort", QString::number(freeTcpPort()));
+        QVERIFY(w.ok());
+        QVERIFY(w.network().server());
+        QVERIFY(w.network().server()->listening());
+        QVERIFY(w.open());
+        w.field<QCheckBox>("nOn")->setChecked(false);
+        QVERIFY(w.ok());
+        QVERIFY(!w.network().server());
+        QVERIFY(w.end());
+
+        QVERIFY(w.open());
+        w.field<QTabWidget>("sTabs")->setCurrentIndex(2);
         QCOMPARE(w.field<QLabel>("nState")->text(), QStringLiteral("Desligada"));
         const quint16 port = freeTcpPort();
         w.field<QCheckBox>("nOn")->setChecked(true);

@@ -1,6 +1,7 @@
 #include "app/settings/NetworkPage.h"
 
 #include "app/ShowNetwork.h"
+#include "app/settings/SettingsPages.h"
 #include "remote/control/ListenAddresses.h"
 #include "remote/network/NetworkSettings.h"
 #include "services/settings/Settings.h"
@@ -100,6 +101,7 @@ bool NetworkPage::apply()
 void NetworkPage::showState()
 {
     m_state->setText(m_network.stateText());
+    showFailed(m_state, m_network.failed());
 }
 
 } // namespace ombrel::app

@@ -3,6 +3,9 @@
 #include "app/settings/NetworkPage.h"
 #include "app/settings/ShowControlPage.h"
 
+#include <QLabel>
+#include <QStyle>
+
 namespace ombrel::app {
 
 std::vector<SettingsPage> showPages(RemoteControl &remote, ShowNetwork *network, Settings &settings)
@@ -16,6 +19,15 @@ std::vector<SettingsPage> showPages(RemoteControl &remote, ShowNetwork *network,
         pages.push_back({QStringLiteral("Rede local"), page, [page] { return page->check(); }, [page] { return page->apply(); }});
     }
     return pages;
+}
+
+void showFailed(QLabel *label, bool failed)
+{
+    label->setProperty("muted", !failed);
+    label->setProperty("kind", failed ? QStringLiteral("err") : QString());
+    // The look is read from these properties when the style polishes the label.
+    label->style()->unpolish(label);
+    label->style()->polish(label);
 }
 
 } // namespace ombrel::app

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class QLabel;
+
 namespace ombrel::app {
 
 class RemoteControl;
@@ -13,5 +15,8 @@ class ShowNetwork;
 
 // "Controlo do espetáculo", and "Rede local" when there is a `network`.
 std::vector<SettingsPage> showPages(RemoteControl &remote, ShowNetwork *network, Settings &settings);
+
+// A page's state line, in the error's colour when what it says could not open.
+void showFailed(QLabel *label, bool failed);
 
 } // namespace ombrel::app

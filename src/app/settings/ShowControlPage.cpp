@@ -1,6 +1,7 @@
 #include "app/settings/ShowControlPage.h"
 
 #include "app/RemoteControl.h"
+#include "app/settings/SettingsPages.h"
 #include "remote/control/ListenAddresses.h"
 #include "remote/control/midi/MidiControl.h"
 #include "services/settings/Settings.h"
@@ -277,8 +278,10 @@ void ShowControlPage::learn(const QString &key)
             &error);
         if (m_listening)
             m_learning = key;
-        else
+        else {
             m_midiState->setText(error);
+            showFailed(m_midiState, true);
+        }
     }
     showMapping();
 }
@@ -299,7 +302,9 @@ void ShowControlPage::showMapping()
 void ShowControlPage::showState()
 {
     m_oscState->setText(m_remote.oscState());
+    showFailed(m_oscState, m_remote.oscFailed());
     m_midiState->setText(m_remote.midiState());
+    showFailed(m_midiState, m_remote.midiFailed());
 }
 
 } // namespace ombrel::app

@@ -2,8 +2,9 @@
 // The codes a page needs to see the show: one for the audience's pages (the
 // view and the streaming overlay), one for the stage view, and the PIN of the
 // operator's remote (digits, to be typed on a tablet; the server locks out an
-// address that tries too many). Made new for each show and on the operator's
-// request; whoever holds an old one is let go.
+// address that tries too many). Made new for each show, unless the operator
+// keeps them for the next (the server is then given the last show's), and on
+// the operator's request; whoever holds an old one is let go.
 #include <QString>
 
 namespace ombrel::remote {
