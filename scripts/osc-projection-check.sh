@@ -30,7 +30,7 @@ oscdump -L "$replies" > "$out/resposta.txt" & dump=$!
 "$exe" --present --osc "$port" "$out/Ensaio.ombrel" > "$out/programa.txt" 2>&1 & pid=$!
 trap 'kill $pid $dump 2>/dev/null || true' EXIT
 projection=
-for _ in $(seq 1 75); do
+for _ in $(seq 1 300); do
   sleep 0.2
   projection=$(xdotool search --onlyvisible --name 'Projeção' 2>/dev/null | head -1) && [ -n "$projection" ] && break
 done

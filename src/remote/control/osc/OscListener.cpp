@@ -38,21 +38,30 @@ Listener::~Listener()
 
 QString Listener::open(const QHostAddress &address, quint16 port)
 {
-    m_udp = new QUdpSocket(this);
-    if (!m_udp->bind(address, port))
-        return QStringLiteral("OSC: não foi possível escutar em %1 porta %2 (UDP): %3")
-            .arg(address.toString())
-            .arg(port)
-            .arg(m_udp->errorString());
-    // Port 0 asks for any free port: TCP takes the one UDP got.
-    port = m_udp->localPort();
-    m_tcp = new QTcpServer(this);
-    m_tcp->setMaxPendingConnections(maxConnections);
-    if (!m_tcp->listen(address, port))
-        return QStringLiteral("OSC: não foi possível escutar em %1 porta %2 (TCP): %3")
-            .arg(address.toString())
-            .arg(port)
-            .arg(m_tcp->errorString());
+    // Port 0 asks for any free port: TCP takes the one UDP got, and when
+    // another program holds that one for TCP, UDP tries another.
+    const int attempts = port == 0 ? 20 : 1;
+    for (int attempt = 1;; ++attempt) {
+        delete m_udp;
+        delete m_tcp;
+        m_tcp = nullptr;
+        m_udp = new QUdpSocket(this);
+        if (!m_udp->bind(address, port))
+            return QStringLiteral("OSC: não foi possível escutar em %1 porta %2 (UDP): %3")
+                .arg(address.toString())
+                .arg(port)
+                .arg(m_udp->errorString());
+        const quint16 got = m_udp->localPort();
+        m_tcp = new QTcpServer(this);
+        m_tcp->setMaxPendingConnections(maxConnections);
+        if (m_tcp->listen(address, got))
+            break;
+        if (attempt >= attempts)
+            return QStringLiteral("OSC: não foi possível escutar em %1 porta %2 (TCP): %3")
+                .arg(address.toString())
+                .arg(got)
+                .arg(m_tcp->errorString());
+    }
     connect(m_udp, &QUdpSocket::readyRead, this, &Listener::readUdp);
     connect(m_tcp, &QTcpServer::newConnection, this, &Listener::accept);
     m_reportTimer = new QTimer(this);
