@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,6 +62,16 @@ PptxDialogView::PptxDialogView(const PptxDialogState &state, QWidget *parent) : 
     modelButtons->addWidget(m_builtIn);
     modelButtons->addStretch();
     column->addLayout(modelButtons);
+
+    if (state.languages.size() > 1) {
+        column->addWidget(rowLabel(QStringLiteral("Línguas"), this));
+        m_languages = languageChoice(state.languages, true, this);
+        column->addWidget(m_languages);
+        column->addWidget(wrapped(QStringLiteral("Uma apresentação por língua (o código da língua vai no nome do ficheiro, "
+                                                 "…_en.pptx), ou todas no mesmo slide, cada uma na sua caixa de texto, "
+                                                 "por baixo da anterior."),
+                                  this));
+    }
 
     auto *hiddenRow = new QHBoxLayout;
     m_hidden = new QCheckBox(QStringLiteral("Incluir as legendas escondidas"), this);
@@ -130,6 +141,11 @@ script::NumMode PptxDialogView::numbering() const
 bool PptxDialogView::foconNotes() const
 {
     return m_state.hasFocon && numbering() == script::NumMode::Seq && m_notes->isChecked();
+}
+
+QStringList PptxDialogView::languages() const
+{
+    return chosenLanguages(m_languages);
 }
 
 QString PptxDialogView::hintText() const

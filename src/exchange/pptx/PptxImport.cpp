@@ -47,6 +47,26 @@ std::optional<int> foconNote(const QString &note)
     return int(value);
 }
 
+// The one language of a presentation whose text is all in boxes marked with
+// it; empty when any text is unmarked or two languages are marked.
+QString onlyLanguage(const QList<ImportedSlide> &slides)
+{
+    QString lang;
+    for (const ImportedSlide &slide : slides) {
+        if (hasText(slide.lines))
+            return {};
+        for (const script::Translation &translation : slide.translations) {
+            if (!hasText(translation.lines))
+                continue;
+            if (lang.isEmpty())
+                lang = translation.lang;
+            else if (lang != translation.lang)
+                return {};
+        }
+    }
+    return lang;
+}
+
 } // namespace
 
 QString textLine(const QString &line)
@@ -128,6 +148,12 @@ ImportResult importResult(QList<ImportedSlide> slides)
         result.head = coverFields(slides.first().lines);
         slides.removeFirst();
     }
+    result.language = onlyLanguage(slides);
+    if (!result.language.isEmpty())
+        for (ImportedSlide &slide : slides) {
+            slide.lines = slide.translations.isEmpty() ? QStringList() : slide.translations.first().lines;
+            slide.translations.clear();
+        }
     QList<bool> last;
     for (const ImportedSlide &slide : slides) {
         ImportItem item;
@@ -149,9 +175,18 @@ ImportResult importResult(QList<ImportedSlide> slides)
             item.kind = script::Kind::Tira;
         else
             item.kind = slide.hidden ? script::Kind::Hidden : script::Kind::Sub;
-        if (item.kind != script::Kind::Tira)
+        if (item.kind != script::Kind::Tira) {
             for (const QString &line : slide.lines)
                 item.lines.append(reverseDashes(line));
+            for (const script::Translation &translation : slide.translations) {
+                if (!hasText(translation.lines))
+                    continue;
+                script::Translation back{translation.lang, {}, {}};
+                for (const QString &line : translation.lines)
+                    back.lines.append(reverseDashes(line));
+                item.translations.append(back);
+            }
+        }
         item.score = slide.n;
         result.items.append(std::move(item));
         last.append(isLast);
@@ -180,8 +215,12 @@ QString importScriptText(const ImportResult &result, const QDate &today)
             {QStringLiteral("Versão"), QStringLiteral("versao")}, {QStringLiteral("Local"), QStringLiteral("local")}};
         for (const auto &[label, key] : labels)
             lines.append(QStringLiteral("#= ") + label + QStringLiteral(": ") + result.head->value(key));
-        lines.append(QString());
     }
+    // A presentation in one translation gives a script in that language.
+    if (!result.language.isEmpty())
+        lines.append(QStringLiteral("#= Línguas: ") + result.language);
+    if (result.head || !result.language.isEmpty())
+        lines.append(QString());
     bool anyFocon = false;
     for (const ImportItem &item : result.items)
         anyFocon = anyFocon || item.focon.has_value();
@@ -197,6 +236,10 @@ QString importScriptText(const ImportResult &result, const QDate &today)
         else
             for (const QString &line : nonBlank(item.lines))
                 lines.append(item.kind == script::Kind::Hidden ? QStringLiteral("#! ") + line : textLine(line));
+        if (item.kind != script::Kind::Tira)
+            for (const script::Translation &translation : item.translations)
+                for (const QString &line : nonBlank(translation.lines))
+                    lines.append(script::translationLineText(translation.lang, line));
         lines.append(QString());
     }
     while (!lines.isEmpty() && lines.last().isEmpty())
