@@ -169,7 +169,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("proposal");
         QTest::addColumn<QString>("slideOrText");
         QTest::newRow("final text in English") << "exp_final" << 1 << "Carmen_I_en_FINAL.txt" << "Where are you going?\n";
-        QTest::newRow("final text in the own language") << "exp_final" << 0 << "Carmen_I_FINAL.txt" << "Onde vais?\n";
+        QTest::newRow("final text in the own language") << "exp_final" << 0 << "Carmen_I_pt_FINAL.txt" << "Onde vais?\n";
         QTest::newRow("PowerPoint in English") << "exp_pptx" << 1 << "Carmen_I_en.pptx" << "[en] Where are you going?";
         QTest::newRow("PowerPoint stacked") << "exp_pptx" << 2 << "Carmen_I_pt+en.pptx"
                                             << "Onde vais? [en] Where are you going?";
@@ -199,6 +199,7 @@ private Q_SLOTS:
             QTRY_VERIFY((languages = visible<QComboBox>(*o.w.window, QStringLiteral("xLang"))));
             QCOMPARE(languages->count(), 3);
             languages->setCurrentIndex(language);
+            QTRY_VERIFY(visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo")));
             visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo"))->click();
         }
         QTRY_VERIFY(QFile::exists(out));

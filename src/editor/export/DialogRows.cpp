@@ -29,9 +29,7 @@ QComboBox *languageChoice(const QStringList &languages, bool stacked, QWidget *p
         choice->addItem(languages[i] + (i == 0 ? QStringLiteral(": o texto das legendas") : QStringLiteral(": a tradução")),
                         QStringList{languages[i]});
     if (stacked && languages.size() > 1)
-        choice->addItem(QStringLiteral("Todas no mesmo slide: ") + languages.join(QStringLiteral(", "))
-                            + QStringLiteral(" (uma caixa de texto por língua)"),
-                        languages);
+        choice->addItem(QStringLiteral("Todas no mesmo slide: ") + languages.join(QStringLiteral(" + ")), languages);
     return choice;
 }
 

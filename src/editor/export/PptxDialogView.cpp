@@ -67,10 +67,12 @@ PptxDialogView::PptxDialogView(const PptxDialogState &state, QWidget *parent) : 
         column->addWidget(rowLabel(QStringLiteral("Línguas"), this));
         m_languages = languageChoice(state.languages, true, this);
         column->addWidget(m_languages);
-        column->addWidget(wrapped(QStringLiteral("Uma apresentação por língua (o código da língua vai no nome do ficheiro, "
-                                                 "…_en.pptx), ou todas no mesmo slide, cada uma na sua caixa de texto, "
-                                                 "por baixo da anterior."),
-                                  this));
+        m_languages->setToolTip(QStringLiteral("Uma apresentação por língua, com o código da língua no nome do ficheiro "
+                                               "(…_en.pptx), ou todas no mesmo slide, cada uma na sua caixa de texto, "
+                                               "por baixo da anterior"));
+        auto *explain = new QLabel(QStringLiteral("Um ficheiro por língua (…_en.pptx) ou todas juntas."), this);
+        explain->setObjectName(QStringLiteral("pptxLangHint"));
+        column->addWidget(explain);
     }
 
     auto *hiddenRow = new QHBoxLayout;
