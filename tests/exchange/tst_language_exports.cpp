@@ -317,6 +317,35 @@ private Q_SLOTS:
                 surtitles.append(block);
         QCOMPARE(surtitles, blocksOf(blocksOfScript(Trilingual)));
     }
+
+    // LibreOffice drops the name of the one box of a presentation in one
+    // translation; the cover's note still says which language it is in.
+    void oneTranslationSavedByLibreOfficeStaysInItsLanguage()
+    {
+        const QString soffice = findTool("soffice");
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice not installed");
+        ExportChoice choice;
+        choice.languages = {QStringLiteral("en")};
+        const Result<BuiltPptx> built = exportScript(Trilingual, choice);
+        QVERIFY(built.ok());
+        QTemporaryDir dir;
+        QFile file(dir.filePath("carmen_en.pptx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(built->bytes);
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.path());
+        QVERIFY(QDir(dir.path()).mkdir("lo"));
+        const ToolRun resave = runTool(
+            soffice, {"--headless", "--convert-to", "pptx", "--outdir", dir.filePath("lo"), file.fileName()}, 300000, env);
+        QFile saved(dir.filePath("lo/carmen_en.pptx"));
+        QVERIFY2(resave.exitCode == 0 && saved.open(QIODevice::ReadOnly), qPrintable(resave.out + resave.err));
+        const ImportResult result = reread(saved.readAll());
+        QCOMPARE(result.language, QStringLiteral("en"));
+        QCOMPARE(blocksOf(blocksOfScript(importScriptText(result, QDate(2026, 12, 15)))),
+                 (QStringList{"sub: Where are you going? |  |  | ", "sub: To the square. |  |  | "}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLanguageExports)

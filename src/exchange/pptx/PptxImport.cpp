@@ -1,5 +1,6 @@
 #include "PptxImport.h"
 
+#include "SlideXml.h"
 #include "script/Whitespace.h"
 
 #include <QRegularExpression>
@@ -144,14 +145,23 @@ script::HeadFields coverFields(const QStringList &coverLines)
 ImportResult importResult(QList<ImportedSlide> slides)
 {
     ImportResult result;
+    QString coverLanguage;
+    if (!slides.isEmpty() && slides.first().n == 1 && slides.first().hidden)
+        for (const QString &note : slides.first().notes)
+            if (const QString lang = languageOfNote(note); !lang.isEmpty())
+                coverLanguage = lang;
     if (!slides.isEmpty() && slides.first().n == 1 && slides.first().hidden && !slides.first().lines.isEmpty()) {
         result.head = coverFields(slides.first().lines);
         slides.removeFirst();
     }
-    result.language = onlyLanguage(slides);
+    result.language = coverLanguage.isEmpty() ? onlyLanguage(slides) : coverLanguage;
     if (!result.language.isEmpty())
         for (ImportedSlide &slide : slides) {
-            slide.lines = slide.translations.isEmpty() ? QStringList() : slide.translations.first().lines;
+            // Saved again by LibreOffice, the boxes lose their marks: their
+            // text is then the unmarked one.
+            for (const script::Translation &translation : slide.translations)
+                if (translation.lang == result.language)
+                    slide.lines = translation.lines;
             slide.translations.clear();
         }
     QList<bool> last;

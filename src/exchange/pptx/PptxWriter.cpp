@@ -206,6 +206,7 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
     const bool ownText = options.languages.isEmpty()
                          || (options.languages.size() == 1 && options.languages.first() == options.ownLanguage);
     const BoxPlace band = ownText ? BoxPlace{} : titleBand(model);
+    const bool oneTranslation = !ownText && options.languages.size() == 1;
     const QByteArray look = ownText || options.languages.size() < 2 ? QByteArray() : titleLook(model);
     int hidden = 0;
     qsizetype placed = 0;
@@ -225,7 +226,9 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
             lines = item->lines;
         const bool isHidden = k == 1 || empty || grid || item->hidden;
         hidden += isHidden ? 1 : 0;
-        const QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, options);
+        QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, options);
+        if (k == 1 && oneTranslation)
+            notes = {languageNote(options.languages.first())};
 
         const QString number = QString::number(k);
         const QString slide = QStringLiteral("ppt/slides/slide") + number + QStringLiteral(".xml");

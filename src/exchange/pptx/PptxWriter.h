@@ -30,7 +30,9 @@ struct PptxOptions {
     // The languages of each slide's text boxes, in order. Empty, or the own
     // language alone: the script's own text, as always. Another language
     // alone: its translation (a surtitle without one gets an empty slide).
-    // Several: stacked in one slide, each box below the one before.
+    // Several: stacked in one slide, each box below the one before. A
+    // presentation in one translation also says so in its cover's notes
+    // (languageNote): LibreOffice renames the placeholders that carry it.
     QStringList languages;
     QString ownLanguage = QStringLiteral("pt");
     FurtherLanguageLook furtherLook;

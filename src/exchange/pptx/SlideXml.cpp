@@ -151,6 +151,17 @@ QByteArray textSlideXml(const QList<TextBox> &boxes, bool hidden)
     return xml;
 }
 
+QString languageNote(const QString &lang)
+{
+    return QStringLiteral("Língua: ") + lang;
+}
+
+QString languageOfNote(QStringView note)
+{
+    const QStringView label = u"Língua: ";
+    return note.startsWith(label) ? script::normalLanguage(note.mid(label.size()).trimmed()) : QString();
+}
+
 QString languageShapeName(int index, const QString &lang)
 {
     return QStringLiteral("Title %1 [%2]").arg(index).arg(lang);

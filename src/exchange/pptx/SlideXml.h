@@ -38,6 +38,11 @@ struct TextBox {
 // text boxes: stacked languages go in text boxes with the title's look.
 QByteArray textSlideXml(const QList<TextBox> &boxes, bool hidden);
 
+// "Língua: en", the cover note of a presentation in one translation; the
+// code of such a note, empty for any other.
+QString languageNote(const QString &lang);
+QString languageOfNote(QStringView note);
+
 // "Title 2 [en]" for the second box in English.
 QString languageShapeName(int index, const QString &lang);
 // The language a shape's name carries ("Title 2 [en]" -> "en"); empty when
