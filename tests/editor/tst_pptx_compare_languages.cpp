@@ -30,6 +30,7 @@ const QString Bilingual = QStringLiteral("#= Título: Carmen\n#= Línguas: pt, e
 struct Outcome {
     QStringList types;
     QString applied;
+    QStringList shown; // what the panel shows of each difference's PowerPoint item
 };
 
 Outcome compareAndApply(const QStringList &languages, const QString &from, const QString &to)
@@ -57,8 +58,10 @@ Outcome compareAndApply(const QStringList &languages, const QString &from, const
     const QList<CmpItem> theirs = pptxItems(result);
     const QList<CmpDiff> diffs = computeDiffs({source.blocks, source.tab, ours, result.head, theirs});
     Outcome out;
-    for (const CmpDiff &d : diffs)
+    for (const CmpDiff &d : diffs) {
         out.types << cmpLabel(d.type);
+        out.shown << (d.pptx >= 0 ? theirs[d.pptx].text() : QString());
+    }
     QString text = source.script;
     QList<Replacement> edits = applyAllEdits({source.script, source.blocks, ours, theirs}, diffs);
     std::sort(edits.begin(), edits.end(), [](const Replacement &a, const Replacement &b) { return a.from > b.from; });
@@ -80,19 +83,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("types");
         QTest::addColumn<QString>("applied");
+        QTest::addColumn<QStringList>("shown");
         QTest::newRow("own text, unchanged: the translations are no difference")
-            << QStringList{} << "" << "" << QStringList{} << Bilingual;
-        QTest::newRow("stacked, unchanged") << QStringList{"pt", "en"} << "" << "" << QStringList{} << Bilingual;
-        QTest::newRow("English alone, unchanged") << QStringList{"en"} << "" << "" << QStringList{} << Bilingual;
+            << QStringList{} << "" << "" << QStringList{} << Bilingual << QStringList{};
+        QTest::newRow("stacked, unchanged") << QStringList{"pt", "en"} << "" << "" << QStringList{} << Bilingual
+                                            << QStringList{};
+        QTest::newRow("English alone, unchanged") << QStringList{"en"} << "" << "" << QStringList{} << Bilingual
+                                                  << QStringList{};
         QTest::newRow("stacked, an English word changed")
             << QStringList{"pt", "en"} << "square" << "plaza" << QStringList{"Alterada"}
-            << QString(Bilingual).replace("To the square.", "To the plaza.");
+            << QString(Bilingual).replace("To the square.", "To the plaza.")
+            << QStringList{"Para a praça. · [en] To the plaza."};
         QTest::newRow("English alone, a word changed: the own text stays")
             << QStringList{"en"} << "square" << "plaza" << QStringList{"Alterada"}
-            << QString(Bilingual).replace("To the square.", "To the plaza.");
+            << QString(Bilingual).replace("To the square.", "To the plaza.") << QStringList{"To the plaza."};
         QTest::newRow("own text changed: its translation stays")
             << QStringList{} << "praça" << "feira" << QStringList{"Alterada"}
-            << QString(Bilingual).replace("Para a praça.", "Para a feira.");
+            << QString(Bilingual).replace("Para a praça.", "Para a feira.") << QStringList{"Para a feira."};
     }
     void comparedInItsLanguages()
     {
@@ -101,7 +108,9 @@ private Q_SLOTS:
         QFETCH(QString, to);
         QFETCH(QStringList, types);
         QFETCH(QString, applied);
+        QFETCH(QStringList, shown);
         const Outcome outcome = compareAndApply(languages, from, to);
+        QCOMPARE(outcome.shown, shown);
         QCOMPARE(outcome.types, types);
         QCOMPARE(outcome.applied, applied);
     }

@@ -299,7 +299,12 @@ QString CmpItem::text() const
 {
     if (kind == script::Kind::Tira)
         return QStringLiteral("[TIRA]");
-    return (kind == script::Kind::Hidden ? QStringLiteral("(escondida) ") : QString()) + lines.join(QStringLiteral(" / "));
+    QString shown = (kind == script::Kind::Hidden ? QStringLiteral("(escondida) ") : QString()) + lines.join(QStringLiteral(" / "));
+    // A change in a stacked translation alone must show where it is.
+    for (const script::Translation &t : translations)
+        if (!t.lines.join(QString()).trimmed().isEmpty())
+            shown += QStringLiteral(" · [") + t.lang + QStringLiteral("] ") + t.lines.join(QStringLiteral(" / "));
+    return shown;
 }
 
 QList<CmpItem> scriptItems(const script::Blocks &blocks, const CmpLanguages &languages)

@@ -48,7 +48,8 @@ struct CmpItem {
     // "TIRA", or the kind, ":" and the lines with white space collapsed (then
     // each compared translation, by language).
     QString key() const;
-    // "[TIRA]", or "(escondida) " for a hidden one and the lines joined by " / ".
+    // "[TIRA]", or "(escondida) " for a hidden one and the lines joined by " / ",
+    // then " · [en] " and each compared translation's lines.
     QString text() const;
 };
 
