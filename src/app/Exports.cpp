@@ -89,6 +89,7 @@ void Exports::openExport()
                                : QString();
     const bool withTira = !(record.contains("expTira") && record["expTira"].is_boolean() && !record["expTira"].get<bool>());
     auto *view = new editor::ExportDialogView(script::numberingInUse(tab.file), editor::exportKindOf(stored), withTira);
+    view->addLanguageRow(exchange::exportLanguages(tab.blocks));
     Dialogs &dialogs = m_p.services.dialogs;
     auto layer = std::make_shared<QPointer<DialogLayer>>();
     *layer = dialogs.openCustom(view, [&dialogs, layer] { dialogs.close(*layer); });
@@ -107,12 +108,13 @@ void Exports::openExport()
     QPushButton *go = (*layer)->addButton(editor::exportButtonText(view->kind()), true, [this, &dialogs, layer, view] {
         const ExportKind kind = view->kind();
         const bool tira = view->withTira();
+        const QString language = editor::languageChoiceShown(kind) ? view->language() : QString();
         m_p.services.settings.change([&](Json &r) {
             r["expType"] = utf8(editor::exportKey(kind));
             r["expTira"] = tira;
         });
         dialogs.close(*layer);
-        run(kind, tira);
+        run(kind, tira, language);
     });
     go->setObjectName(QStringLiteral("expGo"));
     connect(view, &editor::ExportDialogView::kindChanged, go,
@@ -122,28 +124,29 @@ void Exports::openExport()
     QTimer::singleShot(0, go, [go] { go->setFocus(); });
 }
 
-void Exports::run(ExportKind kind, bool withTira)
+void Exports::run(ExportKind kind, bool withTira, const QString &language)
 {
     if (!m_p.workspace.scriptOpen())
         return;
     m_p.workspace.refresh(true);
     editor::Tab &tab = *m_p.workspace.active();
     const script::NumMode inUse = script::numberingInUse(tab.file);
-    const QString base = exchange::exportBaseName(tab.file.name);
+    const QString base = exchange::languageBaseName(exchange::exportBaseName(tab.file.name), language);
+    const script::Blocks blocks = exchange::blocksInLanguage(tab.blocks, language);
     switch (kind) {
     case ExportKind::Final:
         saveExport(tab, base + QStringLiteral("_FINAL.txt"),
-                   exchange::textExportBytes(exchange::finalText(tab.blocks), tab.file), {});
+                   exchange::textExportBytes(exchange::finalText(blocks), tab.file), {});
         break;
     case ExportKind::Num:
         saveExport(tab, base + QStringLiteral("_NUMERADO.") + QStringLiteral("txt"),
                    exchange::textExportBytes(
-                       exchange::numberedText(exchange::numberedItems(tab.blocks, inUse, withTira)), tab.file),
+                       exchange::numberedText(exchange::numberedItems(blocks, inUse, withTira)), tab.file),
                    {});
         break;
     case ExportKind::NumDocx:
         saveExport(tab, base + QStringLiteral("_NUMERADO.") + QStringLiteral("docx"),
-                   exchange::numberedDocx(exchange::numberedItems(tab.blocks, inUse, withTira),
+                   exchange::numberedDocx(exchange::numberedItems(blocks, inUse, withTira),
                                           exchange::withoutScriptExtension(tab.file.name),
                                           QDateTime::currentDateTime()),
                    {});
@@ -274,6 +277,7 @@ void Exports::exportPptx()
     state.numbering = editor::initialNumbering(file);
     state.foconNotes = record.contains("pptxFoconNotes") && record["pptxFoconNotes"].is_boolean()
                        && record["pptxFoconNotes"].get<bool>();
+    state.languages = exchange::exportLanguages(blocks);
     state.hint = [blocks, file](bool withHidden, script::NumMode numbering) {
         return editor::pptxHint(file, numbering, editor::slideCount(blocks, file, withHidden, numbering));
     };
@@ -306,6 +310,7 @@ void Exports::exportPptx()
         const bool withHidden = view->withHidden();
         const script::NumMode numbering = view->numbering();
         const bool foconNotes = view->foconNotes();
+        const QStringList languages = view->languages();
         dialogs.close(*layer);
         editor::Tab *t = stillThere();
         if (!t)
@@ -315,7 +320,7 @@ void Exports::exportPptx()
             if (numbering == script::NumMode::Seq && t->file.hasFocon)
                 r["pptxFoconNotes"] = foconNotes;
         });
-        writePptx(*t, withHidden, int(numbering), foconNotes);
+        writePptx(*t, withHidden, int(numbering), foconNotes, languages);
     });
     go->setObjectName(QStringLiteral("pptxGo"));
     go->setDefault(true);
@@ -323,10 +328,11 @@ void Exports::exportPptx()
     QTimer::singleShot(0, go, [go] { go->setFocus(); });
 }
 
-void Exports::writePptx(editor::Tab &tab, bool withHidden, int numberingValue, bool foconNotes)
+void Exports::writePptx(editor::Tab &tab, bool withHidden, int numberingValue, bool foconNotes,
+                        const QStringList &languages)
 {
     const auto numbering = script::NumMode(numberingValue);
-    const QString fileName = editor::pptxFileName(tab.file.name);
+    const QString fileName = editor::pptxFileName(tab.file.name, languages);
     const QStringList cover = exchange::coverLinesOf(tab.blocks);
     exchange::PptxOptions options;
     options.numbering = numbering;
@@ -334,6 +340,8 @@ void Exports::writePptx(editor::Tab &tab, bool withHidden, int numberingValue, b
     options.title = cover.isEmpty() ? fileName.chopped(5) : cover.first();
     options.model = m_models.value(tab.id).get();
     options.stamp = QDateTime::currentDateTime();
+    options.languages = languages;
+    options.ownLanguage = script::scriptLanguages(tab.blocks).own;
     const Result<exchange::BuiltPptx> built =
         exchange::buildPptx(script::pptxItems(tab.blocks, withHidden, tab.file.hasFocon), cover, options);
     if (!built) {

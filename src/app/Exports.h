@@ -52,7 +52,8 @@ public:
     void exportPptx();
     void print();
     // Runs one choice of the export dialog on the active tab.
-    void run(editor::ExportKind kind, bool withTira);
+    // `language`: one of the script's languages (empty: its own text).
+    void run(editor::ExportKind kind, bool withTira, const QString &language = {});
 
     // What the "timed subtitles" choice opens.
     void setSubtitlesOpener(std::function<void()> open) { m_openSubtitles = std::move(open); }
@@ -69,7 +70,7 @@ private:
     void recallModel(editor::Tab &tab);
     void chooseModel(editor::Tab &tab, std::function<void(const QString &info)> chosen);
     void forgetModel(editor::Tab &tab);
-    void writePptx(editor::Tab &tab, bool withHidden, int numbering, bool foconNotes);
+    void writePptx(editor::Tab &tab, bool withHidden, int numbering, bool foconNotes, const QStringList &languages);
 
     Parts m_p;
     files::FileDialogs *m_dialogs;

@@ -168,6 +168,7 @@ void PptxCompare::start(Tab &tab, const QString &name, const exchange::ImportRes
     state.name = name;
     state.head = result.head;
     state.items = pptxItems(result);
+    state.languages = cmpLanguagesOf(result);
     m_states.insert(tab.id, state);
     m_p.services.log.logger(LogChannel::File)
         .info(QStringLiteral("Comparar com o PowerPoint ") + name + QStringLiteral(": ") + tab.file.name);
@@ -246,7 +247,7 @@ void PptxCompare::refresh()
         m_p.right.close(PaneView::Pptx);
         return;
     }
-    m_ours = scriptItems(tab->blocks);
+    m_ours = scriptItems(tab->blocks, st->languages);
     m_diffs = computeDiffs({tab->blocks, tab->file, m_ours, st->head, st->items});
     m_pending.clear();
     QSet<QString> current;
@@ -490,7 +491,7 @@ void PptxCompare::revertEntry(int entry)
         break;
     }
     case CmpType::Add: {
-        const QList<CmpItem> items = scriptItems(tab->blocks);
+        const QList<CmpItem> items = scriptItems(tab->blocks, st->languages);
         const CmpItem *added = nullptr;
         for (const CmpItem &item : items)
             if (item.block == blockIndex)
@@ -504,7 +505,7 @@ void PptxCompare::revertEntry(int entry)
     }
     case CmpType::Remove: {
         const QString old = record.oldLines.join(QLatin1Char('\n'));
-        const QList<CmpItem> items = scriptItems(tab->blocks);
+        const QList<CmpItem> items = scriptItems(tab->blocks, st->languages);
         if (record.hadHandle) {
             if (blockIndex < 0) {
                 m_p.services.status.show(refused);

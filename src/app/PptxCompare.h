@@ -72,6 +72,7 @@ private:
         QString name;
         std::optional<script::HeadFields> head;
         QList<editor::CmpItem> items;
+        editor::CmpLanguages languages; // what text of the script the presentation holds
         QSet<QString> ignore;
         QList<Applied> applied;
     };

@@ -32,6 +32,7 @@ QList<SlideItem> pptxItems(const Blocks &blocks, bool includeHidden, bool withFo
             item.code = b.code;
         item.score = b.score;
         item.notes = b.notes;
+        item.translations = b.translations;
         item.block = i;
         items.append(std::move(item));
     }

@@ -15,6 +15,7 @@ struct SlideItem {
     std::optional<int> code;    // only when the items were asked with FOCON numbers
     std::optional<int> score;
     QStringList notes;
+    QList<Translation> translations; // the block's, for exports in other languages
     int block = -1;             // index of its block; -1 for frame slides
     bool frame = false;         // opening, closing and grid slides added by the layout
 

@@ -37,6 +37,8 @@ struct ExportChoice {
     script::NumMode numbering = script::NumMode::Seq;
     bool foconNotes = false;
     const PptxModel *model = nullptr;
+    QStringList languages; // none: the script's own text
+    FurtherLanguageLook furtherLook;
 };
 
 inline const QDateTime ProbeStamp(QDate(2026, 12, 15), QTime(10, 20, 30), Qt::UTC);
@@ -50,6 +52,9 @@ inline Result<BuiltPptx> exportScript(const QString &stored, const ExportChoice 
     options.model = choice.model;
     options.title = QStringLiteral("Carmen");
     options.stamp = ProbeStamp;
+    options.languages = choice.languages;
+    options.ownLanguage = script::scriptLanguages(source.blocks).own;
+    options.furtherLook = choice.furtherLook;
     return buildPptx(script::pptxItems(source.blocks, choice.hidden, source.tab.hasFocon), coverLinesOf(source.blocks),
                      options);
 }

@@ -41,6 +41,8 @@ private Q_SLOTS:
     {
         writeBytes(path("Carmen_PROVISORIO.ombrel"),
                    "\xEF\xBB\xBF#= T\xC3\xADtulo: Carmen\r\n\r\n# nota\r\n**N\xC3\xA3o** quero\r\n\r\n[TIRA]\r\n\r\n#! escondida\r\n\r\nFim\r\n");
+        writeBytes(path("Bilingue.ombrel"), "#= T\xC3\xADtulo: Carmen\n#= L\xC3\xADnguas: pt, en\n\nOnde vais?\n#[en] Where are you going?\n\n"
+                                            "Para a pra\xC3\xA7" "a.\n");
         writeBytes(path("texto.pptx"), "isto não é um PowerPoint");
         ZipWriter writer(QDateTime::currentDateTime());
         writer.add("ppt/presentation.xml", "<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>");
@@ -76,6 +78,19 @@ private Q_SLOTS:
         QVERIFY(docx->text("docProps/core.xml").contains("<dc:title>Carmen_PROVISORIO</dc:title>"));
     }
 
+    void exportsOneLanguageOrStacked()
+    {
+        ToolRun run = runTool(Cli, {"export", "--pptx", "--empilhar", path("Bilingue.ombrel"), "-o", path("b.pptx")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        run = runTool(Cli, {"import", path("b.pptx"), "-o", path("b.ombrel")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(readBytes(path("b.ombrel"))
+                    .endsWith("#%5\r\nOnde vais?\r\n#[en] Where are you going?\r\n\r\n#%10\r\nPara a pra\xC3\xA7" "a.\r\n"));
+        run = runTool(Cli, {"export", "--final", "--lingua", "EN", path("Bilingue.ombrel"), "-o", path("b.txt")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(readBytes(path("b.txt")), QByteArray("Where are you going?\n"));
+    }
+
     void badInputChangesNothing_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -95,6 +110,15 @@ private Q_SLOTS:
         QTest::newRow("two formats")
             << QStringList{"export", "--pptx", "--docx", "Carmen_PROVISORIO.ombrel", "-o", "out"} << 2
             << "ombrel: escolha um só formato\n";
+        QTest::newRow("a language the script has not")
+            << QStringList{"export", "--pptx", "--lingua", "fr", "Bilingue.ombrel", "-o", "out"} << 2
+            << "ombrel: o guião não tem a língua fr\n";
+        QTest::newRow("stacked without translations")
+            << QStringList{"export", "--pptx", "--empilhar", "Carmen_PROVISORIO.ombrel", "-o", "out"} << 2
+            << "ombrel: o guião não tem traduções\n";
+        QTest::newRow("stacked text")
+            << QStringList{"export", "--final", "--empilhar", "Bilingue.ombrel", "-o", "out"} << 2
+            << "ombrel: --empilhar só serve para --pptx\n";
     }
     void badInputChangesNothing()
     {

@@ -49,6 +49,9 @@ private Q_SLOTS:
         QFile file(path("Carmen.registo"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(files::showRecordBytes(record));
+        QFile translated(path("Traducao.ombrel"));
+        QVERIFY(translated.open(QIODevice::WriteOnly));
+        translated.write("Ensaio\n#[en] Rehearsal\n\n*Estreia*\n#[en] *Premiere*\n");
     }
 
     void writesTheChosenShow_data()
@@ -64,12 +67,18 @@ private Q_SLOTS:
         QTest::newRow("start mark typed, negative offset")
             << QStringList{"--start", "0", "--offset", "-0.25"} << "c.srt"
             << QByteArray("1\r\n00:00:00,750 --> 00:00:03,250\r\n<i>Estreia</i>\r\n\r\n");
+        QTest::newRow("in English, from the script's translation")
+            << QStringList{"--lingua", "en", "--guiao", "Traducao.ombrel"} << "d.srt"
+            << QByteArray("1\r\n00:00:00,000 --> 00:00:02,500\r\n<i>Premiere</i>\r\n\r\n");
     }
     void writesTheChosenShow()
     {
         QFETCH(QStringList, options);
         QFETCH(QString, output);
         QFETCH(QByteArray, expected);
+        for (QString &o : options)
+            if (o.endsWith(QStringLiteral(".ombrel")))
+                o = path(o);
         const ToolRun run = runTool(Cli, QStringList{"subtitles", path("Carmen.registo"), "-o", path(output)} + options);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out, path(output) + QStringLiteral(": 1 legenda\n"));
@@ -90,6 +99,10 @@ private Q_SLOTS:
         QTest::newRow("no such show") << QStringList{"Carmen.registo", "-o", "x.srt", "--show", "3"} << 1
                                       << "o registo tem 2 apresentações";
         QTest::newRow("not a record") << QStringList{"Carmen.ombrel", "-o", "x.srt"} << 1 << "Carmen.ombrel";
+        QTest::newRow("a language the script has not") << QStringList{"Carmen.registo", "-o", "x.srt", "--lingua", "en"}
+                                                        << 2 << "o guião não tem a língua en";
+        QTest::newRow("no language code") << QStringList{"Carmen.registo", "-o", "x.srt", "--lingua", "inglês"} << 2
+                                          << "--lingua precisa do código de uma língua";
     }
     void refuses()
     {

@@ -12,6 +12,7 @@
 #include "app/files/FileSession.h"
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
+#include "exchange/pptx/PptxReader.h"
 #include "exchange/pptx/PptxWriter.h"
 #include "exchange/text/ExportSource.h"
 #include "files/FileDialogs.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QDir>
 #include <QFileInfo>
@@ -93,11 +95,11 @@ struct Opened {
     editor::Workspace *ws = nullptr;
     QString folder;
 
-    explicit Opened(const QString &name = QStringLiteral("Carmen_I_PROVISORIO.ombrel"))
+    explicit Opened(const QString &name = QStringLiteral("Carmen_I_PROVISORIO.ombrel"), const QByteArray &content = Script)
     {
         folder = w.data.path();
         const QString path = w.data.filePath(name);
-        writeFile(path, Script);
+        writeFile(path, content);
         w.layer->editor()->exports().useFileDialogs(&dialogs);
         ws = &w.layer->editor()->workspace();
         w.layer->editor()->openPaths({path});
@@ -140,9 +142,11 @@ private Q_SLOTS:
         QCOMPARE(go->text(), radio == QLatin1String("exp_pptx") ? QStringLiteral("Seguinte…") : QStringLiteral("Exportar…"));
         QCOMPARE(bool(visible<QCheckBox>(*o.w.window, QStringLiteral("expTira"))),
                  radio == QLatin1String("exp_num") || radio == QLatin1String("exp_numdocx"));
+        QVERIFY(!o.w.window->findChild<QComboBox *>(QStringLiteral("xLang"))); // no translations, no choice
         go->click();
         if (radio == QLatin1String("exp_pptx")) {
             QTRY_VERIFY(visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo")));
+            QVERIFY(!o.w.window->findChild<QComboBox *>(QStringLiteral("xLang")));
             QVERIFY(!QFile::exists(out));
             visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo"))->click();
         }
@@ -155,6 +159,65 @@ private Q_SLOTS:
             QVERIFY(o.status().endsWith(QStringLiteral(" slides)")));
         const Json stored = o.w.layer->services().settings.value("expType");
         QCOMPARE(QString::fromStdString(stored.get<std::string>()), radio.mid(4));
+    }
+
+    // A script with translations chooses the language of each export.
+    void bilingualScriptChoosesItsLanguage_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("proposal");
+        QTest::addColumn<QString>("slideOrText");
+        QTest::newRow("final text in English") << "exp_final" << 1 << "Carmen_I_en_FINAL.txt" << "Where are you going?\n";
+        QTest::newRow("final text in the own language") << "exp_final" << 0 << "Carmen_I_pt_FINAL.txt" << "Onde vais?\n";
+        QTest::newRow("PowerPoint in English") << "exp_pptx" << 1 << "Carmen_I_en.pptx" << "[en] Where are you going?";
+        QTest::newRow("PowerPoint stacked") << "exp_pptx" << 2 << "Carmen_I_pt+en.pptx"
+                                            << "Onde vais? [en] Where are you going?";
+    }
+    void bilingualScriptChoosesItsLanguage()
+    {
+        QFETCH(QString, radio);
+        QFETCH(int, language);
+        QFETCH(QString, proposal);
+        QFETCH(QString, slideOrText);
+        Opened o(QStringLiteral("Carmen_I_PROVISORIO.ombrel"),
+                 "#= T\xC3\xADtulo: Carmen\n#= L\xC3\xADnguas: pt, en\n\nOnde vais?\n#[en] Where are you going?\n");
+        QTRY_VERIFY(o.ws->scriptOpen());
+        const QString out = o.folder + QStringLiteral("/saida.bin");
+        o.dialogs.save = out;
+        QVERIFY(o.w.layer->editor()->actions().trigger(QStringLiteral("export")));
+        QTRY_VERIFY(visible<QWidget>(*o.w.window, QStringLiteral("dExport")));
+        visible<QRadioButton>(*o.w.window, radio)->click();
+        const bool pptx = radio == QLatin1String("exp_pptx");
+        QCOMPARE(bool(visible<QComboBox>(*o.w.window, QStringLiteral("xLang"))), !pptx);
+        if (!pptx)
+            visible<QComboBox>(*o.w.window, QStringLiteral("xLang"))->setCurrentIndex(language);
+        QTRY_VERIFY(visible<QPushButton>(*o.w.window, QStringLiteral("expGo")));
+        visible<QPushButton>(*o.w.window, QStringLiteral("expGo"))->click();
+        if (pptx) {
+            QComboBox *languages = nullptr;
+            QTRY_VERIFY((languages = visible<QComboBox>(*o.w.window, QStringLiteral("xLang"))));
+            QCOMPARE(languages->count(), 3);
+            languages->setCurrentIndex(language);
+            QTRY_VERIFY(visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo")));
+            visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo"))->click();
+        }
+        QTRY_VERIFY(QFile::exists(out));
+        QCOMPARE(o.dialogs.proposals, QStringList{o.folder + u'/' + proposal});
+        if (!pptx) {
+            QCOMPARE(QString::fromUtf8(readAll(out)), slideOrText);
+            return;
+        }
+        const auto slides = exchange::readSlides(readAll(out));
+        QVERIFY(slides.ok());
+        QStringList shown;
+        for (const exchange::ImportedSlide &slide : *slides) {
+            QStringList boxes = slide.lines;
+            for (const script::Translation &t : slide.translations)
+                boxes << u'[' + t.lang + QStringLiteral("] ") + t.lines.join(u'/');
+            shown << boxes.join(u' ');
+        }
+        QVERIFY2(shown.contains(slideOrText), qPrintable(shown.join(u'\n')));
     }
 
     // A choice picked with the mouse keeps the focus; Enter still exports,

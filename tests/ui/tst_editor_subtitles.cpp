@@ -122,6 +122,37 @@ private Q_SLOTS:
         QCOMPARE(w.layer->services().status.text(), QStringLiteral("Exportado: ensaio.vtt (1 legendas)"));
     }
 
+    // A script with translations gives the subtitles of the language chosen.
+    void exportsInTheChosenLanguage()
+    {
+        EditorWindow w;
+        w.showActive();
+        ScriptedDialogs dialogs;
+        w.layer->editor()->subtitleExport().useFileDialogs(&dialogs);
+        files::ShowRecord record;
+        record.file = QStringLiteral("Carmen.ombrel");
+        record.shows = {showAt(QDateTime(QDate(2026, 12, 31), QTime(21, 30)).toMSecsSinceEpoch(), QStringLiteral("Estreia"))};
+        QFile file(w.data.filePath("Carmen.registo"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(files::showRecordBytes(record));
+        file.close();
+        w.openScript("Estreia\n-**Sim**\n#[en] Premiere\n#[en] -**Yes**\n", QStringLiteral("Carmen.ombrel"));
+        QTRY_VERIFY(w.layer->editor()->workspace().scriptOpen());
+
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("exportSubtitles")));
+        QComboBox *language = nullptr;
+        QTRY_VERIFY((language = visible<QComboBox>(*w.window, QStringLiteral("xLang"))));
+        QCOMPARE(language->count(), 2);
+        language->setCurrentIndex(1);
+        QPushButton *go = nullptr;
+        QTRY_VERIFY((go = visible<QPushButton>(*w.window, QStringLiteral("subGo"))));
+        dialogs.save = w.data.filePath("estreia.srt");
+        go->click();
+        QTRY_VERIFY(QFile::exists(dialogs.save));
+        QCOMPARE(dialogs.proposals, QStringList{w.data.filePath("Carmen_en_2026-12-31_21h30.srt")});
+        QCOMPARE(readAll(dialogs.save), QByteArray("1\r\n00:00:00,000 --> 00:00:02,500\r\nPremiere\r\n– <b>Yes</b>\r\n\r\n"));
+    }
+
     // A presentation in the real window, by its keys, leaves its record
     // beside the script, and the export turns it into subtitles.
     void presentingRecordsTheShow()

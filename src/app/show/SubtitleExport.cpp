@@ -6,6 +6,7 @@
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 #include "exchange/subtitles/TimedSubtitles.h"
+#include "exchange/text/TextExports.h"
 #include "files/FS.h"
 #include "files/Paths.h"
 #include "services/StatusMessage.h"
@@ -77,17 +78,21 @@ void SubtitleExport::open()
         return;
     }
     auto *view = new editor::SubtitlesDialogView(record);
+    m_p.workspace.refresh(true);
+    const script::Blocks blocks = tab->blocks;
+    view->addLanguageRow(exchange::exportLanguages(blocks));
     auto layer = std::make_shared<QPointer<DialogLayer>>();
     *layer = dialogs.openCustom(view, [&dialogs, layer] { dialogs.close(*layer); });
     (*layer)->addButton(QStringLiteral("Cancelar"), false, [&dialogs, layer] { dialogs.close(*layer); });
     const QString ref = tab->handle, name = tab->file.name;
-    QPushButton *go = (*layer)->addButton(QStringLiteral("Exportar…"), true, [this, &dialogs, layer, view, ref, name] {
-        const files::RecordedShow show = view->show();
+    QPushButton *go = (*layer)->addButton(QStringLiteral("Exportar…"), true, [this, &dialogs, layer, view, ref, name, blocks] {
+        const QString language = view->language();
+        const files::RecordedShow show = exchange::showInLanguage(view->show(), blocks, language);
         const exchange::SubtitleTiming timing = view->timing();
         const exchange::SubtitleFormat format = view->format();
         dialogs.close(*layer);
         const QString suffix = format == exchange::SubtitleFormat::SubRip ? QStringLiteral(".srt") : QStringLiteral(".vtt");
-        const QString base = QFileInfo(name).completeBaseName() + QLatin1Char('_')
+        const QString base = exchange::languageBaseName(QFileInfo(name).completeBaseName(), language) + QLatin1Char('_')
                              + QDateTime::fromMSecsSinceEpoch(show.from).toString(QStringLiteral("yyyy-MM-dd_HH'h'mm"))
                              + suffix;
         const QString proposal = !ref.isEmpty() && files::hasFolder(ref) ? files::joinPath(files::folderOf(ref), {base}) : base;

@@ -1,7 +1,9 @@
 #pragma once
 // The pieces the export dialogs are made of, so that they read alike.
 #include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -15,5 +17,12 @@ constexpr int exportContentWidth = 420;
 QLabel *rowLabel(const QString &text, QWidget *parent);
 // A paragraph that wraps.
 QLabel *wrapped(const QString &text, QWidget *parent);
+
+// The choice of language of an export, for a script with translations:
+// each of `languages` (the own first) alone, and with `stacked` all of them
+// together. Its object name is "xLang".
+QComboBox *languageChoice(const QStringList &languages, bool stacked, QWidget *parent);
+// The languages chosen: one, or all of them in order for the stacked choice.
+QStringList chosenLanguages(const QComboBox *choice);
 
 } // namespace ombrel::editor

@@ -53,4 +53,9 @@ bool tiraChoiceShown(ExportKind kind)
     return kind == ExportKind::Num || kind == ExportKind::NumDocx;
 }
 
+bool languageChoiceShown(ExportKind kind)
+{
+    return kind == ExportKind::Final || kind == ExportKind::Num || kind == ExportKind::NumDocx;
+}
+
 } // namespace ombrel::editor

@@ -30,4 +30,8 @@ QString exportButtonText(ExportKind kind);
 // Only the numbered lists may leave out the [TIRA]s.
 bool tiraChoiceShown(ExportKind kind);
 
+// The text and Word exports come in one language at a time; the PowerPoint
+// chooses its languages in its own dialog, the printout is the preview's.
+bool languageChoiceShown(ExportKind kind);
+
 } // namespace ombrel::editor

@@ -1,7 +1,10 @@
 #include "editor/export/ExportDialogView.h"
 
+#include "editor/export/DialogRows.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -51,12 +54,35 @@ bool ExportDialogView::withTira() const
     return m_tira->isChecked();
 }
 
+void ExportDialogView::addLanguageRow(const QStringList &languages)
+{
+    if (m_languageRow || languages.size() < 2)
+        return;
+    m_languageRow = new QWidget(this);
+    auto *row = new QHBoxLayout(m_languageRow);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->addWidget(rowLabel(QStringLiteral("Língua"), m_languageRow));
+    m_language = languageChoice(languages, false, m_languageRow);
+    row->addWidget(m_language);
+    row->addStretch();
+    layout()->addWidget(m_languageRow);
+    m_languageRow->setVisible(languageChoiceShown(m_kind));
+}
+
+QString ExportDialogView::language() const
+{
+    const QStringList chosen = chosenLanguages(m_language);
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
 void ExportDialogView::choose(ExportKind kind)
 {
     m_kind = kind;
     if (QAbstractButton *button = m_group->button(int(kind)))
         button->setChecked(true);
     m_tiraRow->setVisible(tiraChoiceShown(kind));
+    if (m_languageRow)
+        m_languageRow->setVisible(languageChoiceShown(kind));
     Q_EMIT kindChanged(kind);
 }
 

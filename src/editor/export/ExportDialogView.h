@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 
 namespace ombrel::editor {
 
@@ -18,6 +19,11 @@ public:
     ExportKind kind() const { return m_kind; }
     bool withTira() const;
     void choose(ExportKind kind);
+    // For a script with translations: the "Língua" row of the text and Word
+    // exports, the own language first.
+    void addLanguageRow(const QStringList &languages);
+    // The language chosen; empty without the row (the script's own text).
+    QString language() const;
 
 Q_SIGNALS:
     void kindChanged(ExportKind kind);
@@ -26,6 +32,8 @@ private:
     QButtonGroup *m_group;
     QWidget *m_tiraRow;
     QCheckBox *m_tira;
+    QWidget *m_languageRow = nullptr;
+    QComboBox *m_language = nullptr;
     ExportKind m_kind;
 };
 

@@ -75,9 +75,9 @@ QString pptxHint(const script::FileState &file, script::NumMode numbering, const
     return hint;
 }
 
-QString pptxFileName(const QString &tabName)
+QString pptxFileName(const QString &tabName, const QStringList &languages)
 {
-    return exchange::exportBaseName(tabName) + QStringLiteral(".pptx");
+    return exchange::languageBaseName(exchange::exportBaseName(tabName), languages.join(u'+')) + QStringLiteral(".pptx");
 }
 
 } // namespace ombrel::editor

@@ -42,6 +42,8 @@ QString pptxHint(const script::FileState &file, script::NumMode numbering, const
 
 // The file the export proposes: the tab's name without "_PROVISORIO" and its
 // script extension, then ".pptx".
-QString pptxFileName(const QString &tabName);
+// With languages chosen, their codes come before ".pptx": "…_en.pptx",
+// "…_pt+en.pptx" for stacked ones.
+QString pptxFileName(const QString &tabName, const QStringList &languages = {});
 
 } // namespace ombrel::editor

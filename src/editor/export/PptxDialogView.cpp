@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,6 +62,18 @@ PptxDialogView::PptxDialogView(const PptxDialogState &state, QWidget *parent) : 
     modelButtons->addWidget(m_builtIn);
     modelButtons->addStretch();
     column->addLayout(modelButtons);
+
+    if (state.languages.size() > 1) {
+        column->addWidget(rowLabel(QStringLiteral("Línguas"), this));
+        m_languages = languageChoice(state.languages, true, this);
+        column->addWidget(m_languages);
+        m_languages->setToolTip(QStringLiteral("Uma apresentação por língua, com o código da língua no nome do ficheiro "
+                                               "(…_en.pptx), ou todas no mesmo slide, cada uma na sua caixa de texto, "
+                                               "por baixo da anterior"));
+        auto *explain = new QLabel(QStringLiteral("Um ficheiro por língua (…_en.pptx) ou todas juntas."), this);
+        explain->setObjectName(QStringLiteral("pptxLangHint"));
+        column->addWidget(explain);
+    }
 
     auto *hiddenRow = new QHBoxLayout;
     m_hidden = new QCheckBox(QStringLiteral("Incluir as legendas escondidas"), this);
@@ -130,6 +143,11 @@ script::NumMode PptxDialogView::numbering() const
 bool PptxDialogView::foconNotes() const
 {
     return m_state.hasFocon && numbering() == script::NumMode::Seq && m_notes->isChecked();
+}
+
+QStringList PptxDialogView::languages() const
+{
+    return chosenLanguages(m_languages);
 }
 
 QString PptxDialogView::hintText() const

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +23,7 @@ struct PptxDialogState {
     bool hasFocon = false;
     script::NumMode numbering = script::NumMode::Seq;
     bool foconNotes = false;       // the last choice (pptxFoconNotes)
+    QStringList languages;         // of a script with translations, own first; empty: no choice
     // The hint for a choice of hidden surtitles and numbering.
     std::function<QString(bool withHidden, script::NumMode numbering)> hint;
 };
@@ -34,6 +36,8 @@ public:
     bool withHidden() const;
     script::NumMode numbering() const;
     bool foconNotes() const;
+    // One language, or all of them stacked; empty for a script without translations.
+    QStringList languages() const;
     QString hintText() const;
     // After the model changed: its line and the "Usar o da app" button.
     void setModel(const QString &info, bool chosen);
@@ -60,6 +64,7 @@ private:
     QWidget *m_notesRow;
     QCheckBox *m_notes;
     QLabel *m_hint;
+    QComboBox *m_languages = nullptr;
 };
 
 } // namespace ombrel::editor

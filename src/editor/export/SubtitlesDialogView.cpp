@@ -192,6 +192,24 @@ exchange::SubtitleFormat SubtitlesDialogView::format() const
     return exchange::SubtitleFormat(m_format->checkedId());
 }
 
+void SubtitlesDialogView::addLanguageRow(const QStringList &languages)
+{
+    if (m_language || languages.size() < 2)
+        return;
+    auto *row = new QHBoxLayout;
+    row->addWidget(rowLabel(QStringLiteral("Língua"), this));
+    m_language = languageChoice(languages, false, this);
+    row->addWidget(m_language);
+    row->addStretch();
+    static_cast<QVBoxLayout *>(layout())->addLayout(row);
+}
+
+QString SubtitlesDialogView::language() const
+{
+    const QStringList chosen = chosenLanguages(m_language);
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
 void SubtitlesDialogView::setFormat(exchange::SubtitleFormat format)
 {
     if (QAbstractButton *b = m_format->button(int(format)))

@@ -27,6 +27,10 @@ public:
     // The typed start, when "Hora escrita" is chosen and it does not read as a time.
     bool timingValid() const;
     void setFormat(exchange::SubtitleFormat format);
+    // For a script with translations: the "Língua" row, the own language first.
+    void addLanguageRow(const QStringList &languages);
+    // The language chosen; empty without the row (the script's own text).
+    QString language() const;
 
     // "01:02:03.5", "2:03", "75" (seconds): ms; none when it is not a time.
     static std::optional<qint64> readTime(const QString &text);
@@ -44,6 +48,7 @@ private:
     QLineEdit *m_startTime;
     QDoubleSpinBox *m_offset;
     QButtonGroup *m_format;
+    QComboBox *m_language = nullptr;
 };
 
 // "31/12/2026 20:00 · 1 h 52 min · 412 legendas".

@@ -31,8 +31,9 @@ QList<Replacement> applyEdits(const CmpText &at, const CmpDiff &diff)
     case CmpType::Num:
         return {};
     case CmpType::Change: {
-        const script::Block &block = at.blocks[at.script[diff.script].block];
-        return {replaceLines(lines, block.start, block.end, blockTextOf(at.pptx[diff.pptx]))};
+        const CmpItem &ours = at.script[diff.script];
+        const script::Block &block = at.blocks[ours.block];
+        return {replaceLines(lines, block.start, block.end, blockTextOf(changedItem(ours, at.pptx[diff.pptx])))};
     }
     case CmpType::Notes: {
         const CmpItem &ours = at.script[diff.script];

@@ -270,18 +270,47 @@ QString CmpItem::key() const
     QStringList out;
     for (const QString &line : lines)
         out << collapsed(line);
+    // The boxes of a slide and the lines of a block may name the languages
+    // in another order.
+    QList<script::Translation> sorted = translations;
+    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.lang < b.lang; });
+    for (const script::Translation &t : sorted) {
+        QStringList theirs;
+        for (const QString &line : t.lines)
+            theirs << collapsed(line);
+        if (!theirs.join(QString()).trimmed().isEmpty())
+            out << u'[' + t.lang + QStringLiteral("] ") + theirs.join(QLatin1Char('\n'));
+    }
     return script::kindName(kind) + u':' + out.join(QLatin1Char('\n'));
+}
+
+CmpLanguages cmpLanguagesOf(const exchange::ImportResult &result)
+{
+    CmpLanguages languages;
+    languages.only = result.language;
+    for (const exchange::ImportItem &item : result.items)
+        for (const script::Translation &t : item.translations)
+            if (!languages.stacked.contains(t.lang))
+                languages.stacked << t.lang;
+    return languages;
 }
 
 QString CmpItem::text() const
 {
     if (kind == script::Kind::Tira)
         return QStringLiteral("[TIRA]");
-    return (kind == script::Kind::Hidden ? QStringLiteral("(escondida) ") : QString()) + lines.join(QStringLiteral(" / "));
+    QString shown = (kind == script::Kind::Hidden ? QStringLiteral("(escondida) ") : QString()) + lines.join(QStringLiteral(" / "));
+    // A change in a stacked translation alone must show where it is.
+    for (const script::Translation &t : translations)
+        if (!t.lines.join(QString()).trimmed().isEmpty())
+            shown += QStringLiteral(" · [") + t.lang + QStringLiteral("] ") + t.lines.join(QStringLiteral(" / "));
+    return shown;
 }
 
-QList<CmpItem> scriptItems(const script::Blocks &blocks)
+QList<CmpItem> scriptItems(const script::Blocks &blocks, const CmpLanguages &languages)
 {
+    const QString own = script::scriptLanguages(blocks).own;
+    const QString only = languages.only == own ? QString() : languages.only;
     QList<CmpItem> items;
     for (int i = 0; i < blocks.size(); ++i) {
         const script::Block &block = blocks[i];
@@ -298,6 +327,24 @@ QList<CmpItem> scriptItems(const script::Blocks &blocks)
                                                           : block.text;
         item.notes = block.notes;
         item.block = i;
+        for (const script::Translation &t : block.translations)
+            (languages.stacked.contains(t.lang) ? item.translations : item.kept) << t;
+        if (!only.isEmpty() && block.kind != script::Kind::Tira) {
+            CmpOwnText text{block.kind, item.lines, {}, only};
+            for (const script::Translation &t : block.translations)
+                if (t.lang != only)
+                    text.others << t;
+            const script::Translation *translation = script::translationIn(block, only);
+            item.lines = translation ? translation->lines : QStringList();
+            item.translations.clear();
+            item.kept.clear();
+            item.own = text;
+            if (item.lines.isEmpty()) {
+                if (block.kind == script::Kind::Hidden)
+                    continue; // an empty hidden slide: no slide at all
+                item.kind = script::Kind::Tira;
+            }
+        }
         items << item;
     }
     return items;
@@ -313,6 +360,7 @@ QList<CmpItem> pptxItems(const exchange::ImportResult &result)
         item.notes = from.notes;
         item.score = from.score;
         item.focon = from.focon;
+        item.translations = from.translations;
         items << item;
     }
     return items;
@@ -371,19 +419,62 @@ QStringList implausibleReasons(const std::optional<script::HeadFields> &scriptHe
     return reasons;
 }
 
+namespace {
+
+void appendKind(QStringList &out, script::Kind kind, const QStringList &lines)
+{
+    if (kind == script::Kind::Tira)
+        out << QStringLiteral("[TIRA]");
+    else if (kind == script::Kind::Hidden)
+        for (const QString &line : lines)
+            out << QStringLiteral("#! ") + line;
+    else
+        out << lines;
+}
+
+void appendTranslation(QStringList &out, const script::Translation &t)
+{
+    for (const QString &line : t.lines)
+        if (!line.trimmed().isEmpty())
+            out << script::translationLineText(t.lang, line);
+}
+
+} // namespace
+
 QStringList blockTextOf(const CmpItem &item)
 {
     QStringList out;
     for (const QString &note : item.notes)
         out << QStringLiteral("# ") + note;
-    if (item.kind == script::Kind::Tira)
-        out << QStringLiteral("[TIRA]");
-    else if (item.kind == script::Kind::Hidden)
-        for (const QString &line : item.lines)
-            out << QStringLiteral("#! ") + line;
-    else
-        out << item.lines;
+    if (item.own) {
+        appendKind(out, item.own->kind, item.own->lines);
+        if (item.own->kind != script::Kind::Tira) {
+            for (const script::Translation &t : item.own->others)
+                appendTranslation(out, t);
+            if (item.kind != script::Kind::Tira)
+                appendTranslation(out, {item.own->lang, item.lines, {}});
+        }
+        return out;
+    }
+    appendKind(out, item.kind, item.lines);
+    if (item.kind != script::Kind::Tira) {
+        for (const script::Translation &t : item.translations)
+            appendTranslation(out, t);
+        for (const script::Translation &t : item.kept)
+            appendTranslation(out, t);
+    }
     return out;
+}
+
+CmpItem changedItem(const CmpItem &ours, const CmpItem &theirs)
+{
+    CmpItem merged = theirs;
+    merged.kept = ours.kept;
+    // A [TIRA] of the script has no own text to keep: what the translation's
+    // presentation shows becomes its text.
+    if (ours.own && ours.own->kind != script::Kind::Tira)
+        merged.own = ours.own;
+    return merged;
 }
 
 } // namespace ombrel::editor

@@ -80,13 +80,11 @@ QString firstAsEmptyElement(const QByteArray &xml, QStringView element)
     return {};
 }
 
-QString firstElementText(const QByteArray &xml, QStringView element)
+namespace {
+
+// From the start tag the reader stands on, to its end tag.
+QString elementTextFrom(QXmlStreamReader &reader)
 {
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && isPresentation(reader, element))) {
-    }
-    if (reader.atEnd())
-        return {};
     Rewriter rewriter;
     QString out;
     int depth = 0;
@@ -126,6 +124,32 @@ QString firstElementText(const QByteArray &xml, QStringView element)
         }
     } while (depth > 0 && !reader.atEnd() && (reader.readNext(), !reader.hasError()));
     return depth == 0 ? out : QString();
+}
+
+} // namespace
+
+QString firstElementText(const QByteArray &xml, QStringView element)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && isPresentation(reader, element))) {
+    }
+    if (reader.atEnd())
+        return {};
+    return elementTextFrom(reader);
+}
+
+QStringList elementTexts(const QByteArray &xml, QStringView element)
+{
+    QStringList out;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && isPresentation(reader, element)) {
+            const QString text = elementTextFrom(reader);
+            if (text.isEmpty())
+                break;
+            out.append(text);
+        }
+    return out;
 }
 
 QString slideName(const QByteArray &xml)

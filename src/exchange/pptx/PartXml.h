@@ -25,6 +25,10 @@ QString firstAsEmptyElement(const QByteArray &xml, QStringView element);
 // when absent or malformed.
 QString firstElementText(const QByteArray &xml, QStringView element);
 
+// Every PresentationML element `element` (those inside one another once),
+// each written as firstElementText writes it.
+QStringList elementTexts(const QByteArray &xml, QStringView element);
+
 // The `name` attribute of the first p:cSld.
 QString slideName(const QByteArray &xml);
 

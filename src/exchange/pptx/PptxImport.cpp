@@ -1,5 +1,6 @@
 #include "PptxImport.h"
 
+#include "SlideXml.h"
 #include "script/Whitespace.h"
 
 #include <QRegularExpression>
@@ -45,6 +46,26 @@ std::optional<int> foconNote(const QString &note)
     if (!ok || value > 999'999'999)
         return std::nullopt;
     return int(value);
+}
+
+// The one language of a presentation whose text is all in boxes marked with
+// it; empty when any text is unmarked or two languages are marked.
+QString onlyLanguage(const QList<ImportedSlide> &slides)
+{
+    QString lang;
+    for (const ImportedSlide &slide : slides) {
+        if (hasText(slide.lines))
+            return {};
+        for (const script::Translation &translation : slide.translations) {
+            if (!hasText(translation.lines))
+                continue;
+            if (lang.isEmpty())
+                lang = translation.lang;
+            else if (lang != translation.lang)
+                return {};
+        }
+    }
+    return lang;
 }
 
 } // namespace
@@ -124,10 +145,25 @@ script::HeadFields coverFields(const QStringList &coverLines)
 ImportResult importResult(QList<ImportedSlide> slides)
 {
     ImportResult result;
+    QString coverLanguage;
+    if (!slides.isEmpty() && slides.first().n == 1 && slides.first().hidden)
+        for (const QString &note : slides.first().notes)
+            if (const QString lang = languageOfNote(note); !lang.isEmpty())
+                coverLanguage = lang;
     if (!slides.isEmpty() && slides.first().n == 1 && slides.first().hidden && !slides.first().lines.isEmpty()) {
         result.head = coverFields(slides.first().lines);
         slides.removeFirst();
     }
+    result.language = coverLanguage.isEmpty() ? onlyLanguage(slides) : coverLanguage;
+    if (!result.language.isEmpty())
+        for (ImportedSlide &slide : slides) {
+            // Saved again by LibreOffice, the boxes lose their marks: their
+            // text is then the unmarked one.
+            for (const script::Translation &translation : slide.translations)
+                if (translation.lang == result.language)
+                    slide.lines = translation.lines;
+            slide.translations.clear();
+        }
     QList<bool> last;
     for (const ImportedSlide &slide : slides) {
         ImportItem item;
@@ -149,9 +185,18 @@ ImportResult importResult(QList<ImportedSlide> slides)
             item.kind = script::Kind::Tira;
         else
             item.kind = slide.hidden ? script::Kind::Hidden : script::Kind::Sub;
-        if (item.kind != script::Kind::Tira)
+        if (item.kind != script::Kind::Tira) {
             for (const QString &line : slide.lines)
                 item.lines.append(reverseDashes(line));
+            for (const script::Translation &translation : slide.translations) {
+                if (!hasText(translation.lines))
+                    continue;
+                script::Translation back{translation.lang, {}, {}};
+                for (const QString &line : translation.lines)
+                    back.lines.append(reverseDashes(line));
+                item.translations.append(back);
+            }
+        }
         item.score = slide.n;
         result.items.append(std::move(item));
         last.append(isLast);
@@ -180,8 +225,12 @@ QString importScriptText(const ImportResult &result, const QDate &today)
             {QStringLiteral("Versão"), QStringLiteral("versao")}, {QStringLiteral("Local"), QStringLiteral("local")}};
         for (const auto &[label, key] : labels)
             lines.append(QStringLiteral("#= ") + label + QStringLiteral(": ") + result.head->value(key));
-        lines.append(QString());
     }
+    // A presentation in one translation gives a script in that language.
+    if (!result.language.isEmpty())
+        lines.append(QStringLiteral("#= Línguas: ") + result.language);
+    if (result.head || !result.language.isEmpty())
+        lines.append(QString());
     bool anyFocon = false;
     for (const ImportItem &item : result.items)
         anyFocon = anyFocon || item.focon.has_value();
@@ -197,6 +246,10 @@ QString importScriptText(const ImportResult &result, const QDate &today)
         else
             for (const QString &line : nonBlank(item.lines))
                 lines.append(item.kind == script::Kind::Hidden ? QStringLiteral("#! ") + line : textLine(line));
+        if (item.kind != script::Kind::Tira)
+            for (const script::Translation &translation : item.translations)
+                for (const QString &line : nonBlank(translation.lines))
+                    lines.append(script::translationLineText(translation.lang, line));
         lines.append(QString());
     }
     while (!lines.isEmpty() && lines.last().isEmpty())

@@ -17,11 +17,15 @@ struct ImportItem {
     QStringList notes;
     int score = 0;                         // the slide's position
     std::optional<int> focon;
+    QList<script::Translation> translations; // boxes marked with a language, those with text
 };
 
 struct ImportResult {
     std::optional<script::HeadFields> head;
     QList<ImportItem> items;
+    // A presentation whose every text is in one marked language (an export of
+    // one translation): its text becomes the items' own lines. Empty otherwise.
+    QString language;
 };
 
 ImportResult importResult(QList<ImportedSlide> slides);

@@ -28,8 +28,18 @@ SlideText readSlideText(const QByteArray &slideXml)
     text.hidden = isHiddenSlide(slideXml);
     readShapes(slideXml, [&](const ShapeLines &shape) {
         const QString &type = shape.placeholderType;
-        if (type != u"sldNum" && type != u"dt" && type != u"ftr")
+        if (type == u"sldNum" || type == u"dt" || type == u"ftr")
+            return;
+        if (shape.language.isEmpty()) {
             text.lines += shape.lines;
+            return;
+        }
+        auto same = std::find_if(text.translations.begin(), text.translations.end(),
+                                 [&](const script::Translation &t) { return t.lang == shape.language; });
+        if (same == text.translations.end())
+            text.translations.append({shape.language, shape.lines, {}});
+        else
+            same->lines += shape.lines;
     });
     return text;
 }
@@ -79,6 +89,7 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
             const SlideText text = readSlideText(package.bytes(rel.path));
             slide.hidden = text.hidden;
             slide.lines = text.lines;
+            slide.translations = text.translations;
             for (const Relationship &slideRel : relationshipsOf(package, rel.path))
                 if (!slideRel.external && isKind(slideRel, u"notesSlide") && package.contains(slideRel.path)) {
                     slide.notes = readNotesText(package.bytes(slideRel.path));
@@ -99,6 +110,15 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
     for (const ImportedSlide &slide : read)
         for (const QStringList *lines : {&slide.lines, &slide.notes})
             for (const QString &line : *lines) {
+                if (line.size() > MaxLineLength)
+                    return fail(QStringLiteral("o PowerPoint não parece ser de legendas: o slide %1 tem uma linha de mais de"
+                                               " 10 000 caracteres")
+                                    .arg(slide.n));
+                total += line.size();
+            }
+    for (const ImportedSlide &slide : read)
+        for (const script::Translation &translation : slide.translations)
+            for (const QString &line : translation.lines) {
                 if (line.size() > MaxLineLength)
                     return fail(QStringLiteral("o PowerPoint não parece ser de legendas: o slide %1 tem uma linha de mais de"
                                                " 10 000 caracteres")

@@ -3,6 +3,7 @@
 // italic as markup, their notes, and whether they are hidden.
 #include "exchange/package/ZipReader.h"
 #include "script/Result.h"
+#include "script/Translations.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,6 +16,7 @@ struct ImportedSlide {
     bool hidden = false;
     QStringList lines;   // with "*"/"**" markup and "\*" for literal asterisks
     QStringList notes;
+    QList<script::Translation> translations; // the text of boxes marked with a language
 };
 
 // Fails with "o ficheiro não é um PowerPoint (.pptx)", or with what
@@ -35,7 +37,8 @@ constexpr qsizetype MaxTextLength = 4'000'000;
 // The text lines of a slide part, and whether its p:sld says show="0".
 struct SlideText {
     bool hidden = false;
-    QStringList lines;
+    QStringList lines;                       // of the shapes without a language mark
+    QList<script::Translation> translations; // of the marked ones, by language in order
 };
 SlideText readSlideText(const QByteArray &slideXml);
 

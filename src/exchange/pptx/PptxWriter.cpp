@@ -2,6 +2,7 @@
 
 #include "PresentationParts.h"
 #include "SlideXml.h"
+#include "StackedBoxes.h"
 #include "exchange/package/OpcTypes.h"
 #include "exchange/package/PackageWriter.h"
 #include "exchange/package/Relationships.h"
@@ -62,7 +63,12 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
     const QString subTarget = relativeTarget(slides, model.sub);
     const QString gridTarget = model.grid.isEmpty() ? subTarget : relativeTarget(slides, model.grid);
     const QString notesMasterTarget = relativeTarget(QStringLiteral("ppt/notesSlides"), notesMaster);
-    const QByteArray emptyHiddenSlide = textSlideXml({}, true); // the many unused numbers
+    const QByteArray emptyHiddenSlide = textSlideXml(QStringList(), true); // the many unused numbers
+    const bool ownText = options.languages.isEmpty()
+                         || (options.languages.size() == 1 && options.languages.first() == options.ownLanguage);
+    const BoxPlace band = ownText ? BoxPlace{} : titleBand(model);
+    const bool oneTranslation = !ownText && options.languages.size() == 1;
+    const QByteArray look = ownText || options.languages.size() < 2 ? QByteArray() : titleLook(model);
     int hidden = 0;
     qsizetype placed = 0;
     for (int k = 1; k <= n; ++k) {
@@ -81,14 +87,18 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
             lines = item->lines;
         const bool isHidden = k == 1 || empty || grid || item->hidden;
         hidden += isHidden ? 1 : 0;
-        const QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, options);
+        QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, options);
+        if (k == 1 && oneTranslation)
+            notes = {languageNote(options.languages.first())};
 
         const QString number = QString::number(k);
         const QString slide = QStringLiteral("ppt/slides/slide") + number + QStringLiteral(".xml");
         const QString notesSlide = QStringLiteral("ppt/notesSlides/notesSlide") + number + QStringLiteral(".xml");
-        package.add(slide, grid                        ? gridSlideXml()
-                               : lines.isEmpty() && isHidden ? emptyHiddenSlide
-                                                             : textSlideXml(lines, isHidden));
+        const bool inLanguages = !ownText && k > 1 && !empty;
+        package.add(slide, grid                                      ? gridSlideXml()
+                           : inLanguages                             ? textSlideXml(boxesOf(*item, options, band, look), isHidden)
+                           : lines.isEmpty() && isHidden             ? emptyHiddenSlide
+                                                                     : textSlideXml(lines, isHidden));
         package.add(QStringLiteral("ppt/slides/_rels/slide") + number + QStringLiteral(".xml.rels"),
                     slideRelationshipsXml(layoutTarget, k));
         package.add(notesSlide, notesSlideXml(k, notes));

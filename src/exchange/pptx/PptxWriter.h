@@ -14,12 +14,28 @@ class QIODevice;
 
 namespace ombrel::exchange {
 
+// The letter of the languages after the first on a stacked slide; nothing
+// set: the same as the first's.
+struct FurtherLanguageLook {
+    bool italic = false;
+    QString colour; // "RRGGBB"
+};
+
 struct PptxOptions {
     script::NumMode numbering = script::NumMode::Seq;
     bool foconNotes = false;        // "FOCON N" in the notes under 5-by-5 numbering too
     QString title;                  // core properties
     const PptxModel *model = nullptr; // none: the built-in model
     QDateTime stamp;                // export time: core properties and ZIP entries
+    // The languages of each slide's text boxes, in order. Empty, or the own
+    // language alone: the script's own text, as always. Another language
+    // alone: its translation (a surtitle without one gets an empty slide).
+    // Several: stacked in one slide, each box below the one before. A
+    // presentation in one translation also says so in its cover's notes
+    // (languageNote): LibreOffice renames the placeholders that carry it.
+    QStringList languages;
+    QString ownLanguage = QStringLiteral("pt");
+    FurtherLanguageLook furtherLook;
 };
 
 struct BuiltPptx {

@@ -1,5 +1,7 @@
 #include "ShapeText.h"
 
+#include "SlideXml.h"
+
 #include "script/Whitespace.h"
 
 #include "exchange/package/XmlScan.h"
@@ -121,6 +123,8 @@ void readShapes(const QByteArray &data, const std::function<void(const ShapeLine
                 pieces.clear();
             } else if (!inShape) {
                 continue;
+            } else if (xml.is(ns::Presentation, "cNvPr")) {
+                current.language = shapeNameLanguage(xml.attribute(ns::None, "name"));
             } else if (xml.is(ns::Presentation, "ph")) {
                 const QString type = xml.attribute(ns::None, "type");
                 current.placeholderType = type.isEmpty() ? QStringLiteral("obj") : type;

@@ -12,6 +12,7 @@ namespace ombrel::exchange {
 struct ShapeLines {
     QString placeholderType; // the p:ph type ("obj" when a p:ph has none); empty without p:ph
     QStringList lines;       // blank lines at both ends dropped, trailing white space removed
+    QString language;        // the language its name carries ("Title 2 [en]"); empty: none
 };
 
 // Calls `shape` for every shape in document order. A malformed part gives

@@ -3,7 +3,10 @@
 #include "exchange/package/XmlText.h"
 #include "script/Dashes.h"
 #include "script/Markup.h"
+#include "script/Translations.h"
 #include "script/Whitespace.h"
+
+#include <QRegularExpression>
 
 namespace ombrel::exchange {
 
@@ -30,24 +33,35 @@ void appendSlideOpening(QByteArray &xml, bool hidden)
     xml += GroupProperties;
 }
 
-void appendParagraph(QByteArray &xml, const QStringList &lines)
+struct RunLook {
+    QByteArray lang = "pt-PT";
+    bool italic = false;
+    QByteArray colour;
+};
+
+void appendParagraph(QByteArray &xml, const QStringList &lines, const RunLook &look = {})
 {
+    const QByteArray langAttribute = "lang=\"" + look.lang + '"';
     if (lines.isEmpty()) {
-        xml += "<a:p><a:endParaRPr lang=\"pt-PT\"/></a:p>";
+        xml += "<a:p><a:endParaRPr " + langAttribute + "/></a:p>";
         return;
     }
     xml += "<a:p>";
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            xml += "<a:br><a:rPr lang=\"pt-PT\"/></a:br>";
+            xml += "<a:br><a:rPr " + langAttribute + "/></a:br>";
         const QString line = script::normaliseDashes(script::trimmedEnd(lines[i]).toString());
         for (const script::fmt::Run &run : script::fmt::analyse(line)->runs) {
-            xml += "<a:r><a:rPr lang=\"pt-PT\"";
+            xml += "<a:r><a:rPr " + langAttribute;
             if (run.b)
                 xml += " b=\"1\"";
-            if (run.i)
+            if (run.i || look.italic)
                 xml += " i=\"1\"";
-            xml += "/><a:t>";
+            if (look.colour.isEmpty())
+                xml += "/>";
+            else
+                xml += "><a:solidFill><a:srgbClr val=\"" + look.colour + "\"/></a:solidFill></a:rPr>";
+            xml += "<a:t>";
             xml += xmlEscapedUtf8(run.t);
             xml += "</a:t></a:r>";
         }
@@ -94,6 +108,70 @@ QByteArray textSlideXml(const QStringList &lines, bool hidden)
     xml += ColourMapOverride;
     xml += "</p:sld>";
     return xml;
+}
+
+QByteArray textSlideXml(const QList<TextBox> &boxes, bool hidden)
+{
+    QByteArray xml;
+    xml.reserve(1024 * boxes.size());
+    appendSlideOpening(xml, hidden);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const TextBox &box = boxes[i];
+        const int index = int(i) + 1;
+        const QString name = box.lang.isEmpty() ? QStringLiteral("Title %1").arg(index) : languageShapeName(index, box.lang);
+        const bool placeholder = box.look.isEmpty();
+        xml += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + QByteArray::number(index + 1) + "\" name=\"" + xmlEscapedUtf8(name)
+               + "\"/>";
+        xml += placeholder ? "<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"title\"/></p:nvPr>"
+                           : "<p:cNvSpPr txBox=\"1\"/><p:nvPr/>";
+        xml += "</p:nvSpPr>";
+        if (box.place) {
+            xml += "<p:spPr><a:xfrm><a:off x=\"" + QByteArray::number(box.place->x) + "\" y=\""
+                   + QByteArray::number(box.place->y) + "\"/><a:ext cx=\"" + QByteArray::number(box.place->cx)
+                   + "\" cy=\"" + QByteArray::number(box.place->cy) + "\"/></a:xfrm>";
+            if (!placeholder)
+                xml += "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/>";
+            xml += "</p:spPr>";
+        } else {
+            xml += "<p:spPr/>";
+        }
+        xml += "<p:txBody>";
+        xml += placeholder ? QByteArray("<a:bodyPr/><a:lstStyle/>") : box.look;
+        RunLook look;
+        if (!box.lang.isEmpty())
+            look.lang = xmlEscapedUtf8(box.lang);
+        look.italic = box.italic;
+        look.colour = xmlEscapedUtf8(box.colour);
+        appendParagraph(xml, box.lines, look);
+        xml += "</p:txBody></p:sp>";
+    }
+    xml += "</p:spTree></p:cSld>";
+    xml += ColourMapOverride;
+    xml += "</p:sld>";
+    return xml;
+}
+
+QString languageNote(const QString &lang)
+{
+    return QStringLiteral("Língua: ") + lang;
+}
+
+QString languageOfNote(QStringView note)
+{
+    const QStringView label = u"Língua: ";
+    return note.startsWith(label) ? script::normalLanguage(note.mid(label.size()).trimmed()) : QString();
+}
+
+QString languageShapeName(int index, const QString &lang)
+{
+    return QStringLiteral("Title %1 [%2]").arg(index).arg(lang);
+}
+
+QString shapeNameLanguage(QStringView name)
+{
+    static const QRegularExpression marker(QStringLiteral("\\[([A-Za-z0-9-]{2,12})\\]\\s*$"));
+    const QRegularExpressionMatch match = marker.match(name.toString());
+    return match.hasMatch() ? script::normalLanguage(match.capturedView(1)) : QString();
 }
 
 QByteArray gridSlideXml()

@@ -2,6 +2,9 @@
 
 #include "script/Dashes.h"
 #include "script/Markup.h"
+#include "script/Translations.h"
+
+#include <QHash>
 
 #include <QFileInfo>
 
@@ -118,6 +121,36 @@ QByteArray subtitleBytes(const QList<TimedCue> &cues, SubtitleFormat format)
         out += eol;
     }
     return out.toUtf8();
+}
+
+files::RecordedShow showInLanguage(const files::RecordedShow &show, const script::Blocks &blocks, const QString &lang)
+{
+    const QString own = script::scriptLanguages(blocks).own;
+    if (lang.isEmpty() || lang == own)
+        return show;
+    QHash<QString, QList<int>> byText;
+    for (int i = 0; i < blocks.size(); ++i)
+        if (blocks[i].kind == script::Kind::Sub)
+            byText[blocks[i].text.join(u'\n')].append(i);
+    const auto sameNumber = [&](int i, const files::RecordedCue &cue) {
+        const script::Block &b = blocks[i];
+        return (cue.seq && b.seq == cue.seq) || (cue.focon && b.code == cue.focon);
+    };
+    files::RecordedShow out = show;
+    for (files::RecordedCue &cue : out.cues) {
+        if (cue.kind != files::RecordedCue::Kind::Show || cue.lines.isEmpty())
+            continue;
+        int found = -1;
+        const QList<int> same = byText.value(cue.lines.join(u'\n'));
+        for (int i : same)
+            if (found < 0 || sameNumber(i, cue))
+                found = i;
+        for (int i = 0; found < 0 && i < blocks.size(); ++i)
+            if (blocks[i].kind == script::Kind::Sub && sameNumber(i, cue))
+                found = i;
+        cue.lines = found >= 0 ? script::linesIn(blocks[found], lang, own) : QStringList();
+    }
+    return out;
 }
 
 } // namespace ombrel::exchange

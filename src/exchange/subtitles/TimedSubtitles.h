@@ -2,6 +2,7 @@
 // A recorded show as timed subtitles for the video of that performance:
 // SubRip (.srt) and WebVTT (.vtt).
 #include "files/ShowRecordFile.h"
+#include "script/Block.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,6 +33,13 @@ constexpr qint64 unendedCueLength = 5000;
 // surtitle, a blank slide, a blackout, the end). Cues that end before the
 // video's 0 are dropped; one that straddles it starts at 0.
 QList<TimedCue> timedCues(const files::RecordedShow &show, const SubtitleTiming &timing);
+
+// The show as a projection in `lang` would have shown it: each step's lines
+// become the translation of the surtitle it put on air, found by its text
+// (its 5-by-5 or FOCON number tell apart surtitles of the same text, and
+// find one whose text changed since), or nothing when it has none. The show
+// itself for the script's own language. `blocks` must carry their numbers.
+files::RecordedShow showInLanguage(const files::RecordedShow &show, const script::Blocks &blocks, const QString &lang);
 
 enum class SubtitleFormat { SubRip, WebVtt };
 

@@ -4,10 +4,39 @@
 #include "files/DiskForm.h"
 #include "script/Markup.h"
 #include "script/Numbering.h"
+#include "script/Translations.h"
 
 #include <QRegularExpression>
 
 namespace ombrel::exchange {
+
+script::Blocks blocksInLanguage(const script::Blocks &blocks, const QString &lang)
+{
+    const QString own = script::scriptLanguages(blocks).own;
+    if (lang.isEmpty() || lang == own)
+        return blocks;
+    script::Blocks out = blocks;
+    for (script::Block &block : out) {
+        if (block.kind == script::Kind::Sub)
+            block.text = script::linesIn(block, lang, own);
+        else if (block.kind == script::Kind::Hidden)
+            block.hid = script::linesIn(block, lang, own);
+    }
+    return out;
+}
+
+QStringList exportLanguages(const script::Blocks &blocks)
+{
+    for (const script::Block &block : blocks)
+        if (!block.translations.isEmpty())
+            return script::scriptLanguages(blocks).all;
+    return {};
+}
+
+QString languageBaseName(const QString &base, const QString &lang)
+{
+    return lang.isEmpty() ? base : base + u'_' + lang;
+}
 
 QString finalText(const script::Blocks &blocks)
 {
@@ -15,7 +44,7 @@ QString finalText(const script::Blocks &blocks)
     for (const script::Block &block : blocks) {
         if (block.kind == script::Kind::Tira) {
             parts.append(QStringLiteral("[TIRA]"));
-        } else if (block.kind == script::Kind::Sub) {
+        } else if (block.kind == script::Kind::Sub && !block.text.isEmpty()) {
             QStringList lines;
             for (const QString &line : block.text)
                 lines.append(script::fmt::plain(line));

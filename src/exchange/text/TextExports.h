@@ -11,8 +11,21 @@
 
 namespace ombrel::exchange {
 
+// The blocks as a projection in `lang` shows them: each surtitle's lines are
+// its translation, none when it has none. The blocks themselves for the
+// script's own language (or an empty `lang`).
+script::Blocks blocksInLanguage(const script::Blocks &blocks, const QString &lang);
+
+// The languages an export may choose among, own first: none for a script
+// without translation lines (its exports stay as they always were).
+QStringList exportLanguages(const script::Blocks &blocks);
+
+// "Carmen_I" -> "Carmen_I_en": the base name of an export in one language.
+QString languageBaseName(const QString &base, const QString &lang);
+
 // What the audience reads: surtitles without markup and [TIRA]s, one empty
-// line between them; "\n" line ends, no final line end.
+// line between them; "\n" line ends, no final line end. A surtitle without
+// lines (no translation) gives nothing.
 QString finalText(const script::Blocks &blocks);
 
 struct NumberedItem {

@@ -4,6 +4,7 @@
 #include "exchange/text/ExportSource.h"
 #include "exchange/text/TextExports.h"
 #include "files/ScriptDecoding.h"
+#include "script/Translations.h"
 #include "shell/cli/Cli.h"
 
 #include <QFile>
@@ -27,6 +28,8 @@ struct Options {
     bool hidden = false;
     bool foconNotes = false;
     bool withTira = false;
+    QString language;  // --lingua: one of the script's languages
+    bool stacked = false;
 };
 
 QString readArguments(const QStringList &args, Options &o)
@@ -48,6 +51,12 @@ QString readArguments(const QStringList &args, Options &o)
             if (i + 1 >= args.size())
                 return a + QStringLiteral(" precisa de um ficheiro");
             (a == u"-o" ? o.output : o.model) = args[++i];
+        } else if (a == u"--lingua") {
+            if (i + 1 >= args.size() || script::normalLanguage(args[i + 1]).isEmpty())
+                return QStringLiteral("--lingua precisa do código de uma língua (pt, en, fr…)");
+            o.language = script::normalLanguage(args[++i]);
+        } else if (a == u"--empilhar") {
+            o.stacked = true;
         } else if (a == u"--focon") {
             o.focon = true;
         } else if (a == u"--hidden") {
@@ -66,6 +75,10 @@ QString readArguments(const QStringList &args, Options &o)
         return QStringLiteral("uso: ombrel export --pptx|--final|--numbered|--docx FICHEIRO -o SAÍDA");
     if (!o.model.isEmpty() && o.format != Format::Pptx)
         return QStringLiteral("--model só serve para --pptx");
+    if (o.stacked && o.format != Format::Pptx)
+        return QStringLiteral("--empilhar só serve para --pptx");
+    if (o.stacked && !o.language.isEmpty())
+        return QStringLiteral("escolha --lingua ou --empilhar");
     return {};
 }
 
@@ -97,18 +110,24 @@ int run(const QStringList &args, Io &io)
     const ExportSource source = exportSource(decoded.text, name, decoded.eol, decoded.bom);
     const script::NumMode inUse = script::numberingInUse(source.tab);
     const QDateTime now = QDateTime::currentDateTime();
+    const QStringList languages = exportLanguages(source.blocks);
+    if (!o.language.isEmpty() && !languages.contains(o.language) && o.language != script::scriptLanguages(source.blocks).own)
+        return cli::report(io, cli::Usage, QStringLiteral("o guião não tem a língua ") + o.language);
+    if (o.stacked && languages.isEmpty())
+        return cli::report(io, cli::Usage, QStringLiteral("o guião não tem traduções"));
+    const script::Blocks blocks = blocksInLanguage(source.blocks, o.language);
 
     QByteArray bytes;
     QString done = QStringLiteral("Exportado: ") + QFileInfo(o.output).fileName();
     switch (o.format) {
     case Format::Final:
-        bytes = textExportBytes(finalText(source.blocks), source.tab);
+        bytes = textExportBytes(finalText(blocks), source.tab);
         break;
     case Format::Numbered:
-        bytes = textExportBytes(numberedText(numberedItems(source.blocks, inUse, o.withTira)), source.tab);
+        bytes = textExportBytes(numberedText(numberedItems(blocks, inUse, o.withTira)), source.tab);
         break;
     case Format::Docx:
-        bytes = numberedDocx(numberedItems(source.blocks, inUse, o.withTira), withoutScriptExtension(name), now);
+        bytes = numberedDocx(numberedItems(blocks, inUse, o.withTira), withoutScriptExtension(name), now);
         break;
     case Format::Pptx: {
         if (o.focon && !source.tab.hasFocon)
@@ -132,6 +151,8 @@ int run(const QStringList &args, Io &io)
         options.title = cover.isEmpty() ? exportBaseName(name) : cover.first();
         options.model = o.model.isEmpty() ? nullptr : &model;
         options.stamp = now;
+        options.languages = o.stacked ? languages : o.language.isEmpty() ? QStringList() : QStringList{o.language};
+        options.ownLanguage = script::scriptLanguages(source.blocks).own;
         // Written as it is laid out: a presentation of thousands of slides is
         // never held whole, and the file is whole or not there at all.
         QSaveFile file(o.output);
@@ -159,6 +180,8 @@ int run(const QStringList &args, Io &io)
 const bool registered = cli::registerSubCommand(
     {QStringLiteral("export"),
      QStringLiteral("export --pptx|--final|--numbered|--docx FICHEIRO -o SAÍDA"),
-     QStringLiteral("exporta o guião (--focon, --hidden, --focon-notes, --model M.pptx, --with-tira)"), run});
+     QStringLiteral("exporta o guião (--focon, --hidden, --focon-notes, --model M.pptx, --with-tira, --lingua L,"
+                    " --empilhar)"),
+     run});
 
 } // namespace
