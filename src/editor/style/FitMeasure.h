@@ -21,6 +21,14 @@ public:
     // that the lineFit() questions that follow are answered from memory.
     virtual void measureAhead(const QStringList &lines) const { (void)lines; }
     virtual QString profileName() const = 0;
+    // The fit warnings of a translation's lines, measured as the text's are
+    // for the outputs that show `lang`; none when nothing is measured.
+    virtual QStringList translationWarnings(const QString &lang, const QStringList &lines) const
+    {
+        (void)lang;
+        (void)lines;
+        return {};
+    }
 };
 
 // Whether the styling asks how much of a line fits, given the line without

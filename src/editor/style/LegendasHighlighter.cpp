@@ -49,6 +49,8 @@ QTextCharFormat LegendasHighlighter::formatFor(unsigned styles, bool noteLine) c
         f.merge(m_formats.bad);
     if (styles & StOver)
         f.merge(m_formats.over);
+    if (styles & StLang)
+        f.merge(m_formats.langMark);
     return f;
 }
 

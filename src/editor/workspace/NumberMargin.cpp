@@ -1,6 +1,7 @@
 #include "editor/workspace/NumberMargin.h"
 
 #include "editor/text/EditorDocument.h"
+#include "editor/translations/TranslationPass.h"
 #include "script/Numbering.h"
 
 #include <QSyntaxHighlighter>
@@ -50,7 +51,8 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
 }
 
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
-                            QSyntaxHighlighter *highlighter, const MarkedLines &marks)
+                            QSyntaxHighlighter *highlighter, const MarkedLines &marks,
+                            const QList<int> &staleBlocks)
 {
     MarginPassResult result;
     // Restyling a line is one edit of the document, and each edit costs Qt
@@ -75,8 +77,13 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
             if (owner->kind != Kind::Note) {
                 // The parsed lines, not the document's: no copy of each line.
                 const QString &text = owner->raw.at(n - owner->start);
-                if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!")))
+                if (const auto tr = script::translationLine(text)) {
+                    // Text of its language, not a note.
+                    if (owner->kind == Kind::Sub && owner->start != n)
+                        wanted = languageMarker(tr->lang, staleBlocks.contains(int(next - blocks.cbegin())));
+                } else if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!"))) {
                     classes |= LnNote;
+                }
             }
         }
         const LineData *now = LineData::peek(line);
