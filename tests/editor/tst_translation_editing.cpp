@@ -10,6 +10,9 @@
 
 #include "editor/changes/ChangeMarkers.h"
 #include "editor/commands/BlockCommands.h"
+#include "editor/find/FindBar.h"
+#include "editor/find/FindMatches.h"
+#include "editor/translations/LanguageScope.h"
 #include "editor/style/LineStyles.h"
 #include "editor/text/EditorView.h"
 #include "editor/translations/LanguageView.h"
@@ -23,6 +26,7 @@
 #include "script/Parser.h"
 #include "script/TranslationChecks.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
 
@@ -168,6 +172,9 @@ private Q_SLOTS:
     void oneLanguageAtATime();
     void checksJoinTheBlockMessages();
     void staleAfterEditingTheText();
+    void findInOneLanguage_data();
+    void findInOneLanguage();
+    void replaceAllInOneLanguage();
 };
 
 void TranslationEditingTest::commandsKeepTranslations_data()
@@ -506,6 +513,57 @@ void TranslationEditingTest::staleAfterEditingTheText()
     // Undone, the text is the one the translation follows again.
     again.tab().doc->undo();
     QCOMPARE(again.warningsOf(QStringLiteral("Aonde vais?")), QStringList());
+}
+
+void TranslationEditingTest::findInOneLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("found");   // the lines of the matches
+    QTest::newRow("all languages") << "" << "Carmen" << QStringList{"0", "1", "2", "3"};
+    QTest::newRow("own language: text lines only") << "pt" << "Carmen" << QStringList{"0"};
+    QTest::newRow("one translation") << "en" << "Carmen" << QStringList{"1"};
+    QTest::newRow("another translation") << "fr" << "Carmen" << QStringList{"2"};
+    QTest::newRow("the language mark is not searched") << "en" << "[en]" << QStringList{};
+    QTest::newRow("a note is no language") << "pt" << "nota" << QStringList{};
+}
+
+void TranslationEditingTest::findInOneLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, query);
+    QFETCH(QStringList, found);
+    const QString text = QStringLiteral("Onde vais, Carmen?\n#[en] Where, Carmen?\n#[fr] Où, Carmen?\n# nota: Carmen en cena");
+    FindText find(text, false);
+    if (!lang.isEmpty())
+        find.setScope(languageRanges(text, lang, u"pt"));
+    QStringList lines;
+    for (const TextRange &r : find.all(query))
+        lines << QString::number(text.left(r.from).count(u'\n'));
+    QCOMPARE(lines, found);
+    // Stepping finds the same.
+    QStringList stepped;
+    for (auto r = find.next(query, 0); r; r = find.next(query, r->to))
+        stepped << QString::number(text.left(r->from).count(u'\n'));
+    QCOMPARE(stepped, found);
+    if (!found.isEmpty()) {
+        const auto last = find.previous(query, int(text.size()));
+        QVERIFY(last);
+        QCOMPARE(QString::number(text.left(last->from).count(u'\n')), found.last());
+    }
+}
+
+void TranslationEditingTest::replaceAllInOneLanguage()
+{
+    Opened o(QStringLiteral("#= Línguas: pt, en\n\nVem, Carmen\n#[en] Come, Carmen\n# Carmen entra"));
+    FindBar bar(o.ws, {});
+    bar.open();
+    bar.setLanguage(QStringLiteral("en"));
+    QCOMPARE(bar.language(), QStringLiteral("en"));
+    bar.query()->setText(QStringLiteral("Carmen"));
+    bar.replacement()->setText(QStringLiteral("Carmencita"));
+    bar.replaceAll();
+    QCOMPARE(o.text(), QStringLiteral("#= Línguas: pt, en\n\nVem, Carmen\n#[en] Come, Carmencita\n# Carmen entra"));
 }
 
 QTEST_MAIN(TranslationEditingTest)
