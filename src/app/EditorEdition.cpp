@@ -148,6 +148,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_panes->defineActions(*m_actions);
     m_languages = new LanguageTools(*m_ws, *m_session, [&services](const QString &text) { services.status.show(text); }, this);
     m_languages->defineActions(*m_actions);
+    m_languages->offerInContextMenu(*m_view);
     m_marksShelf = new MarksShelf(services.log, &store, [&services](const QString &text) { services.status.show(text); }, this);
     m_marks = new MarksPane({services, *m_ws, m_panes->right(), *m_marksShelf, *m_session}, this);
     m_marks->defineActions(*m_actions);

@@ -2,12 +2,15 @@
 
 #include "app/files/FileSession.h"
 #include "editor/actions/ActionTable.h"
+#include "editor/text/EditorView.h"
 #include "editor/workspace/Workspace.h"
 #include "files/FS.h"
 #include "files/MarksFile.h"
 #include "script/TranslationChecks.h"
 
 #include <QActionGroup>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QMenu>
 
 namespace ombrel::app {
@@ -51,6 +54,24 @@ void LanguageTools::defineActions(editor::ActionTable &a)
         m_status(QStringLiteral("Tradução marcada como atualizada"));
         if (editor::Tab *tab = m_ws.active())
             writeRecord(*tab);
+    });
+}
+
+void LanguageTools::offerInContextMenu(editor::EditorView &view)
+{
+    view.addContextItems([this, &view](QMenu &menu, int position) {
+        const int line = view.document()->findBlock(position).blockNumber();
+        if (!m_ws.staleTranslationAt(line))
+            return;
+        menu.addSeparator();
+        QAction *done = menu.addAction(QStringLiteral("Marcar tradução como atualizada"));
+        connect(done, &QAction::triggered, this, [this, line] {
+            if (m_ws.clearStaleTranslation(line)) {
+                m_status(QStringLiteral("Tradução marcada como atualizada"));
+                if (editor::Tab *tab = m_ws.active())
+                    writeRecord(*tab);
+            }
+        });
     });
 }
 

@@ -12,6 +12,7 @@ class QMenu;
 
 namespace ombrel::editor {
 class ActionTable;
+class EditorView;
 class Workspace;
 struct Tab;
 }
@@ -31,6 +32,8 @@ public:
                   std::function<void(const QString &)> status, QObject *parent = nullptr);
 
     void defineActions(editor::ActionTable &actions);
+    // "Marcar tradução como atualizada" in the editor's context menu on a marked surtitle.
+    void offerInContextMenu(editor::EditorView &view);
     // The "Línguas" submenu of the view menu, refilled as the languages change.
     void setMenu(QMenu *menu);
 

@@ -503,14 +503,20 @@ void Workspace::foldLanguages(Tab &tab)
     m_view.margins().update();
 }
 
-bool Workspace::clearStaleTranslation()
+bool Workspace::staleTranslationAt(int line) const
+{
+    const Tab *tab = m_active >= 0 ? m_tabs[std::size_t(m_active)].get() : nullptr;
+    return tab && !tab->welcome && tab->staleBlocks.contains(script::blockAt(line, tab->blocks));
+}
+
+bool Workspace::clearStaleTranslation(int line)
 {
     Tab *tab = active();
     if (!tab || tab->welcome)
         return false;
     if (m_refreshTimer.isActive())
         refresh(true);
-    const int at = script::blockAt(m_view.textCursor().blockNumber(), tab->blocks);
+    const int at = script::blockAt(line >= 0 ? line : m_view.textCursor().blockNumber(), tab->blocks);
     if (!clearStale(*tab, at))
         return false;
     refresh(true);

@@ -77,9 +77,12 @@ public:
     // The active tab shown in all its languages (empty) or in one with the
     // own text, the other translations folded.
     void setLanguageView(const QString &lang);
-    // The surtitle at the cursor counts as translated for its present text
-    // ("Tradução por atualizar" cleared). False when it carried no such mark.
-    bool clearStaleTranslation();
+    // The surtitle at `line` (-1: the cursor's) counts as translated for its
+    // present text ("Tradução por atualizar" cleared). False when it carried
+    // no such mark.
+    bool clearStaleTranslation(int line = -1);
+    // Whether the surtitle at `line` carries that mark at the last refresh.
+    bool staleTranslationAt(int line) const;
 
     // Parses, numbers and redraws the margins now (or after the typing pause).
     void refresh(bool now = true);
