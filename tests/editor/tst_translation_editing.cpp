@@ -13,6 +13,7 @@
 #include "editor/find/FindBar.h"
 #include "editor/find/FindMatches.h"
 #include "editor/translations/LanguageScope.h"
+#include "editor/style/FitMeasure.h"
 #include "editor/style/LineStyles.h"
 #include "editor/text/EditorView.h"
 #include "editor/translations/LanguageView.h"
@@ -168,6 +169,8 @@ private Q_SLOTS:
     void translationLineStyles_data();
     void translationLineStyles();
     void marginMarksTheLanguage();
+    void translationsOfAHiddenSurtitleLookHidden();
+    void tooLongTranslationsAreMeasured();
     void oneLanguageAtATime_data();
     void oneLanguageAtATime();
     void checksJoinTheBlockMessages();
@@ -422,6 +425,57 @@ void TranslationEditingTest::marginMarksTheLanguage()
     QVERIFY(!(o.data(1)->classes & LnNote));
     QVERIFY(o.data(2)->classes & LnNote);
     QVERIFY(o.data(3)->classes & LnNote);
+}
+
+void TranslationEditingTest::translationsOfAHiddenSurtitleLookHidden()
+{
+    Opened o(current + QStringLiteral("#! Um\n#[en] One\n\nDois\n#[en] Two"));
+    o.ws.refresh(true);
+    QVERIFY(o.data(1)->classes & LnHiddenTranslation);
+    QCOMPARE(o.marginClasses(1), QString());
+    QVERIFY(!(o.data(4)->classes & LnHiddenTranslation));
+    // Shown again, the translation is text again.
+    o.cursorAt(0);
+    QVERIFY(o.ws.apply(toggleHide(o.text(), Selection::at(0))));
+    o.ws.refresh(true);
+    QVERIFY(!(o.data(1)->classes & LnHiddenTranslation));
+    QCOMPARE(o.marginClasses(1), QStringLiteral("lang"));
+}
+
+namespace {
+
+// Lines past 20 characters are too wide; a translation of more than two lines too long.
+class NarrowFit : public FitMeasure {
+public:
+    int maxLines() const override { return 2; }
+    std::optional<int> lineFit(const QString &line) const override
+    {
+        return line.size() > 20 ? std::optional<int>(20) : std::nullopt;
+    }
+    QString profileName() const override { return QStringLiteral("Sala"); }
+    QStringList translationWarnings(const QString &lang, const QStringList &lines) const override
+    {
+        asked << lang;
+        return lines.size() > 2 ? QStringList{QStringLiteral("%1 linhas (cabem 2)").arg(lines.size())} : QStringList{};
+    }
+    mutable QStringList asked;
+};
+
+} // namespace
+
+void TranslationEditingTest::tooLongTranslationsAreMeasured()
+{
+    NarrowFit fit;
+    Opened o(languages + QStringLiteral("Um\n#[en] a\n#[en] b\n#[en] c\n\nDois\n#[en] A translation far too wide"));
+    o.ws.setFit(&fit, nullptr);
+    QCOMPARE(o.warningsOf(QStringLiteral("Um")), QStringList{QStringLiteral("tradução em inglês (en): 3 linhas (cabem 2)")});
+    QVERIFY(fit.asked.contains(QStringLiteral("en")));
+    // The styling marks what does not fit, as in a text line.
+    const StyledLine styled = styleLine(QStringLiteral("#[en] A translation far too wide"), 1,
+                                        {2, [&fit](const QString &l) { return fit.lineFit(l); }});
+    QVERIFY(styleNames(styled.pieces.last().styles).contains(QStringLiteral("over")));
+    QCOMPARE(styled.pieces.last().start, 6 + 20);
+    o.ws.setFit(nullptr, nullptr);
 }
 
 void TranslationEditingTest::oneLanguageAtATime_data()

@@ -78,9 +78,11 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
                 // The parsed lines, not the document's: no copy of each line.
                 const QString &text = owner->raw.at(n - owner->start);
                 if (const auto tr = script::translationLine(text)) {
-                    // Text of its language, not a note.
+                    // Text of its language, not a note; hidden with its surtitle.
                     if (owner->kind == Kind::Sub && owner->start != n)
                         wanted = languageMarker(tr->lang, staleBlocks.contains(int(next - blocks.cbegin())));
+                    else if (owner->kind == Kind::Hidden)
+                        classes |= LnHiddenTranslation;
                 } else if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!"))) {
                     classes |= LnNote;
                 }
