@@ -60,6 +60,15 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
     // the whole text is restyled at once instead.
     constexpr int restyledOneByOne = 64;
     std::vector<QTextBlock> restyle;
+    // One marker per language and state, not one per translation line.
+    QHash<QString, MarginMarker> languageMarkers[2];
+    auto languageMarkerOf = [&languageMarkers](const QString &lang, bool stale) -> const MarginMarker & {
+        auto &known = languageMarkers[stale ? 1 : 0];
+        auto it = known.find(lang);
+        if (it == known.end())
+            it = known.insert(lang, languageMarker(lang, stale));
+        return *it;
+    };
     auto next = blocks.cbegin();
     QTextBlock line = doc.doc().begin();
     for (int n = 0; line.isValid(); line = line.next(), ++n) {
@@ -80,7 +89,7 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
                 if (const auto tr = script::translationLine(text)) {
                     // Text of its language, not a note; hidden with its surtitle.
                     if (owner->kind == Kind::Sub && owner->start != n)
-                        wanted = languageMarker(tr->lang, staleBlocks.contains(int(next - blocks.cbegin())));
+                        wanted = languageMarkerOf(tr->lang, staleBlocks.contains(int(next - blocks.cbegin())));
                     else if (owner->kind == Kind::Hidden)
                         classes |= LnHiddenTranslation;
                 } else if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!"))) {

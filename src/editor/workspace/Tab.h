@@ -37,6 +37,7 @@ struct Tab {
     script::TranslationRecord translationRecord;   // for "Tradução por atualizar"
     QList<int> staleBlocks;     // surtitles (block indexes) whose translations await their text, at the last refresh
     QString languageView;       // the one language shown with the own text; empty for all
+    bool folded = false;        // some lines are folded away by the language view
 
     // numDirty, a changed meta section, or text changed since `gen`.
     bool isDirty() const;

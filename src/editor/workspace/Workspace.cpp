@@ -488,6 +488,10 @@ void Workspace::setLanguageView(const QString &lang)
 
 void Workspace::foldLanguages(Tab &tab)
 {
+    // All languages shown and nothing folded before: every line is visible already.
+    if (tab.languageView.isEmpty() && !tab.folded)
+        return;
+    tab.folded = !tab.languageView.isEmpty();
     if (applyLanguageView(tab.doc->doc(), tab.languageView) == 0)
         return;
     // The cursor never stays on a folded line.
