@@ -247,8 +247,8 @@ void Workspace::restyle(Tab &tab)
             // Asked as the styling asks: without trailing whitespace.
             const QString text = b.text();
             const QStringView line = script::trimmedEnd(text);
-            if (asksForFit(line))
-                lines.append(line.toString());
+            if (const QStringView asked = fitAsked(line); !asked.isEmpty())
+                lines.append(asked.toString());
         }
         m_fit->measureAhead(lines);
     }
