@@ -121,6 +121,12 @@ void TranslationEditingTest::commandsKeepTranslations_data()
     QTest::newRow("split on a translation line is the plain split")
         << "split" << "Um\n#[en] One|\n#[en] Two"
         << "Um\n#[en] One\n\n|#[en] Two";
+    QTest::newRow("translations written line by line split where they stand")
+        << "split" << "Um\n#[en] One\n|Dois\n#[en] Two"
+        << "Um\n#[en] One\n\n|Dois\n#[en] Two";
+    QTest::newRow("join keeps the order of first appearance of the languages")
+        << "join" << "Um|\n#[fr] Un\n\nDois\n#[en] Two\n#[fr] Deux"
+        << "Um|\nDois\n#[fr] Un\n#[fr] Deux\n#[en] Two";
     QTest::newRow("join gathers each language after the text")
         << "join" << "Um|\n#[en] One\n#[fr] Un\n\nDois\n#[en] Two\n#[fr] Deux"
         << "Um|\nDois\n#[en] One\n#[en] Two\n#[fr] Un\n#[fr] Deux";
