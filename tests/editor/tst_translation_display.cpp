@@ -266,6 +266,14 @@ void TranslationDisplayTest::replaceAllInOneLanguage()
     bar.replacement()->setText(QStringLiteral("Carmencita"));
     bar.replaceAll();
     QCOMPARE(o.text(), QStringLiteral("#= Línguas: pt, en\n\nVem, Carmen\n#[en] Come, Carmencita\n# Carmen entra"));
+    // One by one: a selected "Carmen" of the own text is left alone.
+    QTextCursor own(o.tab().doc->block(2));
+    own.setPosition(own.position() + 5);
+    own.setPosition(own.position() + 6, QTextCursor::KeepAnchor);
+    o.view.setTextCursor(own);
+    bar.replacement()->setText(QStringLiteral("Mercedes"));
+    bar.replace();
+    QCOMPARE(o.tab().doc->line(2), QStringLiteral("Vem, Carmen"));
 }
 
 QTEST_MAIN(TranslationDisplayTest)

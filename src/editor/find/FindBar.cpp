@@ -315,7 +315,8 @@ void FindBar::replace()
         return;
     const QTextCursor c = m_ws.view().textCursor();
     const FindText text = prepared(*tab);
-    if (c.hasSelection() && text.same(c.selectedText(), q)) {
+    // A selection outside the language searched is not one of its matches.
+    if (c.hasSelection() && text.same(c.selectedText(), q) && text.inScope(c.selectionStart(), c.selectionEnd())) {
         const QString with = m_replacement->text();
         EditPlan plan;
         plan.edits.append({c.selectionStart(), c.selectionEnd(), with});

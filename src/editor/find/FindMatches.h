@@ -28,6 +28,8 @@ public:
     // Only matches inside one of `ranges` (in text order, apart) count from
     // now on; an empty optional lifts the limit.
     void setScope(std::optional<QList<TextRange>> ranges) { m_scope = std::move(ranges); }
+    // Whether [from, to) lies inside the scope (always without one).
+    bool inScope(int from, int to) const;
 
     // Whether `selected` is `query` under the same rules.
     bool same(const QString &selected, const QString &query) const;
@@ -36,8 +38,6 @@ private:
     QString folded(const QString &s) const;
     // Match starting at position `at` of the folded text, checked against the letters around it.
     bool matchesAt(const QString &query, qsizetype at) const;
-
-    bool inScope(int from, int to) const;
 
     bool m_case;
     std::optional<QList<TextRange>> m_scope;
