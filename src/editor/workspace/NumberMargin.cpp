@@ -4,6 +4,7 @@
 #include "editor/translations/TranslationPass.h"
 #include "script/Numbering.h"
 
+#include <QSet>
 #include <QSyntaxHighlighter>
 #include <vector>
 
@@ -60,6 +61,7 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
     // the whole text is restyled at once instead.
     constexpr int restyledOneByOne = 64;
     std::vector<QTextBlock> restyle;
+    const QSet<int> stale(staleBlocks.cbegin(), staleBlocks.cend());
     // One marker per language and state, not one per translation line.
     QHash<QString, MarginMarker> languageMarkers[2];
     auto languageMarkerOf = [&languageMarkers](const QString &lang, bool stale) -> const MarginMarker & {
@@ -89,7 +91,7 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
                 if (const auto tr = script::translationLine(text)) {
                     // Text of its language, not a note; hidden with its surtitle.
                     if (owner->kind == Kind::Sub && owner->start != n)
-                        wanted = languageMarkerOf(tr->lang, staleBlocks.contains(int(next - blocks.cbegin())));
+                        wanted = languageMarkerOf(tr->lang, stale.contains(int(next - blocks.cbegin())));
                     else if (owner->kind == Kind::Hidden)
                         classes |= LnHiddenTranslation;
                 } else if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!"))) {
