@@ -12,6 +12,7 @@
 #include "presentation/FitCheck.h"
 #include "presentation/MeasuringBox.h"
 #include "presentation/Profile.h"
+#include "editor/translations/TranslationPass.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 
@@ -28,10 +29,12 @@ using namespace ombrel::editor;
 
 namespace {
 
-QString script(int surtitles)
+// `bilingual`: each surtitle with its English translation, declared in the header.
+QString script(int surtitles, bool bilingual)
 {
     QString s = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n#% Partitura: marcada 2026-12-15\n\n"
-                               "#= Título: La Traviata\n#= Produção: TNSC\n#= Ano: 2027\n\n");
+                               "#= Título: La Traviata\n#= Produção: TNSC\n#= Ano: 2027\n");
+    s += bilingual ? QStringLiteral("#= Línguas: pt, en\n\n") : QStringLiteral("\n");
     for (int i = 0; i < surtitles; ++i) {
         s += QStringLiteral("#%%1\n").arg((i + 1) * 5);
         if (i % 10 == 3)
@@ -39,7 +42,10 @@ QString script(int surtitles)
         else if (i % 17 == 5)
             s += QStringLiteral("#! Legenda escondida %1\n\n").arg(i);
         else
-            s += QStringLiteral("- Violetta, *minha* querida, %1\n- Não sei se vou **esta noite**.\n# nota %1\n\n").arg(i);
+            s += QStringLiteral("- Violetta, *minha* querida, %1\n- Não sei se vou **esta noite**.\n# nota %1\n%2\n")
+                     .arg(i)
+                     .arg(bilingual ? QStringLiteral("#[en] - Violetta, my *dear*, %1\n#[en] - I may not go **tonight**.\n").arg(i)
+                                    : QString());
     }
     return s;
 }
@@ -72,11 +78,17 @@ int main(int argc, char **argv)
         std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
         void measureAhead(const QStringList &lines) const override { (void)box.lineFit(area, letter, lines); }
         QString profileName() const override { return QStringLiteral("Predefinição"); }
+        QStringList translationWarnings(const QString &, const QStringList &lines) const override
+        {
+            return ombrel::presentation::fitWarnings(lines, box, area, letter);
+        }
     } fit(box, area, letter);
     ws.setFit(&fit, &check);
     view.show();
     NewDocOptions o;
-    o.text = script(2000);
+    // --bilingual: every surtitle with an English translation.
+    const bool bilingual = QCoreApplication::arguments().contains(QStringLiteral("--bilingual"));
+    o.text = script(2000, bilingual);
     // Each opening meets the text unmeasured, as a file opened for the first time.
     std::vector<double> opens;
     for (int i = 0; i < 7; ++i) {
@@ -90,8 +102,9 @@ int main(int argc, char **argv)
     }
     std::sort(opens.begin(), opens.end());
     Tab &tab = *ws.active();
-    std::printf("workload: %d lines, %d blocks, %d anchors, checks against the built-in profile; opening took %.1f ms (median of %d)\n",
-                tab.doc->lineCount(), int(tab.blocks.size()), tab.doc->anchors().count(), opens[opens.size() / 2],
+    std::printf("workload: %d lines, %d blocks, %d anchors%s, checks against the built-in profile; opening took %.1f ms (median of %d)\n",
+                tab.doc->lineCount(), int(tab.blocks.size()), tab.doc->anchors().count(),
+                bilingual ? ", every surtitle with an English translation" : "", opens[opens.size() / 2],
                 int(opens.size()));
 
     // Type in the middle of the script.
@@ -128,13 +141,16 @@ int main(int argc, char **argv)
     std::printf("enter (restyles the block below): median %.3f ms (50 keys)\n", median(enters));
     std::printf("refresh (parse, numbers, checks, margin pass): median %.2f ms (40 runs)\n", median(refreshes));
     // Its parts, to see where the time goes.
-    std::vector<double> parses, numbers, margins;
+    std::vector<double> parses, numbers, margins, translations;
     for (int i = 0; i < 20; ++i) {
         QTest::keyClick(&view, Qt::Key_C);
         QElapsedTimer t;
         t.start();
         ombrel::script::Blocks blocks = ombrel::script::parse(tab.doc->text(), &check);
         parses.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        translationPass(tab, blocks, &fit);
+        translations.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         {
             TextAnchors::Batch batch(tab.doc->anchors());
@@ -145,8 +161,8 @@ int main(int argc, char **argv)
         marginPass(*tab.doc, blocks, tab.file, tab.highlighter);
         margins.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  of which parse %.2f ms, numbers %.2f ms, margin pass %.2f ms (medians of 20, a keystroke before each)\n", median(parses),
-                median(numbers), median(margins));
+    std::printf("  of which parse %.2f ms, translations %.2f ms, numbers %.2f ms, margin pass %.2f ms (medians of 20, a keystroke before each)\n",
+                median(parses), median(translations), median(numbers), median(margins));
 
     // Bad input: how long the editor is busy with it, and a keystroke after.
     if (QCoreApplication::arguments().contains(QStringLiteral("--no-bad-input")))

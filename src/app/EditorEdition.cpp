@@ -7,6 +7,7 @@
 #include "services/theme/Palette.h"
 #include "app/DialogHost.h"
 #include "app/EditorPanes.h"
+#include "app/LanguageTools.h"
 #include "app/Exports.h"
 #include "app/show/StoreRecordShelf.h"
 #include "app/show/SubtitleExport.h"
@@ -148,6 +149,9 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
 
     defineActions();
     m_panes->defineActions(*m_actions);
+    m_languages = new LanguageTools(*m_ws, *m_session, [&services](const QString &text) { services.status.show(text); }, this);
+    m_languages->defineActions(*m_actions);
+    m_languages->offerInContextMenu(*m_view);
     m_marksShelf = new MarksShelf(services.log, &store, [&services](const QString &text) { services.status.show(text); }, this);
     m_marks = new MarksPane({services, *m_ws, m_panes->right(), *m_marksShelf, *m_session}, this);
     m_marks->defineActions(*m_actions);
@@ -658,15 +662,16 @@ void EditorEdition::buildMenus()
           QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
           QStringLiteral("moveUp"), QStringLiteral("moveDown"), QStringLiteral("deleteLine"), QStringLiteral("-"),
           QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore"), QStringLiteral("nextWarn"),
-          QStringLiteral("prevWarn")}},
+          QStringLiteral("prevWarn"), QStringLiteral("-"), QStringLiteral("translationDone")}},
         {QStringLiteral("Ver"),
          {QStringLiteral("paneLeft"), QStringLiteral("paneRight"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
           QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("versions"),
-          QStringLiteral("withNotes"),
+          QStringLiteral("withNotes"), QStringLiteral(">Línguas"),
           QStringLiteral("warnings"), QStringLiteral("marks"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
           QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
-          {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}}}},
+          {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}},
+          {QStringLiteral("Línguas"), {}}}},
         {QStringLiteral("Projeção"),
          {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
           QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
@@ -726,6 +731,8 @@ void EditorEdition::buildMenus()
             m_screens->setTargetsMenu(menu);
         else if (menu->title() == QStringLiteral("Perfil da projeção"))
             m_profileConfig->setMenu(menu);
+        else if (menu->title() == QStringLiteral("Línguas"))
+            m_languages->setMenu(menu);
     // The check items follow the state however it changed (menu, dialog, status bar counter).
     syncServiceChecks();
     connect(&m_services.theme, &ThemeService::themeChosen, this, &EditorEdition::syncServiceChecks);

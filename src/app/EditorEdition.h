@@ -129,6 +129,7 @@ private:
     editor::NumberingCommands *m_numbering = nullptr;
     editor::NumberingBar *m_bar = nullptr;
     EditorPanes *m_panes = nullptr;
+    class LanguageTools *m_languages = nullptr;
     Exports *m_exports = nullptr;
     SubtitleExport *m_subtitles = nullptr;
     std::unique_ptr<StoreRecordShelf> m_records;

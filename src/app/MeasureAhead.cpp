@@ -28,8 +28,8 @@ QStringList fitQuestions(const QStringList &paths)
         if (!decoded)
             continue;
         for (const QStringView line : QStringView(decoded->text).split(u'\n')) {
-            const QStringView asked = script::trimmedEnd(line);
-            if (editor::asksForFit(asked))
+            const QStringView asked = editor::fitAsked(script::trimmedEnd(line));
+            if (!asked.isEmpty())
                 lines.append(asked.toString());
         }
     }

@@ -25,4 +25,10 @@ void ProfileFit::measureAhead(const QStringList &lines) const
     (void)m_box.lineFit(m_area, m_letter, lines);
 }
 
+QStringList ProfileFit::translationWarnings(const QString &lang, const QStringList &lines) const
+{
+    (void)lang;
+    return presentation::fitWarnings(lines, m_box, m_area, m_letter);
+}
+
 } // namespace ombrel::app

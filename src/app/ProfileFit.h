@@ -20,6 +20,9 @@ public:
     std::optional<int> lineFit(const QString &line) const override;
     void measureAhead(const QStringList &lines) const override;
     QString profileName() const override { return m_name; }
+    // Every language measured on the active profile for now; the outputs'
+    // own choice of language and letter can refine this per language.
+    QStringList translationWarnings(const QString &lang, const QStringList &lines) const override;
     // Measures exactly as a fit for these would.
     bool sameAs(const presentation::Area &area, const presentation::SurtitleLetter &letter,
                 const QString &profileName) const

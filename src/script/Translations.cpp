@@ -59,6 +59,14 @@ bool isTranslationLine(QStringView line)
     return translationLine(line).has_value();
 }
 
+int translationMarkLength(QStringView line)
+{
+    if (!isTranslationLine(line))
+        return 0;
+    const qsizetype close = line.indexOf(u']');
+    return int(close + 1 < line.size() ? close + 2 : close + 1);
+}
+
 QStringList declaredLanguages(const HeadFields &head)
 {
     QStringList out;

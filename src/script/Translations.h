@@ -31,6 +31,9 @@ struct TranslationLine {
 };
 std::optional<TranslationLine> translationLine(QStringView line);
 bool isTranslationLine(QStringView line);
+// The length of a translation line's language mark with the space after it
+// ("#[en] " is 6); 0 for every other line.
+int translationMarkLength(QStringView line);
 
 // The lines of one language in one block, in text order.
 struct Translation {

@@ -1,6 +1,7 @@
 #include "editor/commands/BlockCommands.h"
 
 #include "editor/commands/TextLines.h"
+#include "editor/translations/BlockTranslations.h"
 #include "script/Header.h"
 #include "script/Parser.h"
 #include "script/Whitespace.h"
@@ -41,6 +42,11 @@ EditPlan splitHere(const QString &original, Selection sel)
         plan.edits.append({sel.start(), sel.end(), QString()});
         text.remove(sel.start(), sel.end() - sel.start());
         cursor = sel.start();
+    }
+    if (auto shared = splitWithTranslations(text, cursor)) {
+        plan.edits.append(shared->edits);
+        plan.selections = shared->selections;
+        return plan;
     }
     const TextLines t(text);
     const int line = t.lineOf(cursor);
@@ -171,6 +177,8 @@ EditPlan joinNext(const QString &text, int cursor)
     const int at = script::blockAtOrAbove(t.lineOf(cursor), blocks);
     if (at < 0 || at + 1 >= blocks.size())
         return EditPlan::say(tr8("Não há legenda seguinte"));
+    if (auto gathered = joinWithTranslations(text, cursor))
+        return *gathered;
     const int from = t.end(blocks[at].end), to = t.start(blocks[at + 1].start);
     EditPlan plan = single(text, {from, to, QStringLiteral("\n")}, Selection::at(cursor));
     plan.selections.clear();

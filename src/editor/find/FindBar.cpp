@@ -3,9 +3,12 @@
 #include "editor/commands/EditPlan.h"
 #include "editor/find/FindMatches.h"
 #include "editor/text/EditorView.h"
+#include "editor/translations/LanguageScope.h"
+#include "script/TranslationChecks.h"
 #include "editor/workspace/Workspace.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +60,13 @@ FindBar::FindBar(Workspace &workspace, std::function<void(const QString &)> stat
     row->addWidget(m_query, 2);
     row->addWidget(m_replacement, 2);
     row->addWidget(m_case);
+    // "Só nesta língua": shown only when the script has more than one.
+    m_lang = new QComboBox(this);
+    m_lang->setObjectName(QStringLiteral("flang"));
+    m_lang->setAccessibleName(QStringLiteral("Só nesta língua"));
+    m_lang->setToolTip(QStringLiteral("Só nesta língua"));
+    m_lang->hide();
+    row->addWidget(m_lang);
     row->addWidget(m_prev);
     row->addWidget(m_next);
     row->addWidget(m_count);
@@ -69,14 +79,17 @@ FindBar::FindBar(Workspace &workspace, std::function<void(const QString &)> stat
     m_replacement->installEventFilter(this);
     connect(m_query, &QLineEdit::textEdited, this, &FindBar::typed);
     connect(m_case, &QCheckBox::toggled, this, &FindBar::highlightAll);
+    connect(m_lang, &QComboBox::activated, this, [this] { highlightAll(); });
     connect(m_prev, &QToolButton::clicked, this, &FindBar::previous);
     connect(m_next, &QToolButton::clicked, this, &FindBar::next);
     connect(m_replace, &QPushButton::clicked, this, &FindBar::replace);
     connect(m_replaceAll, &QPushButton::clicked, this, &FindBar::replaceAll);
     connect(m_close, &QToolButton::clicked, this, &FindBar::close);
     connect(&m_ws, &Workspace::refreshed, this, [this] {
-        if (m_open)
+        if (m_open) {
+            fillLanguages();
             highlightAll();
+        }
     });
     connect(m_ws.view().verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_open)
@@ -108,7 +121,48 @@ void FindBar::open()
         m_query->setText(c.selectedText());
     m_query->setFocus(Qt::ShortcutFocusReason);
     m_query->selectAll();
+    fillLanguages();
     highlightAll();
+}
+
+void FindBar::fillLanguages()
+{
+    Tab *tab = m_ws.active();
+    const script::ScriptLanguages langs = tab && !tab->welcome ? script::scriptLanguages(tab->blocks)
+                                                                : script::ScriptLanguages{};
+    QStringList codes;
+    for (int i = 1; i < m_lang->count(); ++i)
+        codes << m_lang->itemData(i).toString();
+    m_own = langs.own;
+    if (codes != langs.all) {
+        const QString chosen = language();
+        m_lang->clear();
+        m_lang->addItem(QStringLiteral("Todas as línguas"), QString());
+        for (const QString &lang : langs.all)
+            m_lang->addItem(QStringLiteral("Só ") + script::languageName(lang), lang);
+        m_lang->setCurrentIndex(std::max(0, m_lang->findData(chosen)));
+    }
+    m_lang->setVisible(langs.all.size() > 1);
+}
+
+QString FindBar::language() const
+{
+    return m_lang->count() > 2 ? m_lang->currentData().toString() : QString();
+}
+
+void FindBar::setLanguage(const QString &lang)
+{
+    fillLanguages();
+    m_lang->setCurrentIndex(std::max(0, m_lang->findData(lang)));
+    highlightAll();
+}
+
+FindText FindBar::prepared(const Tab &tab) const
+{
+    FindText text(tab.doc->text(), m_case->isChecked());
+    if (const QString lang = language(); !lang.isEmpty())
+        text.setScope(languageRanges(tab.doc->text(), lang, m_own));
+    return text;
 }
 
 void FindBar::close()
@@ -126,11 +180,12 @@ const FindText &FindBar::searchable()
     Tab *tab = m_ws.active();
     const int generation = tab->doc->doc().revision();
     if (!m_searchable || m_searchedDoc != tab->doc.get() || m_searchedGeneration != generation
-        || m_searchedCase != m_case->isChecked()) {
-        m_searchable = std::make_unique<FindText>(tab->doc->text(), m_case->isChecked());
+        || m_searchedCase != m_case->isChecked() || m_searchedLanguage != language()) {
+        m_searchable = std::make_unique<FindText>(prepared(*tab));
         m_searchedDoc = tab->doc.get();
         m_searchedGeneration = generation;
         m_searchedCase = m_case->isChecked();
+        m_searchedLanguage = language();
     }
     return *m_searchable;
 }
@@ -259,8 +314,9 @@ void FindBar::replace()
     if (q.isEmpty() || !tab || tab->welcome)
         return;
     const QTextCursor c = m_ws.view().textCursor();
-    const FindText text(tab->doc->text(), m_case->isChecked());
-    if (c.hasSelection() && text.same(c.selectedText(), q)) {
+    const FindText text = prepared(*tab);
+    // A selection outside the language searched is not one of its matches.
+    if (c.hasSelection() && text.same(c.selectedText(), q) && text.inScope(c.selectionStart(), c.selectionEnd())) {
         const QString with = m_replacement->text();
         EditPlan plan;
         plan.edits.append({c.selectionStart(), c.selectionEnd(), with});
@@ -277,7 +333,7 @@ void FindBar::replaceAll()
     Tab *tab = m_ws.active();
     if (q.isEmpty() || !tab || tab->welcome)
         return;
-    const FindText text(tab->doc->text(), m_case->isChecked());
+    const FindText text = prepared(*tab);
     const QList<TextRange> matches = text.all(q);
     EditPlan plan;
     // From the end, so that each replacement leaves the positions before it alone.

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -16,6 +17,7 @@ namespace ombrel::editor {
 
 class FindText;
 class Workspace;
+struct Tab;
 
 class FindBar : public QWidget {
     Q_OBJECT
@@ -41,6 +43,10 @@ public:
     QLineEdit *replacement() const { return m_replacement; }
     QCheckBox *matchCase() const { return m_case; }
     QLabel *counter() const { return m_count; }
+    // "Só nesta língua": the language searched (empty: all of them).
+    QString language() const;
+    void setLanguage(const QString &lang);
+    QComboBox *languages() const { return m_lang; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +59,9 @@ private:
     // The script prepared for searching, kept while the text stays as it is.
     const FindText &searchable();
     void updateCounter();
+    void fillLanguages();
+    // The tab's text ready for searching in the chosen language.
+    FindText prepared(const Tab &tab) const;
     void typed();
 
     Workspace &m_ws;
@@ -60,6 +69,8 @@ private:
     QLineEdit *m_query;
     QLineEdit *m_replacement;
     QCheckBox *m_case;
+    QComboBox *m_lang;
+    QString m_own = QStringLiteral("pt");
     QToolButton *m_prev;
     QToolButton *m_next;
     QLabel *m_count;
@@ -72,6 +83,7 @@ private:
     const void *m_searchedDoc = nullptr;
     int m_searchedGeneration = -1;
     bool m_searchedCase = false;
+    QString m_searchedLanguage;
     bool m_open = false;
 };
 

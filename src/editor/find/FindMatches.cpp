@@ -56,7 +56,7 @@ QList<TextRange> FindText::all(const QString &query, int limit) const
         return out;
     qsizetype at = 0;
     while ((at = m_folded.indexOf(q, at)) >= 0) {
-        if (matchesAt(q, at)) {
+        if (matchesAt(q, at) && inScope(m_origin[at], at + q.size() < m_folded.size() ? m_origin[at + q.size()] : m_length)) {
             const qsizetype end = at + q.size();
             out.append({m_origin[at], end < m_folded.size() ? m_origin[end] : m_length});
             if (limit >= 0 && out.size() >= limit)
@@ -77,7 +77,7 @@ std::optional<TextRange> FindText::next(const QString &query, int from) const
     // The first folded unit at or after `from`.
     qsizetype at = std::lower_bound(m_origin.begin(), m_origin.end(), from) - m_origin.begin();
     while ((at = m_folded.indexOf(q, at)) >= 0) {
-        if (matchesAt(q, at)) {
+        if (matchesAt(q, at) && inScope(m_origin[at], at + q.size() < m_folded.size() ? m_origin[at + q.size()] : m_length)) {
             const qsizetype end = at + q.size();
             return TextRange{m_origin[at], end < m_folded.size() ? m_origin[end] : m_length};
         }
@@ -96,10 +96,23 @@ std::optional<TextRange> FindText::previous(const QString &query, int to) const
         at = m_folded.lastIndexOf(q, at);
         if (at < 0)
             break;
-        if (matchesAt(q, at))
+        if (matchesAt(q, at) && inScope(m_origin[at], at + q.size() < m_folded.size() ? m_origin[at + q.size()] : m_length))
             return TextRange{m_origin[at], at + q.size() < m_folded.size() ? m_origin[at + q.size()] : m_length};
     }
     return std::nullopt;
+}
+
+bool FindText::inScope(int from, int to) const
+{
+    if (!m_scope)
+        return true;
+    // The last range starting at or before the match.
+    auto it = std::upper_bound(m_scope->begin(), m_scope->end(), from,
+                               [](int at, const TextRange &r) { return at < r.from; });
+    if (it == m_scope->begin())
+        return false;
+    --it;
+    return to <= it->to;
 }
 
 bool FindText::same(const QString &selected, const QString &query) const

@@ -4,6 +4,7 @@
 // counts only when asked.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace ombrel::editor {
 
@@ -24,6 +25,12 @@ public:
     std::optional<TextRange> next(const QString &query, int from) const;
     std::optional<TextRange> previous(const QString &query, int to) const;
 
+    // Only matches inside one of `ranges` (in text order, apart) count from
+    // now on; an empty optional lifts the limit.
+    void setScope(std::optional<QList<TextRange>> ranges) { m_scope = std::move(ranges); }
+    // Whether [from, to) lies inside the scope (always without one).
+    bool inScope(int from, int to) const;
+
     // Whether `selected` is `query` under the same rules.
     bool same(const QString &selected, const QString &query) const;
 
@@ -33,6 +40,7 @@ private:
     bool matchesAt(const QString &query, qsizetype at) const;
 
     bool m_case;
+    std::optional<QList<TextRange>> m_scope;
     QString m_folded;          // the text decomposed (and lower-cased)
     QList<int> m_origin;       // for each folded unit, the original position it came from
     int m_length = 0;

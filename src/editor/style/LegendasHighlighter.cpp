@@ -49,6 +49,8 @@ QTextCharFormat LegendasHighlighter::formatFor(unsigned styles, bool noteLine) c
         f.merge(m_formats.bad);
     if (styles & StOver)
         f.merge(m_formats.over);
+    if (styles & StLang)
+        f.merge(m_formats.langMark);
     return f;
 }
 
@@ -59,6 +61,12 @@ void LegendasHighlighter::highlightBlock(const QString &text)
     const LineData *data = LineData::peek(currentBlock());
     const bool noteLine = data && (data->classes & LnNote);
     const bool errLine = data && (data->classes & LnErr);
+    if (data && (data->classes & LnHiddenTranslation)) {
+        // Not shown while its surtitle is hidden: styled as the hidden lines are.
+        setFormat(0, int(text.size()), m_formats.hidden);
+        setCurrentBlockState(styled.row);
+        return;
+    }
     int done = 0;
     for (const StyledPiece &piece : styled.pieces) {
         QTextCharFormat f = formatFor(piece.styles, noteLine);

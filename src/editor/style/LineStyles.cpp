@@ -1,6 +1,7 @@
 #include "editor/style/LineStyles.h"
 
 #include "script/Markup.h"
+#include "script/Translations.h"
 #include "script/Whitespace.h"
 
 #include <QStringList>
@@ -14,41 +15,17 @@ bool isTiraLine(const QString &line)
     return script::trimmed(line).compare(QLatin1String("[TIRA]"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
+// The markup and fit styling of `line` from `from` on (the text of a text
+// line, or of a translation line after its language mark).
+void styleText(const QString &line, int from, std::optional<int> limit, QList<StyledPiece> &pieces)
 {
-    StyledLine out;
-    if (script::isBlank(line)) {
-        out.row = 0;
-        return out;
-    }
-    out.row = row;
-    if (line.startsWith(QLatin1Char('#'))) {
-        const unsigned style = line.startsWith(QLatin1String("#=")) ? StCabec
-                             : line.startsWith(QLatin1String("#!")) ? StHidden
-                                                                    : StComment;
-        out.pieces.append({0, int(line.size()), style});
-        return out;
-    }
-    out.row = row + 1;
-    if (isTiraLine(line)) {
-        out.pieces.append({0, int(line.size()), StTira});
-        return out;
-    }
-
-    std::optional<int> limit;
-    if (fit.maxLines > 0 && out.row > fit.maxLines)
-        limit = 0;
-    else if (fit.lineFit)
-        limit = fit.lineFit(script::trimmedEnd(line).toString());
-
-    const auto analysis = script::fmt::analyse(line);
+    const QString part = from > 0 ? line.mid(from) : line;
+    const auto analysis = script::fmt::analyse(part);
     bool bold = false, italic = false, cut = false;
     int visible = 0;
     auto add = [&](int start, int length, unsigned styles) {
         if (length > 0)
-            out.pieces.append({start, length, styles});
+            pieces.append({from + start, length, styles});
     };
     for (const script::fmt::Token &tok : analysis->toks) {
         switch (tok.k) {
@@ -97,15 +74,56 @@ StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
         }
         }
     }
+}
+
+} // namespace
+
+StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
+{
+    StyledLine out;
+    if (script::isBlank(line)) {
+        out.row = 0;
+        return out;
+    }
+    out.row = row;
+    if (const int mark = script::translationMarkLength(line); mark > 0) {
+        // A translation is text of its language: styled as text after its
+        // language mark, without counting in the rows of the own text.
+        out.pieces.append({0, mark, StLang});
+        std::optional<int> limit;
+        if (fit.lineFit)
+            limit = fit.lineFit(script::trimmedEnd(QStringView(line).sliced(mark)).toString());
+        styleText(line, mark, limit, out.pieces);
+        return out;
+    }
+    if (line.startsWith(QLatin1Char('#'))) {
+        const unsigned style = line.startsWith(QLatin1String("#=")) ? StCabec
+                             : line.startsWith(QLatin1String("#!")) ? StHidden
+                                                                    : StComment;
+        out.pieces.append({0, int(line.size()), style});
+        return out;
+    }
+    out.row = row + 1;
+    if (isTiraLine(line)) {
+        out.pieces.append({0, int(line.size()), StTira});
+        return out;
+    }
+
+    std::optional<int> limit;
+    if (fit.maxLines > 0 && out.row > fit.maxLines)
+        limit = 0;
+    else if (fit.lineFit)
+        limit = fit.lineFit(script::trimmedEnd(line).toString());
+    styleText(line, 0, limit, out.pieces);
     return out;
 }
 
 QString styleNames(unsigned styles)
 {
     static const char *names[] = {"cabec", "hidden", "comment", "tira", "strong", "em",
-                                  "fmt-mark", "fmt-esc", "fmt-bad", "over"};
+                                  "fmt-mark", "fmt-esc", "fmt-bad", "over", "lang"};
     QStringList out;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 11; ++i)
         if (styles & (1u << i))
             out << QLatin1String(names[i]);
     return out.join(QLatin1Char(' '));

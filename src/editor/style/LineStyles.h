@@ -19,6 +19,7 @@ enum Style : unsigned {
     StEsc = 1u << 7,     // "fmt-esc"
     StBad = 1u << 8,     // "fmt-bad"
     StOver = 1u << 9,
+    StLang = 1u << 10,   // the "#[en] " of a translation line
 };
 
 struct StyledPiece {

@@ -52,6 +52,13 @@ StyleFormats StyleFormats::make(const EditorPalette &p)
     f.over.setBackground(p.warnbg);
     f.over.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     f.over.setUnderlineColor(p.warn);
+    // The language mark of a translation line recedes like markup, in the
+    // accent colour so that the languages part at a glance.
+    QColor lang = p.acc;
+    lang.setAlphaF(0.75f);
+    f.langMark.setForeground(lang);
+    f.langMark.setFontWeight(QFont::Normal);
+    f.langMark.setFontItalic(false);
     f.errLine.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     f.errLine.setUnderlineColor(p.err);
     f.errLine.setForeground(p.err);

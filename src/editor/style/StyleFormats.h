@@ -14,7 +14,7 @@ struct EditorPalette {
 EditorPalette defaultEditorPalette(bool dark = false);
 
 struct StyleFormats {
-    QTextCharFormat cabec, hidden, comment, noteLine, tira, strong, em, mark, bad, over, errLine;
+    QTextCharFormat cabec, hidden, comment, noteLine, tira, strong, em, mark, bad, over, errLine, langMark;
     static StyleFormats make(const EditorPalette &palette);
 };
 

@@ -498,6 +498,9 @@ void EditorView::contextMenuEvent(QContextMenuEvent *event)
             connect(action, &QAction::triggered, this, &EditorView::redoEdit);
         }
     }
+    const int position = cursorForPosition(event->pos()).position();
+    for (const ContextItems &items : m_contextItems)
+        items(*menu, position);
     menu->exec(event->globalPos());
     delete menu;
 }

@@ -12,7 +12,10 @@
 #include <QFont>
 #include <QPointer>
 #include <functional>
+#include <vector>
 #include <optional>
+
+class QMenu;
 
 namespace ombrel::editor {
 
@@ -62,6 +65,10 @@ public:
     }
 
     // Hover tip at a document position: text and whether it is an error.
+    // Adds items of its own to the context menu opened at a text position.
+    using ContextItems = std::function<void(QMenu &menu, int position)>;
+    void addContextItems(ContextItems items) { m_contextItems.push_back(std::move(items)); }
+
     using TipAt = std::function<std::pair<QString, bool>(int position)>;
     void setTipAt(TipAt tipAt) { m_tipAt = std::move(tipAt); }
     // The hover tip at a point of the viewport, about the character there
@@ -169,6 +176,7 @@ private:
     std::function<qint64()> m_clock;
     std::optional<TypingStep> m_typing;
     TipAt m_tipAt;
+    std::vector<ContextItems> m_contextItems;
     EditorColors m_colors;
     bool m_composing = false;
     bool m_dropping = false;

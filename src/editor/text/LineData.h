@@ -15,6 +15,7 @@ namespace ombrel::editor {
 enum LineClass : unsigned {
     LnErr = 1u << 0,    // "ln-err"
     LnNote = 1u << 1,   // "ln-note"
+    LnHiddenTranslation = 1u << 2,   // a translation line of a hidden surtitle
 };
 
 struct MarginMarker {

@@ -1,8 +1,10 @@
 #include "editor/workspace/NumberMargin.h"
 
 #include "editor/text/EditorDocument.h"
+#include "editor/translations/TranslationPass.h"
 #include "script/Numbering.h"
 
+#include <QSet>
 #include <QSyntaxHighlighter>
 #include <vector>
 
@@ -50,7 +52,8 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
 }
 
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
-                            QSyntaxHighlighter *highlighter, const MarkedLines &marks)
+                            QSyntaxHighlighter *highlighter, const MarkedLines &marks,
+                            const QList<int> &staleBlocks)
 {
     MarginPassResult result;
     // Restyling a line is one edit of the document, and each edit costs Qt
@@ -58,6 +61,16 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
     // the whole text is restyled at once instead.
     constexpr int restyledOneByOne = 64;
     std::vector<QTextBlock> restyle;
+    const QSet<int> stale(staleBlocks.cbegin(), staleBlocks.cend());
+    // One marker per language and state, not one per translation line.
+    QHash<QString, MarginMarker> languageMarkers[2];
+    auto languageMarkerOf = [&languageMarkers](const QString &lang, bool stale) -> const MarginMarker & {
+        auto &known = languageMarkers[stale ? 1 : 0];
+        auto it = known.find(lang);
+        if (it == known.end())
+            it = known.insert(lang, languageMarker(lang, stale));
+        return *it;
+    };
     auto next = blocks.cbegin();
     QTextBlock line = doc.doc().begin();
     for (int n = 0; line.isValid(); line = line.next(), ++n) {
@@ -75,8 +88,15 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
             if (owner->kind != Kind::Note) {
                 // The parsed lines, not the document's: no copy of each line.
                 const QString &text = owner->raw.at(n - owner->start);
-                if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!")))
+                if (const auto tr = script::translationLine(text)) {
+                    // Text of its language, not a note; hidden with its surtitle.
+                    if (owner->kind == Kind::Sub && owner->start != n)
+                        wanted = languageMarkerOf(tr->lang, stale.contains(int(next - blocks.cbegin())));
+                    else if (owner->kind == Kind::Hidden)
+                        classes |= LnHiddenTranslation;
+                } else if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!"))) {
                     classes |= LnNote;
+                }
             }
         }
         const LineData *now = LineData::peek(line);

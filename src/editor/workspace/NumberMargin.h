@@ -37,7 +37,10 @@ using MarkedLines = QHash<int, QStringList>;
 
 // Brings markers and line classes up to date, touching only what differs;
 // lines whose classes changed are restyled through `highlighter` (may be null).
+// Translation lines carry their language mark, with the sign of "Tradução por
+// atualizar" on the blocks listed in `staleBlocks` (indexes in `blocks`).
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
-                            QSyntaxHighlighter *highlighter, const MarkedLines &marks = {});
+                            QSyntaxHighlighter *highlighter, const MarkedLines &marks = {},
+                            const QList<int> &staleBlocks = {});
 
 } // namespace ombrel::editor

@@ -6,6 +6,7 @@
 #include "script/Block.h"
 #include "script/FileState.h"
 #include "script/ScriptText.h"
+#include "script/TranslationRecord.h"
 
 #include <QString>
 #include <array>
@@ -33,6 +34,10 @@ struct Tab {
     int gen = -1;               // generation counted as unchanged; -1 never
     QString suggest;            // where the first save of a converted script proposes to go
     qint64 mtime = 0;           // the linked file's modification time as last read or written (ms)
+    script::TranslationRecord translationRecord;   // for "Tradução por atualizar"
+    QList<int> staleBlocks;     // surtitles (block indexes) whose translations await their text, at the last refresh
+    QString languageView;       // the one language shown with the own text; empty for all
+    bool folded = false;        // some lines are folded away by the language view
 
     // numDirty, a changed meta section, or text changed since `gen`.
     bool isDirty() const;

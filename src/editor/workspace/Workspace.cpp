@@ -3,6 +3,8 @@
 #include "editor/style/FitMeasure.h"
 #include "editor/style/LegendasHighlighter.h"
 #include "editor/text/EditorView.h"
+#include "editor/translations/LanguageView.h"
+#include "editor/translations/TranslationPass.h"
 #include "editor/workspace/EditorHost.h"
 #include "editor/workspace/NumberMargin.h"
 #include "script/Header.h"
@@ -245,8 +247,8 @@ void Workspace::restyle(Tab &tab)
             // Asked as the styling asks: without trailing whitespace.
             const QString text = b.text();
             const QStringView line = script::trimmedEnd(text);
-            if (asksForFit(line))
-                lines.append(line.toString());
+            if (const QStringView asked = fitAsked(line); !asked.isEmpty())
+                lines.append(asked.toString());
         }
         m_fit->measureAhead(lines);
     }
@@ -332,6 +334,8 @@ void Workspace::refresh(bool now)
     }
     ++m_refreshes;
     script::Blocks blocks = script::parse(tab->doc->text(), m_check);
+    if (!tab->welcome)
+        translationPass(*tab, blocks, m_fit);
     {
         const TextAnchors::Placing placing(tab->doc->anchors());
         script::refreshNumbers(*tab->anchors, blocks, tab->file);
@@ -342,7 +346,8 @@ void Workspace::refresh(bool now)
         tab->file.name = hasHead ? script::proposeFileName(*tab->blocks.first().head) : script::untitledName();
     }
     marginPass(*tab->doc, tab->blocks, tab->file, tab->highlighter,
-               m_marked && !tab->welcome ? m_marked(*tab) : QHash<int, QStringList>());
+               m_marked && !tab->welcome ? m_marked(*tab) : QHash<int, QStringList>(), tab->staleBlocks);
+    foldLanguages(*tab);
     m_view.fitWrapping();
     m_currentStart = -1;
     updateHighlight();
@@ -472,8 +477,62 @@ void Workspace::updateHighlight()
     }
 }
 
+void Workspace::setLanguageView(const QString &lang)
+{
+    Tab *tab = active();
+    if (!tab || tab->welcome || tab->languageView == lang)
+        return;
+    tab->languageView = lang;
+    foldLanguages(*tab);
+}
+
+void Workspace::foldLanguages(Tab &tab)
+{
+    // All languages shown and nothing folded before: every line is visible already.
+    if (tab.languageView.isEmpty() && !tab.folded)
+        return;
+    tab.folded = !tab.languageView.isEmpty();
+    if (applyLanguageView(tab.doc->doc(), tab.languageView) == 0)
+        return;
+    // The cursor never stays on a folded line.
+    QTextCursor c = m_view.textCursor();
+    QTextBlock at = c.block();
+    while (!at.isVisible() && at.previous().isValid())
+        at = at.previous();
+    if (at != c.block()) {
+        c.setPosition(at.position() + at.length() - 1);
+        m_view.setTextCursor(c);
+    }
+    m_view.viewport()->update();
+    m_view.margins().update();
+}
+
+bool Workspace::staleTranslationAt(int line) const
+{
+    const Tab *tab = m_active >= 0 ? m_tabs[std::size_t(m_active)].get() : nullptr;
+    return tab && !tab->welcome && tab->staleBlocks.contains(script::blockAt(line, tab->blocks));
+}
+
+bool Workspace::clearStaleTranslation(int line)
+{
+    Tab *tab = active();
+    if (!tab || tab->welcome)
+        return false;
+    if (m_refreshTimer.isActive())
+        refresh(true);
+    const int at = script::blockAt(line >= 0 ? line : m_view.textCursor().blockNumber(), tab->blocks);
+    if (!clearStale(*tab, at))
+        return false;
+    refresh(true);
+    return true;
+}
+
 void Workspace::paintNumber(QPainter &p, const MarginMarker &marker, const MarginPaint &where)
 {
+    if (marker.classes.startsWith(QLatin1String("lang"))) {
+        paintLanguageMark(p, marker, where, m_palette, m_view.font());
+        return;
+    }
     const QStringList classes = marker.classes.split(QLatin1Char(' '));
     const bool current = where.line == m_currentStart;
     QFont font = m_view.font();

@@ -74,6 +74,16 @@ public:
     // first line; asked at every refresh.
     void setMarkedLines(std::function<QHash<int, QStringList>(const Tab &)> marks) { m_marked = std::move(marks); }
 
+    // The active tab shown in all its languages (empty) or in one with the
+    // own text, the other translations folded.
+    void setLanguageView(const QString &lang);
+    // The surtitle at `line` (-1: the cursor's) counts as translated for its
+    // present text ("Tradução por atualizar" cleared). False when it carried
+    // no such mark.
+    bool clearStaleTranslation(int line = -1);
+    // Whether the surtitle at `line` carries that mark at the last refresh.
+    bool staleTranslationAt(int line) const;
+
     // Parses, numbers and redraws the margins now (or after the typing pause).
     void refresh(bool now = true);
     bool refreshPending() const { return m_refreshTimer.isActive(); }
@@ -113,6 +123,7 @@ private:
     void onCursorMoved();
     void updateHighlight();
     void restyle(Tab &tab);
+    void foldLanguages(Tab &tab);
     void paintNumber(QPainter &p, const MarginMarker &marker, const MarginPaint &where);
     void emitDirty();
 
