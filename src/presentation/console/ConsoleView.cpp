@@ -511,16 +511,24 @@ void ConsoleView::render(const ShowState &state, bool scroll)
 
     m_live->box().setState(projection);
     m_live->box().setLetter(state.letter);
-    m_live->box().setText(black ? std::nullopt : std::optional<TextBlock>(state.projected));
+    if (black)
+        m_live->box().setText(std::nullopt);
+    else if (state.config)
+        m_live->box().setText(state.projected);
+    else
+        m_live->box().setText(state.projected, otherLanguagesRows(state.onAir));
     m_live->setFrameColour(stateColour);
     m_live->setAccessibleDescription(ShowAnnouncer::sentence(state, true));
     m_live->update();
     for (size_t i = 0; i < m_outputBoxes.size() && i < m_outputs.size(); ++i) {
-        const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own);
+        const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own, m_outputs[i].langs);
         BoxPreview *box = m_outputBoxes[i];
         box->box().setState(picture.state);
         box->box().setLetter(picture.letter);
-        box->box().setText(picture.black ? std::nullopt : std::optional<TextBlock>(picture.text));
+        if (picture.black)
+            box->box().setText(std::nullopt);
+        else
+            box->box().setText(picture.text, picture.second);
         box->setFrameColour(stateColour);
         box->update();
     }
@@ -536,7 +544,7 @@ void ConsoleView::render(const ShowState &state, bool scroll)
     cueState.debug = false;
     m_cue->box().setState(cueState);
     m_cue->box().setLetter(state.letter);
-    m_cue->box().setText(state.next.text);
+    m_cue->box().setText(state.next.text, otherLanguagesRows(state.next));
     m_cue->setFrameColour(m_colours.acc);
     m_cue->update();
     m_cuePreviewLabel->setText(state.nextPreviewLabel);
