@@ -45,7 +45,8 @@
   // the surtitle has no text in shows nothing; stacked, the script's own text
   // takes a missing one's place and is never shown twice.
   function parseLangs(text) {
-    return String(text || "").split("+").map(function (l) { return l.trim(); }).filter(Boolean).slice(0, 2);
+    // "+" in an address's query reads as a space.
+    return String(text || "").split(/[+\s,]+/).filter(Boolean).slice(0, 2);
   }
   function pickRows(langs, own, ownRows, chosen) {
     if (!langs) return { first: ownRows };
