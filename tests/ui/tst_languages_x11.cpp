@@ -1,7 +1,8 @@
 // A trilingual script presented from the editor on a real X server with four
 // monitors (xrandr): the console on A, and projections showing Portuguese on
 // B, English on C, and Portuguese with French stacked below it on D, each
-// chosen in the "Projetar em" menu as the operator would. Driven with Enter;
+// chosen in the "Projetar em" menu as the operator would. Driven with Enter
+// typed through the X server (xdotool);
 // what each display shows is read back from the X server's own pixels (which
 // rows are lit, in which colour, and against a rendering of the expected
 // text) and from the state each output received.
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -208,13 +210,17 @@ struct Editor : EditorWindow {
                     }
         return false;
     }
-    // Enter on the console, through the X server.
-    void enter()
+    // Enter on the console as a keyboard types it: through the X server.
+    bool enter()
     {
         QWidget *console = presenting().console();
-        console->activateWindow();
         console->setFocus();
-        QTest::keyClick(console, Qt::Key_Return);
+        const int before = presenting().show()->state().shown;
+        const QString window = QString::number(console->window()->winId());
+        if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                                                          QStringLiteral("key"), QStringLiteral("Return")}) != 0)
+            return false;
+        return QTest::qWaitFor([&] { return presenting().show()->state().shown == before + 1; });
     }
 };
 
@@ -270,7 +276,7 @@ private Q_SLOTS:
         const SurtitleLetter letter = w.presenting().show()->state().letter;
 
         // 1: every language has the surtitle.
-        w.enter();
+        QVERIFY(w.enter());
         QTRY_COMPARE(received("B"), QStringLiteral("Aonde vais, Carmen?"));
         QCOMPARE(received("C"), QStringLiteral("Where are you going, Carmen?"));
         QCOMPARE(received("D"), QStringLiteral("Aonde vais, Carmen? | Où vas-tu, Carmen ?"));
@@ -300,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(plain(console.cuePreview().box().second()), QStringLiteral("Au théâtre."));
 
         // 2: no English: C is blank, as a [TIRA]; D keeps both.
-        w.enter();
+        QVERIFY(w.enter());
         QTRY_COMPARE(received("B"), QStringLiteral("Ao teatro."));
         QCOMPARE(received("C"), QString());
         QCOMPARE(received("D"), QStringLiteral("Ao teatro. | Au théâtre."));
@@ -312,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(d.size(), 2);
 
         // 3: no French: D keeps the script's own text alone, in its own colour.
-        w.enter();
+        QVERIFY(w.enter());
         QTRY_COMPARE(received("B"), QStringLiteral("Adeus."));
         QCOMPARE(received("C"), QStringLiteral("Goodbye."));
         QCOMPARE(received("D"), QStringLiteral("Adeus."));
@@ -327,6 +333,10 @@ private Q_SLOTS:
 
         // Each output's small preview in the console follows that output's language.
         QCOMPARE(console.outputPreviews().size(), size_t(3));
+        QStringList captions;
+        for (const QLabel *l : console.findChildren<QLabel *>(QStringLiteral("cOutputName")))
+            captions << l->text();
+        QCOMPARE(captions, (QStringList{"B · perfil ativo · pt", "C · perfil ativo · en", "D · perfil ativo · pt + fr"}));
         QCOMPARE(plain(console.outputPreviews()[1]->box().text()), QStringLiteral("Goodbye."));
         w.presenting().end();
     }

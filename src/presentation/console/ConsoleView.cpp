@@ -300,16 +300,21 @@ void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
         delete item;
     }
     m_outputBoxes.clear();
-    const bool own = std::any_of(outputs.begin(), outputs.end(), [](const OutputPreview &o) { return o.own.has_value(); });
+    const bool own = std::any_of(outputs.begin(), outputs.end(), [](const OutputPreview &o) {
+        return o.own.has_value() || o.langs != OutputLanguages{};
+    });
     m_outputsRow->setVisible(outputs.size() > 1 || own);
     for (size_t i = 0; i < outputs.size(); ++i) {
         auto *cell = new QWidget(m_outputsRow);
         auto *column = new QVBoxLayout(cell);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        auto *caption = named("cOutputName", cell,
-                              outputs[i].name + QStringLiteral(" · ")
-                                  + (outputs[i].own ? outputs[i].own->profile : QStringLiteral("perfil ativo")));
+        QString text = outputs[i].name + QStringLiteral(" · ")
+                       + (outputs[i].own ? outputs[i].own->profile : QStringLiteral("perfil ativo"));
+        // With several languages, which one each output shows.
+        if (const QStringList &languages = model().languages(); languages.size() > 1)
+            text += QStringLiteral(" · ") + languagesLabel(resolvedLanguages(outputs[i].langs, languages));
+        auto *caption = named("cOutputName", cell, text);
         auto *box = new BoxPreview(cell);
         box->setObjectName(QStringLiteral("cOutputPreview"));
         box->setAccessibleName(QStringLiteral("Projeção em ") + outputs[i].name);
