@@ -2,10 +2,10 @@
 // monitors (xrandr): the console on A, and projections showing Portuguese on
 // B, English on C, and Portuguese with French stacked below it on D, each
 // chosen in the "Projetar em" menu as the operator would. Driven with Enter
-// typed through the X server (xdotool);
-// what each display shows is read back from the X server's own pixels (which
-// rows are lit, in which colour, and against a rendering of the expected
-// text) and from the state each output received.
+// typed through the X server (xdotool); what each display shows is read back
+// from the X server's own pixels (which rows are lit, in which colour, and
+// against a rendering of the expected text) and from the state each output
+// received.
 #include "EditorWindow.h"
 #include "app/Presenting.h"
 #include "app/ProjectionScreens.h"
