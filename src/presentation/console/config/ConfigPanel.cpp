@@ -150,11 +150,8 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     m_second->addItem(QStringLiteral("Em itálico"));
     m_second->addItem(QStringLiteral("Numa cor"));
     m_secondColour = numberField("cfgSecondColour", colours);
-    auto *secondRow = new QHBoxLayout;
-    secondRow->addWidget(m_second);
-    secondRow->addWidget(m_secondColour);
-    secondRow->addStretch(1);
-    colourForm->addRow(QStringLiteral("Segunda língua por baixo"), secondRow);
+    colourForm->addRow(QStringLiteral("Segunda língua por baixo"), m_second);
+    colourForm->addRow(QStringLiteral("Cor da segunda língua"), m_secondColour);
     connect(m_second, &QComboBox::activated, this, [this] { applySecond(); });
     connect(m_secondColour, &QLineEdit::textEdited, this, [this] { applySecond(); });
     for (QLineEdit *field : {m_bg, m_fg})
@@ -265,7 +262,6 @@ void ConfigPanel::sync()
     pick(m_shadow, std::clamp(state.look.shadow, 0, 2));
     pick(m_second, state.second.italic ? 0 : 1);
     setUnlessTyping(m_secondColour, colourText(state.second.colour), m_leaving);
-    m_secondColour->setVisible(!state.second.italic);
     m_grid->setChecked(state.test);
     m_debug->setChecked(state.debug);
     setUnlessTyping(m_outlineColour, colourText(state.outline.color), m_leaving);
@@ -278,6 +274,7 @@ void ConfigPanel::sync()
                                                        m_size, m_bg, m_fg, m_invert, m_shadow, m_outlineColour,
                                                        m_outlineWidth, m_outlineStyle, m_second, m_secondColour})
         w->setEnabled(!m_locked);
+    m_secondColour->setEnabled(!m_locked && !state.second.italic);
     m_syncing = false;
 }
 
@@ -321,7 +318,8 @@ void ConfigPanel::applySecond()
     if (const QColor c(m_secondColour->text().trimmed()); c.isValid())
         second.colour = c;
     m_profiles.setWorkingSecond(second);
-    m_secondColour->setVisible(!second.italic);
+    m_secondColour->setEnabled(!second.italic);
+
     if (m_hooks.changed)
         m_hooks.changed();
 }
