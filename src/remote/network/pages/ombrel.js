@@ -146,7 +146,8 @@
   function renderVista(s) {
     document.body.classList.toggle("negro", s.black);
     var langs = fillLanguages(s);
-    document.documentElement.lang = langs[0] || "pt-PT";
+    // A screen reader reads the surtitle in its language.
+    document.getElementById("legenda").lang = langs[0] && langs[0] !== "pt" ? langs[0] : "pt-PT";
     fillRows(document.getElementById("legenda"), stateRows(s, langs).first);
   }
 
