@@ -149,14 +149,15 @@ QString bandsText(const QList<Band> &bands)
 }
 
 // The display's picture as the one renderer draws `text` in `state`.
-QImage reference(const QSize &size, const ProjectionState &state, const SurtitleLetter &letter, const TextBlock &text)
+QImage reference(const QSize &size, const ProjectionState &state, const SurtitleLetter &letter, const TextBlock &text,
+                 const std::optional<TextBlock> &second = std::nullopt)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(state.look.bg);
     ProjectionBox box;
     box.setState(state);
     box.setLetter(letter);
-    box.setText(text);
+    box.setText(text, second);
     QPainter painter(&image);
     box.paint(painter, fitBox(QRectF(QPointF(0, 0), QSizeF(size))));
     return image;
@@ -298,6 +299,11 @@ private Q_SLOTS:
         QVERIFY(toEnglish < 0.2);
         QVERIFY(toPortuguese > 5 * toEnglish);
         QVERIFY(difference(seen["B"], portuguese) < 0.2);
+        // D is Portuguese with French below it in the profile's colour, as the one renderer draws them.
+        const QImage stacked = reference(seen["D"].size(), state, letter, formatSurtitle({"Aonde vais, Carmen?"}),
+                                         formatSurtitle({"Où vas-tu, Carmen ?"}));
+        qInfo("D against pt + fr %.3f", difference(seen["D"], stacked));
+        QVERIFY(difference(seen["D"], stacked) < 0.2);
         // The console's previews show every language in use: the own text, the others below it.
         ConsoleView &console = *w.presenting().console();
         QCOMPARE(plain(console.livePreview().box().text()), QStringLiteral("Aonde vais, Carmen?"));
