@@ -261,15 +261,25 @@ private Q_SLOTS:
         const QList<QPair<QString, QRect>> displays{{"B", monitorNamed("B").geometry},
                                                     {"C", monitorNamed("C").geometry},
                                                     {"D", monitorNamed("D").geometry}};
-        // Each cue's pictures once the windows have drawn them.
-        const auto look = [&](int cue) {
-            QTest::qWait(400);
-            QImage root = rootPicture();
-            if (!shots.isEmpty())
-                root.save(QStringLiteral("%1/cue%2.png").arg(shots).arg(cue));
+        // Each cue's pictures once the windows have drawn it: the X server is
+        // read again until the lit bands come to what the cue should light
+        // (or it gives up, and the checks below say what was seen).
+        const auto look = [&](int cue, QList<int> bandCounts) {
             QMap<QString, QImage> out;
-            for (const auto &[name, rect] : displays)
-                out[name] = root.copy(rect);
+            for (int attempt = 0; attempt < 30; ++attempt) {
+                QTest::qWait(50);
+                const QImage root = rootPicture();
+                QList<int> counts;
+                for (const auto &[name, rect] : displays) {
+                    out[name] = root.copy(rect);
+                    counts << int(litBands(out[name]).size());
+                }
+                if (counts == bandCounts) {
+                    if (!shots.isEmpty())
+                        root.save(QStringLiteral("%1/cue%2.png").arg(shots).arg(cue));
+                    break;
+                }
+            }
             return out;
         };
 
@@ -281,7 +291,7 @@ private Q_SLOTS:
         QTRY_COMPARE(received("B"), QStringLiteral("Aonde vais, Carmen?"));
         QCOMPARE(received("C"), QStringLiteral("Where are you going, Carmen?"));
         QCOMPARE(received("D"), QStringLiteral("Aonde vais, Carmen? | Où vas-tu, Carmen ?"));
-        QMap<QString, QImage> seen = look(1);
+        QMap<QString, QImage> seen = look(1, {1, 1, 2});
         QList<Band> b = litBands(seen["B"]), c = litBands(seen["C"]), d = litBands(seen["D"]);
         qInfo("cue 1 · B: %s · C: %s · D: %s", qPrintable(bandsText(b)), qPrintable(bandsText(c)), qPrintable(bandsText(d)));
         QCOMPARE(b.size(), 1);
@@ -316,7 +326,7 @@ private Q_SLOTS:
         QTRY_COMPARE(received("B"), QStringLiteral("Ao teatro."));
         QCOMPARE(received("C"), QString());
         QCOMPARE(received("D"), QStringLiteral("Ao teatro. | Au théâtre."));
-        seen = look(2);
+        seen = look(2, {1, 0, 2});
         b = litBands(seen["B"]), c = litBands(seen["C"]), d = litBands(seen["D"]);
         qInfo("cue 2 · B: %s · C: %s · D: %s", qPrintable(bandsText(b)), qPrintable(bandsText(c)), qPrintable(bandsText(d)));
         QCOMPARE(b.size(), 1);
@@ -328,7 +338,7 @@ private Q_SLOTS:
         QTRY_COMPARE(received("B"), QStringLiteral("Adeus."));
         QCOMPARE(received("C"), QStringLiteral("Goodbye."));
         QCOMPARE(received("D"), QStringLiteral("Adeus."));
-        seen = look(3);
+        seen = look(3, {1, 1, 1});
         b = litBands(seen["B"]), c = litBands(seen["C"]), d = litBands(seen["D"]);
         qInfo("cue 3 · B: %s · C: %s · D: %s", qPrintable(bandsText(b)), qPrintable(bandsText(c)), qPrintable(bandsText(d)));
         QCOMPARE(b.size(), 1);
