@@ -340,6 +340,7 @@ void Presenting::open()
     const auto nums = script::numberingInUse(source->file) == script::NumMode::Focon ? ConsoleModel::Numbers::Focon
                                                                                      : ConsoleModel::Numbers::Seq;
     auto model = std::make_unique<ConsoleModel>(std::move(start->all), start->startStep, ppt ? ConsoleMode::Ppt : ConsoleMode::Focon, nums);
+    model->setLanguages(script::scriptLanguages(source->blocks).all);
     const ConsoleView::Setup setup{consoleTitle(source->blocks, source->name), fromCursor};
     m_source = std::move(source);
     m_started = QDateTime::currentDateTime();
@@ -556,7 +557,7 @@ void Presenting::refreshOutputs()
     std::vector<ConsoleView::OutputPreview> previews;
     for (const auto &output : m_outputs) {
         names << output->name();
-        previews.push_back({output->name(), output->ownLook()});
+        previews.push_back({output->name(), output->ownLook(), output->languages()});
     }
     m_console->setOutputNames(names);
     m_console->setOutputPreviews(previews);

@@ -32,6 +32,7 @@ namespace {
 
 constexpr const char *choicesKey = "projOutputs";
 constexpr const char *stageKey = "stageMonitor";
+constexpr const char *stageLangsKey = "stageLangs";
 
 } // namespace
 
@@ -113,6 +114,23 @@ void ProjectionScreens::placeStageMonitor(const QString &place)
                                                                                          : QStringLiteral("em ") + place));
 }
 
+OutputLanguages ProjectionScreens::stageLanguages() const
+{
+    const Json &record = m_services.settings.record();
+    return languagesFromKey(record.contains(stageLangsKey) && record[stageLangsKey].is_string()
+                                ? QString::fromStdString(record[stageLangsKey].get<std::string>())
+                                : QString());
+}
+
+void ProjectionScreens::chooseStageLanguages(const OutputLanguages &langs)
+{
+    m_services.settings.set(stageLangsKey, languagesKey(langs).toStdString());
+    if (m_stage)
+        m_stage->setLanguages(langs);
+    rebuildMenu();
+    m_services.status.show(QStringLiteral("Monitor de palco: ") + languagesLabel(langs));
+}
+
 void ProjectionScreens::openStage()
 {
     const QString place = stagePlace();
@@ -125,6 +143,7 @@ void ProjectionScreens::openStage()
         if (displayKey(all, i) == place && !sameMonitor(std::optional(all[i]), monitorOf(&m_window)))
             screen = screenOf(all[i]);
     m_stage = std::make_unique<StageMonitor>();
+    m_stage->setLanguages(stageLanguages());
     // Gone from the displays: in a window of its own until chosen again.
     m_stage->showOn(screen);
     show->addOutput(m_stage.get());
@@ -160,6 +179,19 @@ void ProjectionScreens::fillStageMenu(QMenu &menu)
     for (size_t i = 0; i < all.size(); ++i)
         if (!sameMonitor(std::optional(all[i]), main))
             item(QStringLiteral("Em ") + monitorLabel(all[i]), displayKey(all, i), true);
+    const ShowModel *show = m_presenting.show();
+    const QStringList languages = show ? show->rules().languages() : QStringList();
+    if (languages.size() < 2)
+        return;
+    sub->addSeparator();
+    QMenu *langs = sub->addMenu(QStringLiteral("Língua do monitor de palco"));
+    const OutputLanguages shown = resolvedLanguages(stageLanguages(), languages);
+    for (const OutputLanguages &option : languageOptions(languages)) {
+        QAction *a = langs->addAction(languagesLabel(option));
+        a->setCheckable(true);
+        a->setChecked(option == shown);
+        connect(a, &QAction::triggered, this, [this, option] { chooseStageLanguages(option); });
+    }
 }
 
 void ProjectionScreens::defineActions()
@@ -249,6 +281,7 @@ void ProjectionScreens::refreshLooks()
         if (auto *window = dynamic_cast<WindowOutput *>(output)) {
             const OutputChoice *choice = choiceFor(window->monitor());
             output->setOwnLook(lookFor(choice ? choice->profile : QString()));
+            output->setLanguages(choice ? choice->langs : OutputLanguages{});
         }
     m_presenting.refreshOutputs();
     if (ConsoleView *console = m_presenting.console())
@@ -263,14 +296,18 @@ void ProjectionScreens::rebuildMenu()
     for (const Monitor &m : input.outputMonitors) {
         const OutputChoice *choice = choiceFor(m);
         input.outputProfiles.push_back(choice ? choice->profile : QString());
+        input.outputLanguages.push_back(choice ? choice->langs : OutputLanguages{});
     }
+    if (ShowModel *show = m_presenting.show())
+        input.languages = show->rules().languages();
     input.profiles = m_presenting.profiles().storedNames();
     input.activeProfile = m_presenting.profiles().activeName();
     if (m_menu)
         fillTargetsMenu(
             *m_menu, input, [this](const std::optional<Monitor> &target) { choose(target); },
             [this](const Monitor &output, const QString &profile) { chooseProfile(output, profile); },
-            [this](const Monitor &output) { configureOn(output); });
+            [this](const Monitor &output) { configureOn(output); },
+            [this](const Monitor &output, const OutputLanguages &langs) { chooseLanguages(output, langs); });
     if (m_menu && m_presenting.presenting())
         fillStageMenu(*m_menu);
     m_actions.setAvailable(QStringLiteral("projSwap"), canSwapScreens(input));
@@ -286,6 +323,7 @@ std::unique_ptr<ProjectionOutput> ProjectionScreens::open(const Monitor &monitor
         std::unique_ptr<WindowOutput> output = std::move(opened).value();
         const OutputChoice *choice = choiceFor(monitor);
         output->setOwnLook(lookFor(choice ? choice->profile : QString()));
+        output->setLanguages(choice ? choice->langs : OutputLanguages{});
         return output;
     }
     const QString what = atStart ? QStringLiteral("Não foi possível abrir a projeção no segundo ecrã")
@@ -384,6 +422,24 @@ void ProjectionScreens::chooseProfile(const Monitor &output, const QString &prof
     m_services.status.show(QStringLiteral("Projeção em %1: perfil %2")
                                .arg(outputName(output),
                                     profile.isEmpty() ? m_presenting.profiles().activeName() : profile));
+}
+
+void ProjectionScreens::chooseLanguages(const Monitor &output, const OutputLanguages &langs)
+{
+    if (!m_presenting.presenting())
+        return;
+    readChoices();
+    OutputChoice *choice = choiceFor(output);
+    if (!choice)
+        return;
+    choice->langs = langs;
+    remember();
+    refreshLooks();
+    // Only this output's picture changes: it draws the state on air again.
+    if (ProjectionOutput *there = outputOn(output); there && m_presenting.show())
+        there->receive(m_presenting.show()->state());
+    rebuildMenu();
+    m_services.status.show(QStringLiteral("Projeção em %1: %2").arg(outputName(output), languagesLabel(langs)));
 }
 
 void ProjectionScreens::configureOn(const Monitor &output)

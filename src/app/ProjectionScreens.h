@@ -55,6 +55,8 @@ public:
     // The operator's choices: a display on or off (none: every one off), the profile of one.
     void choose(const std::optional<presentation::Monitor> &target);
     void chooseProfile(const presentation::Monitor &output, const QString &profile);
+    // The language that output shows, or two stacked; remembered with the display.
+    void chooseLanguages(const presentation::Monitor &output, const presentation::OutputLanguages &langs);
     // Opens the configuration panel on that output's profile: it becomes the
     // active profile, which the panel edits and that output follows live;
     // outputs that showed the active profile keep the one they showed.
@@ -65,6 +67,9 @@ public:
     // key of the display it covers. Remembered for the next show.
     void placeStageMonitor(const QString &place);
     QString stagePlace() const;
+    // The stage monitor's language, or two stacked; remembered.
+    void chooseStageLanguages(const presentation::OutputLanguages &langs);
+    presentation::OutputLanguages stageLanguages() const;
     presentation::StageMonitor *stageMonitor() const { return m_stage.get(); }
 
 private:

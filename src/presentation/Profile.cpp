@@ -143,6 +143,8 @@ Json completeProfile(const Json &record)
         out["weight"] = 500;
     out["grid"] = normaliseGridOpacity(field(record, "grid"));
     out["outline"] = normaliseOutline(field(record, "outline"));
+    if (record.is_object() && record.contains("second"))
+        out["second"] = normaliseSecond(record["second"]);
     return out;
 }
 
@@ -273,6 +275,27 @@ Outline outlineFrom(const Json &outline)
 SurtitleLetter letterFrom(const Json &font, const Json &weight)
 {
     return SurtitleLetter{normaliseFontKey(font), normaliseWeight(weight)};
+}
+
+SecondLook secondLookFrom(const Json &second)
+{
+    SecondLook out;
+    out.italic = field(second, "style") != "colour";
+    out.colour = colourOr(field(second, "color"), out.colour);
+    return out;
+}
+
+Json toJson(const SecondLook &second)
+{
+    Json out = Json{{"style", second.italic ? "italic" : "colour"}};
+    if (!second.italic)
+        out["color"] = colourText(second.colour).toStdString();
+    return out;
+}
+
+Json normaliseSecond(const Json &value)
+{
+    return toJson(secondLookFrom(value));
 }
 
 QStringList SurtitleLetter::families() const

@@ -16,7 +16,9 @@ Json defaultOutline();
 // The built-in "Predefinição": Arial 400, bottom band, letters at 90 %.
 Json defaultProfile();
 
-// Keys in the order the program writes them: v, area, look, font, weight, grid, outline.
+// Keys in the order the program writes them: v, area, look, font, weight,
+// grid, outline, then `second` only when the record has one, so a profile
+// made before a second language could be stacked stays as it was.
 Json completeProfile(const Json &record);
 // Brings an old record (version 0 or 1) to version 2; version 1 loses `grid`.
 Json upgradeProfile(const Json &record);
@@ -41,6 +43,11 @@ Look lookFrom(const Json &look);
 Json toJson(const Look &look);
 Outline outlineFrom(const Json &outline);
 SurtitleLetter letterFrom(const Json &font, const Json &weight);
+// {"style": "italic"} or {"style": "colour", "color": "#rrggbb"}; anything
+// else reads as italic, an invalid colour as the default one.
+SecondLook secondLookFrom(const Json &second);
+Json toJson(const SecondLook &second);
+Json normaliseSecond(const Json &value);
 
 QString placementKey(Placement v);
 QString colourText(const QColor &c); // "#rrggbb"

@@ -19,6 +19,16 @@ Json value(const Json &record, const char *key)
     return Json();
 }
 
+// The working copy has a second language's look only when the profile has
+// one, so saving a profile made before it leaves the profile as it was.
+void keepSecond(Json &settings, const Json &profile)
+{
+    if (profile.is_object() && profile.contains("second"))
+        settings["projSecond"] = normaliseSecond(profile["second"]);
+    else
+        settings.erase("projSecond");
+}
+
 } // namespace
 
 Profiles::Profiles(ProfileHost host, QObject *parent)
@@ -70,11 +80,13 @@ void Profiles::start()
     s["subW"] = value(p, "weight");
     s["projGrid"] = normaliseGridOpacity(value(p, "grid"));
     s["projOutline"] = normaliseOutline(value(p, "outline"));
+    keepSecond(s, p);
     m_state = ProjectionState{};
     m_state.area = areaFrom(value(s, "projArea"));
     m_state.look = lookFrom(value(s, "projLook"));
     m_state.grid = normaliseGridOpacity(value(s, "projGrid"));
     m_state.outline = outlineFrom(value(s, "projOutline"));
+    m_state.second = secondLookFrom(value(s, "projSecond"));
     m_measuredFor = std::make_tuple(workingArea(), letter().families(), letter().weight);
 }
 
@@ -95,7 +107,7 @@ Json Profiles::snapshotWorkingProfile() const
     Json working = Json::object();
     for (const auto &[from, to] : {std::pair{"projArea", "area"}, {"projLook", "look"},
                                    {"subFont", "font"}, {"subW", "weight"}, {"projGrid", "grid"},
-                                   {"projOutline", "outline"}})
+                                   {"projOutline", "outline"}, {"projSecond", "second"}})
         if (s.contains(from))
             working[to] = s[from];
     return completeProfile(working);
@@ -114,6 +126,8 @@ void Profiles::loadProfile(const QString &name)
     s["subW"] = value(*p, "weight");
     s["projGrid"] = normaliseGridOpacity(value(*p, "grid"));
     s["projOutline"] = normaliseOutline(value(*p, "outline"));
+    keepSecond(s, *p);
+    m_state.second = secondLookFrom(value(s, "projSecond"));
     Json look = value(*p, "look");
     if (!look.is_object())
         look = Json::object();
@@ -263,6 +277,14 @@ void Profiles::setWorkingOutline(const Outline &outline)
     json = normaliseOutline(json);
     settings()["projOutline"] = json;
     updateProjectionState(Json{{"outline", json}});
+    writeSettings();
+}
+
+void Profiles::setWorkingSecond(const SecondLook &second)
+{
+    settings()["projSecond"] = toJson(second);
+    m_state.second = second;
+    Q_EMIT projectionStateChanged();
     writeSettings();
 }
 

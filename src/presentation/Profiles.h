@@ -65,6 +65,8 @@ public:
     void setWorkingLook(const Look &look);
     void setWorkingLetter(const SurtitleLetter &letter);
     void setWorkingOutline(const Outline &outline);
+    // How a second language stacked below the first is drawn.
+    void setWorkingSecond(const SecondLook &second);
     // `area` and `look` are merged field by field; `debug`, `test`, `grid` and
     // `outline` replaced when present.
     void updateProjectionState(const Json &partial);

@@ -38,10 +38,13 @@ ProjectionBox::~ProjectionBox() = default;
 
 void ProjectionBox::setState(const ProjectionState &state)
 {
-    if (state.look != m_state.look || state.area != m_state.area) {
+    const bool secondChanged = state.second != m_state.second;
+    if (state.look != m_state.look || state.area != m_state.area || secondChanged) {
         m_shadow.valid = false;
         m_ahead.valid = false;
     }
+    if (secondChanged && m_second)
+        m_rows.reset();
     m_state = state;
     m_markedBox = QRectF();
 }
@@ -57,10 +60,13 @@ void ProjectionBox::setLetter(const SurtitleLetter &letter)
     m_markedBox = QRectF();
 }
 
-void ProjectionBox::setText(std::optional<TextBlock> block)
+void ProjectionBox::setText(std::optional<TextBlock> block, std::optional<TextBlock> second)
 {
-    const bool ahead = block && prepared(*block);
+    if (!block)
+        second.reset();
+    const bool ahead = block && !second && prepared(*block);
     m_text = std::move(block);
+    m_second = std::move(second);
     m_markedBox = QRectF();
     if (ahead) {
         m_rows = std::move(m_ahead.rows);
@@ -98,7 +104,7 @@ void ProjectionBox::prepare(const TextBlock &next, const QRectF &box, const QTra
         const double d = shadow->offset * g.letterPx;
         m_ahead.shadow = {box, transform, ratio,
                           textPictures(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour, m_state.look.fg),
-                          true};
+                          std::nullopt, true};
     }
     m_ahead.valid = true;
 }
@@ -110,6 +116,13 @@ const std::vector<RowLayout> &ProjectionBox::rows() const
         if (m_text)
             for (const Row &row : *m_text)
                 m_rows->emplace_back(row, m_letter);
+        if (m_second)
+            for (Row row : *m_second) {
+                if (m_state.second.italic)
+                    for (Run &run : row)
+                        run.italic = true;
+                m_rows->emplace_back(row, m_letter);
+            }
     }
     return *m_rows;
 }
@@ -121,12 +134,27 @@ QList<QRectF> ProjectionBox::rowRects(const QRectF &box) const
 
 RowsPlacement ProjectionBox::placement(const QRectF &box) const
 {
-    return placementFor(box, rows().size());
+    return placementFor(box, rows().size(), m_second ? &rows() : nullptr);
 }
 
-RowsPlacement ProjectionBox::placementFor(const QRectF &box, std::size_t rowCount) const
+RowsPlacement ProjectionBox::placementFor(const QRectF &box, std::size_t rowCount,
+                                          const std::vector<RowLayout> *fitted) const
 {
-    const BoxGeometry g = boxGeometry(box, m_state.area);
+    BoxGeometry g = boxGeometry(box, m_state.area);
+    if (fitted && !fitted->empty() && g.letterPx > 0) {
+        // Two languages share the area the profile sized for one.
+        double widest = 0;
+        for (const RowLayout &row : *fitted)
+            widest = std::max(widest, row.width() * g.letterPx);
+        double scale = 1;
+        if (const double high = g.pitchPx * double(rowCount); high > g.area.height())
+            scale = g.area.height() / high;
+        if (widest * scale > g.area.width() && widest > 0)
+            scale = g.area.width() / widest;
+        scale = std::max(scale, 0.0);
+        g.letterPx *= scale;
+        g.pitchPx *= scale;
+    }
     const double blockHeight = g.pitchPx * double(rowCount);
     double top = g.area.top();
     if (m_state.area.v == Placement::Centre)
@@ -200,25 +228,40 @@ void ProjectionBox::paint(QPainter &painter, const QRectF &box) const
 
     const std::vector<RowLayout> &laid = rows();
     if (!laid.empty()) {
-        const QPainterPath text = surtitlePath(laid, m_letter, placement(box));
+        const RowsPlacement at = placement(box);
+        // A second language in a colour of its own is a second path.
+        const bool coloured = m_second && !m_state.second.italic && m_second->size() > 0;
+        const std::size_t split = coloured ? firstRowCount() : laid.size();
+        const QPainterPath text = surtitlePath(laid, m_letter, at, 0, split);
+        const QPainterPath other = coloured ? surtitlePath(laid, m_letter, at, split, laid.size()) : QPainterPath();
+        const QColor otherColour = m_state.second.colour;
         const auto shadow = shadowStyle(m_state.look.shadow);
         if (!shadow) {
             painter.fillPath(text, m_state.look.fg);
+            if (coloured)
+                painter.fillPath(other, otherColour);
         } else {
             // Text and shadow come from one rasterisation and stay until the picture changes.
-            QColor colour = m_state.look.fg;
-            colour.setAlphaF(float(shadow->alpha));
-            const double d = shadow->offset * g.letterPx;
+            const double letterPx = at.letterPx > 0 ? at.letterPx : g.letterPx;
+            const double d = shadow->offset * letterPx;
             const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+            const auto picturesOf = [&](const QPainterPath &path, const QColor &fg) {
+                QColor colour = fg;
+                colour.setAlphaF(float(shadow->alpha));
+                return textPictures(painter, path, QPointF(d, d), shadow->blur * letterPx, colour, fg);
+            };
             if (!m_shadow.valid || m_shadow.box != box || m_shadow.transform != painter.transform()
-                || m_shadow.ratio != ratio) {
-                m_shadow = {box, painter.transform(), ratio,
-                            textPictures(painter, text, QPointF(d, d), shadow->blur * g.letterPx, colour,
-                                         m_state.look.fg),
-                            true};
+                || m_shadow.ratio != ratio || bool(m_shadow.second) != coloured) {
+                m_shadow = {box, painter.transform(), ratio, picturesOf(text, m_state.look.fg), std::nullopt, true};
+                if (coloured)
+                    m_shadow.second = picturesOf(other, otherColour);
             }
             drawShadow(painter, m_shadow.pictures.shadow);
+            if (m_shadow.second)
+                drawShadow(painter, m_shadow.second->shadow);
             drawShadow(painter, m_shadow.pictures.text);
+            if (m_shadow.second)
+                drawShadow(painter, m_shadow.second->text);
         }
     }
 

@@ -31,9 +31,13 @@ public:
     const ProjectionState &state() const { return m_state; }
     void setLetter(const SurtitleLetter &letter);
     const SurtitleLetter &letter() const { return m_letter; }
-    // Nothing (blackout) or a text block (empty for a blank slide).
-    void setText(std::optional<TextBlock> block);
+    // Nothing (blackout) or a text block (empty for a blank slide), and a
+    // second language stacked below it in the state's second look. Stacked,
+    // both are fitted in the surtitle area: the letter shrinks when they
+    // would not fit at its size.
+    void setText(std::optional<TextBlock> block, std::optional<TextBlock> second = std::nullopt);
     const std::optional<TextBlock> &text() const { return m_text; }
+    const std::optional<TextBlock> &second() const { return m_second; }
 
     // The drawn rows' rectangles inside `box`, in order.
     QList<QRectF> rowRects(const QRectF &box) const;
@@ -56,12 +60,15 @@ public:
 private:
     const std::vector<RowLayout> &rows() const;
     RowsPlacement placement(const QRectF &box) const;
-    RowsPlacement placementFor(const QRectF &box, std::size_t rowCount) const;
+    RowsPlacement placementFor(const QRectF &box, std::size_t rowCount,
+                               const std::vector<RowLayout> *fitted = nullptr) const;
+    std::size_t firstRowCount() const { return m_text ? std::size_t(m_text->size()) : 0; }
     QList<bool> overflowIn(const QRectF &box) const;
 
     ProjectionState m_state;
     SurtitleLetter m_letter;
     std::optional<TextBlock> m_text;
+    std::optional<TextBlock> m_second;
     QList<bool> m_overflow;
     QRectF m_markedBox;
     mutable std::unique_ptr<std::vector<RowLayout>> m_rows;
@@ -72,6 +79,7 @@ private:
         QTransform transform;
         qreal ratio = 0;
         TextPictures pictures;
+        std::optional<TextPictures> second; // the second language in a colour of its own
         bool valid = false;
     };
     mutable ShadowCache m_shadow;

@@ -12,6 +12,9 @@ namespace ombrel::presentation {
 
 struct ProjectionMessage {
     TextBlock text;          // the rows on air; ignored in blackout
+    // A second language stacked below `text`, in the state's second look;
+    // none on an output that shows one language.
+    std::optional<TextBlock> second;
     bool black = true;       // show no text at all
     SurtitleLetter letter;
     ProjectionState state;

@@ -37,6 +37,14 @@ struct Outline {
     bool operator==(const Outline &) const = default;
 };
 
+// How a second language stacked below the first is told apart from it:
+// in italic, or in a colour of its own.
+struct SecondLook {
+    bool italic = true;
+    QColor colour = QColor(0xff, 0xd6, 0x00); // when not in italic
+    bool operator==(const SecondLook &) const = default;
+};
+
 // What every projection surface is drawn from.
 struct ProjectionState {
     Area area;
@@ -45,6 +53,7 @@ struct ProjectionState {
     bool test = false;
     double grid = 0.5;
     Outline outline;
+    SecondLook second;
     bool operator==(const ProjectionState &) const = default;
 };
 

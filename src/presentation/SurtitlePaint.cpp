@@ -1,6 +1,7 @@
 #include "presentation/SurtitlePaint.h"
 
 #include <QTransform>
+#include <algorithm>
 
 namespace ombrel::presentation {
 
@@ -19,6 +20,12 @@ QList<QRectF> surtitleRowRects(const std::vector<RowLayout> &rows, const RowsPla
 
 QPainterPath surtitlePath(const std::vector<RowLayout> &rows, const SurtitleLetter &letter, const RowsPlacement &at)
 {
+    return surtitlePath(rows, letter, at, 0, rows.size());
+}
+
+QPainterPath surtitlePath(const std::vector<RowLayout> &rows, const SurtitleLetter &letter, const RowsPlacement &at,
+                          std::size_t from, std::size_t to)
+{
     QPainterPath text;
     if (rows.empty() || at.letterPx <= 0)
         return text;
@@ -26,7 +33,7 @@ QPainterPath surtitlePath(const std::vector<RowLayout> &rows, const SurtitleLett
     const double descent = RowLayout::descent(letter);
     const double baseline = (at.pitchPx / at.letterPx - ascent - descent) / 2 + ascent;
     const QList<QRectF> rects = surtitleRowRects(rows, at);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = from; i < std::min(to, rows.size()); ++i) {
         QTransform t;
         t.translate(rects[qsizetype(i)].left(), rects[qsizetype(i)].top() + baseline * at.letterPx);
         t.scale(at.letterPx, at.letterPx);

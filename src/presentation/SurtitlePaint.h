@@ -24,5 +24,8 @@ QList<QRectF> surtitleRowRects(const std::vector<RowLayout> &rows, const RowsPla
 // The rows' glyph outlines in place, half the leading above the letters as in
 // a line box.
 QPainterPath surtitlePath(const std::vector<RowLayout> &rows, const SurtitleLetter &letter, const RowsPlacement &at);
+// Only rows [from, to) of them, in their places among all.
+QPainterPath surtitlePath(const std::vector<RowLayout> &rows, const SurtitleLetter &letter, const RowsPlacement &at,
+                          std::size_t from, std::size_t to);
 
 } // namespace ombrel::presentation

@@ -129,6 +129,21 @@ private Q_SLOTS:
         QCOMPARE_JSON((*read->origin)["ecra"]["largura"], Json(3840));
     }
 
+    void secondLanguageLookRoundTrip()
+    {
+        Json profile = defaultProfile();
+        profile["second"] = js("{'style':'colour','color':'#40c0ff'}");
+        const auto read = readProfileFile(profileFileText(profileFileRecord(QStringLiteral("Bilingue"), profile)));
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error()));
+        QCOMPARE_JSON(completeProfile(upgradeProfile(*read->profile)), profile);
+        // A file from before: read as it was, with no second language's look.
+        const QByteArray old = profileFileText(profileFileRecord(QStringLiteral("Antigo"), defaultProfile()));
+        QVERIFY(!old.contains("second"));
+        const auto readOld = readProfileFile(old);
+        QVERIFY(readOld.ok());
+        QCOMPARE(completeProfile(upgradeProfile(*readOld->profile)).dump(), completeProfile(defaultProfile()).dump());
+    }
+
     void reading_data()
     {
         QTest::addColumn<QByteArray>("bytes");

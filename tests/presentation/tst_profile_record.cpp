@@ -43,6 +43,44 @@ private Q_SLOTS:
         QCOMPARE_JSON(normaliseOutline(given), expected);
     }
 
+    // How a stacked second language is drawn: a field older profiles lack.
+    void secondLanguageLook_data()
+    {
+        QTest::addColumn<Json>("given");
+        QTest::addColumn<Json>("expected");
+        QTest::newRow("italic") << Json{{"style", "italic"}} << Json{{"style", "italic"}};
+        QTest::newRow("a colour") << Json{{"style", "colour"}, {"color", "#40c0ff"}}
+                                  << Json{{"style", "colour"}, {"color", "#40c0ff"}};
+        QTest::newRow("a colour without one: the default yellow") << Json{{"style", "colour"}}
+                                                                  << Json{{"style", "colour"}, {"color", "#ffd600"}};
+        QTest::newRow("a colour that is none") << Json{{"style", "colour"}, {"color", "azulinho"}}
+                                               << Json{{"style", "colour"}, {"color", "#ffd600"}};
+        QTest::newRow("unknown style is italic") << Json{{"style", "bold"}} << Json{{"style", "italic"}};
+        QTest::newRow("not an object") << Json(3) << Json{{"style", "italic"}};
+    }
+    void secondLanguageLook()
+    {
+        QFETCH(Json, given);
+        QFETCH(Json, expected);
+        QCOMPARE_JSON(normaliseSecond(given), expected);
+        QCOMPARE_JSON(toJson(secondLookFrom(expected)), expected);
+    }
+
+    void profileWithoutSecondLanguageStaysAsItWas()
+    {
+        const Json old = defaultProfile();
+        QVERIFY(!completeProfile(old).contains("second"));
+        QCOMPARE(completeProfile(old).dump(), completeProfile(completeProfile(old)).dump());
+        Json withSecond = old;
+        withSecond["second"] = Json{{"style", "colour"}, {"color", "#40C0FF"}};
+        const Json complete = completeProfile(withSecond);
+        QCOMPARE_JSON(complete["second"], (Json{{"style", "colour"}, {"color", "#40c0ff"}}));
+        // Written after every key a profile had before it.
+        QCOMPARE(complete.rbegin().key(), std::string("second"));
+        QCOMPARE(secondLookFrom(complete["second"]).colour, QColor(0x40, 0xc0, 0xff));
+        QVERIFY(!secondLookFrom(complete["second"]).italic);
+    }
+
     void gridOpacity_data()
     {
         QTest::addColumn<Json>("given");

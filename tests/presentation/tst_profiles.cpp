@@ -49,6 +49,34 @@ Json salaProfile()
 class ProfilesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A profile from before a second language could be stacked is not
+    // changed by being used, and the look chosen for it is saved with it.
+    void secondLanguageLookSavedWithItsProfile()
+    {
+        FakeHost fake;
+        fake.settings = Json{{"profile", "Sala"}, {"profiles", {{"Sala", salaProfile()}, {"Palco", salaProfile()}}}};
+        Profiles profiles(fake.host());
+        profiles.start();
+        QVERIFY(!profiles.profileChanged());
+        QCOMPARE(profiles.projectionState().second, SecondLook{});
+        profiles.saveProfile();
+        QCOMPARE(fake.settings["profiles"]["Sala"].dump(), salaProfile().dump());
+
+        QSignalSpy changed(&profiles, &Profiles::projectionStateChanged);
+        profiles.setWorkingSecond(SecondLook{false, QColor(0x40, 0xc0, 0xff)});
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(profiles.profileChanged());
+        profiles.saveProfile();
+        QCOMPARE_JSON(fake.settings["profiles"]["Sala"]["second"], (Json{{"style", "colour"}, {"color", "#40c0ff"}}));
+
+        // Another profile without one: the default look, and nothing to save.
+        profiles.loadProfile(QStringLiteral("Palco"));
+        QCOMPARE(profiles.projectionState().second, SecondLook{});
+        QVERIFY(!profiles.profileChanged());
+        profiles.loadProfile(QStringLiteral("Sala"));
+        QVERIFY(!profiles.projectionState().second.italic);
+    }
+
     void builtInOnlyWithoutStoredProfiles()
     {
         FakeHost fake;

@@ -265,6 +265,39 @@ private Q_SLOTS:
         QCOMPARE(chosen, (QStringList{"C:", "B:LED", "configure C"}));
     }
 
+    // With a script of several languages, each output gets the language
+    // choices: each alone, then each ordered pair; a choice the script does
+    // not have shows as its own language.
+    void languageOfEachOutput()
+    {
+        TargetsInput input{true, {A, B, C}, A, {B, C}, {QString(), QString()}, {}, QStringLiteral("Sala")};
+        input.outputLanguages = {{QStringLiteral("en"), QStringLiteral("pt")}, {QStringLiteral("de"), {}}};
+        input.languages = {QStringLiteral("pt"), QStringLiteral("en")};
+        QMenu menu;
+        QStringList chosen;
+        fillTargetsMenu(
+            menu, input, [](const std::optional<Monitor> &) {}, [](const Monitor &, const QString &) {}, {},
+            [&chosen](const Monitor &output, const OutputLanguages &langs) {
+                chosen << output.name + QLatin1Char(':') + languagesKey(langs);
+            });
+        QList<QMenu *> subs;
+        for (QAction *a : menu.actions())
+            if (a->menu() && a->text().startsWith(QStringLiteral("Língua em ")))
+                subs << a->menu();
+        QCOMPARE(subs.size(), 2);
+        QCOMPARE(menuText(*subs[0]), (QStringList{"[ ] pt", "[ ] en", "---", "[ ] pt + en", "[x] en + pt"}));
+        QCOMPARE(menuText(*subs[1]), (QStringList{"[x] pt", "[ ] en", "---", "[ ] pt + en", "[ ] en + pt"}));
+        subs[1]->actions().at(3)->trigger();
+        QCOMPARE(chosen, QStringList{"C:pt+en"});
+
+        // One language: nothing to choose.
+        input.languages = {QStringLiteral("pt")};
+        fillTargetsMenu(menu, input, [](const std::optional<Monitor> &) {}, [](const Monitor &, const QString &) {}, {},
+                        [](const Monitor &, const OutputLanguages &) {});
+        for (QAction *a : menu.actions())
+            QVERIFY(!a->text().startsWith(QStringLiteral("Língua em ")));
+    }
+
     void choosingATarget()
     {
         QMenu menu;

@@ -214,6 +214,33 @@ private Q_SLOTS:
         show.removeOutput(&stage);
     }
 
+    // The stage monitor shows the language chosen for it, or two stacked,
+    // and its next surtitle in the first of them.
+    void stageMonitorInItsLanguage()
+    {
+        script::Blocks blocks = script::parse(QStringLiteral("#= Línguas: pt, en\n\nUm\n#[en] One\n\nDois\n"));
+        script::computeSeq(blocks, false);
+        auto bilingual = std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon, ConsoleModel::Numbers::Seq);
+        bilingual->setLanguages(script::scriptLanguages(blocks).all);
+        StageMonitor stage;
+        stage.setLanguages({QStringLiteral("en"), {}});
+        ShowModel show(std::move(bilingual), {});
+        show.addOutput(&stage);
+        show.publish(ShowChange::Start);
+        QCOMPARE(stage.shown().next, QStringLiteral("Próxima: 5 · One"));
+        show.go();
+        QCOMPARE(stage.shown().rows, QStringList{QStringLiteral("One")});
+        QVERIFY(stage.shown().second.isEmpty());
+        QCOMPARE(stage.shown().next, QStringLiteral("Próxima: 10 · "));
+        stage.setLanguages({QStringLiteral("pt"), QStringLiteral("en")});
+        QCOMPARE(stage.shown().rows, QStringList{QStringLiteral("Um")});
+        QCOMPARE(stage.shown().second, QStringList{QStringLiteral("One")});
+        show.go();
+        QCOMPARE(stage.shown().rows, QStringList{QStringLiteral("Dois")});
+        QVERIFY(stage.shown().second.isEmpty());
+        show.removeOutput(&stage);
+    }
+
     void choicesRememberedPerSetOfDisplays()
     {
         const std::vector<Monitor> all = monitors();

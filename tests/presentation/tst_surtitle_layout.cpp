@@ -1,5 +1,6 @@
 // The surtitle layout: fit measurement, overflow marking, contours and the
 // grid layer of the projection box.
+#include "presentation/BoxGeometry.h"
 #include "presentation/CarriedFonts.h"
 #include "presentation/MeasuringBox.h"
 #include "presentation/ProjectionBox.h"
@@ -262,6 +263,60 @@ private Q_SLOTS:
             const QColor c = image.pixelColor(rows[i].toRect().topLeft() + QPoint(6, 6));
             QCOMPARE(c.red() > 60 && c.green() < 30, marks[i]);
         }
+    }
+
+    // Two languages stacked share the area one was sized for: the letter
+    // shrinks only when they would not fit, and the second is drawn in its
+    // own colour below the first.
+    void stackedLanguagesFitTheArea_data()
+    {
+        QTest::addColumn<int>("rowsEach");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("one row each: the profile's letter") << 1 << false;
+        QTest::newRow("two rows each: the profile's letter") << 2 << false;
+        QTest::newRow("three rows each: smaller, inside the area") << 3 << true;
+    }
+    void stackedLanguagesFitTheArea()
+    {
+        QFETCH(int, rowsEach);
+        QFETCH(bool, shrinks);
+        ProjectionState state;
+        state.look.shadow = 0;
+        state.second = SecondLook{false, QColor(0x40, 0xc0, 0xff)};
+        ProjectionBox box;
+        applyProjectionState(box, state);
+        QStringList first, second;
+        for (int i = 0; i < rowsEach; ++i) {
+            first << QStringLiteral("Linha %1 em português").arg(i + 1);
+            second << QStringLiteral("Ligne %1 en français").arg(i + 1);
+        }
+        box.setText(formatSurtitle(first), formatSurtitle(second));
+        const QRectF full(0, 0, 1920, 1080);
+        const BoxGeometry g = boxGeometry(full, state.area);
+        const QList<QRectF> rows = box.rowRects(full);
+        QCOMPARE(rows.size(), 2 * rowsEach);
+        QCOMPARE(rows.front().height() < g.pitchPx - 0.01, shrinks);
+        markOverflow(box, full);
+        QVERIFY(!box.overflow().contains(true));
+
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        QPainter painter(&image);
+        box.paint(painter, full);
+        painter.end();
+        const auto colours = [&image](const QRectF &r) {
+            int white = 0, blue = 0;
+            for (int y = int(r.top()); y < int(r.bottom()); ++y)
+                for (int x = int(r.left()); x < int(r.right()); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    white += c.red() > 220 && c.blue() > 220;
+                    blue += c.red() < 90 && c.blue() > 220;
+                }
+            return std::pair(white, blue);
+        };
+        const auto [whiteFirst, blueFirst] = colours(rows.front());
+        const auto [whiteSecond, blueSecond] = colours(rows.back());
+        QVERIFY(whiteFirst > 100 && blueFirst == 0);
+        QVERIFY(blueSecond > 100 && whiteSecond == 0);
     }
 
     void rowsAreTheSameAtEverySize()

@@ -18,13 +18,18 @@ using ombrel::remote::NetworkServer;
 
 namespace {
 
-const char *script = "Um\n\nDois\n# entra o coro\n\nTrês\n";
+const char *oneLanguage = "Um\n\nDois\n# entra o coro\n\nTrês\n";
 
-std::unique_ptr<ShowModel> makeShow()
+const char *trilingual = "#= Línguas: pt, en, fr\n\n"
+                         "Aonde vais?\n#[en] Where are you going?\n#[fr] Où vas-tu ?\n\n"
+                         "Ao teatro.\n#[fr] Au théâtre.\n";
+
+std::unique_ptr<ShowModel> makeShow(const char *text = oneLanguage)
 {
-    script::Blocks blocks = script::parse(QString::fromUtf8(script));
+    script::Blocks blocks = script::parse(QString::fromUtf8(text));
     script::computeSeq(blocks, false);
     auto rules = std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon, ConsoleModel::Numbers::Seq);
+    rules->setLanguages(script::scriptLanguages(blocks).all);
     return std::make_unique<ShowModel>(std::move(rules), ShowModel::Picture{QStringLiteral("Sala"), {}, {}});
 }
 
@@ -48,14 +53,14 @@ class BrowserPagesTest : public QObject {
     std::unique_ptr<ShowModel> show;
     std::unique_ptr<remote::ShowPageCommands> commands;
 
-    void startShow(const QString &commands)
+    void startShow(const QString &commands, const char *text = oneLanguage)
     {
         NetworkServer::Options options;
         options.address = QHostAddress::LocalHost;
         options.port = 0;
         server = std::make_unique<NetworkServer>(options);
         QCOMPARE(server->start(), std::nullopt);
-        show = makeShow();
+        show = makeShow(text);
         show->addOutput(server.get());
         show->publish(ShowChange::Start);
         this->commands = std::make_unique<remote::ShowPageCommands>(*show);
@@ -67,12 +72,12 @@ class BrowserPagesTest : public QObject {
         for (const QString &c : commands.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             c == QLatin1String("E") ? show->go() : show->blackout();
     }
-    QString address(const QString &page, const QString &code) const
+    QString address(const QString &page, const QString &code, const QString &query = {}) const
     {
         const QString sent = code == QLatin1String("viewer") ? server->codes().viewer()
                              : code == QLatin1String("stage") ? server->codes().stage()
                                                               : QStringLiteral("errado");
-        return QStringLiteral("http://127.0.0.1:%1/%2#c=%3").arg(server->port()).arg(page, sent);
+        return QStringLiteral("http://127.0.0.1:%1/%2%3#c=%4").arg(server->port()).arg(page, query, sent);
     }
     QString html() { return browser->evaluate(QStringLiteral("document.documentElement.outerHTML")).value_or(QString()); }
 
@@ -148,6 +153,51 @@ private Q_SLOTS:
         play(QStringLiteral("E"));
         QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
         QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Três</div>", "data-seq=\"5\""})), qPrintable(html()));
+    }
+
+    // Each phone chooses its language among the script's, and keeps it; a
+    // surtitle without that translation leaves the phone blank.
+    void audienceChoosesItsLanguage()
+    {
+        startShow(QStringLiteral("E"), trilingual);
+        QVERIFY(browser->setView(390, 844, false));
+        QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Aonde vais?</div>", "<option value=\"fr\">fr</option>"})),
+                 qPrintable(html()));
+        QVERIFY(browser->evaluate(QStringLiteral("var l = document.getElementById('lingua'); l.value = 'en';"
+                                                 "l.dispatchEvent(new Event('change')), 'x'")));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Where are you going?</div>"})), qPrintable(html()));
+        if (qEnvironmentVariableIsSet("OMBREL_SHOTS"))
+            browser->screenshot().save(qEnvironmentVariable("OMBREL_SHOTS") + QStringLiteral("/vista-en.png"));
+        play(QStringLiteral("E"));
+        QVERIFY2(browser->waitFor(QStringLiteral("String(document.body.dataset.seq === '3' && "
+                                                 "document.querySelectorAll('#legenda .linha').length === 0)")),
+                 qPrintable(html()));
+        // Kept on the phone: a reload shows English again.
+        QVERIFY(browser->open(address(QStringLiteral("vista"), QStringLiteral("viewer"))));
+        QVERIFY2(browser->waitFor(QStringLiteral("String(document.getElementById('lingua').value === 'en' && "
+                                                 "document.body.dataset.seq === '3')")),
+                 qPrintable(html()));
+        QVERIFY(browser->evaluate(QStringLiteral("localStorage.removeItem('ombrel.lingua'), 'x'")));
+    }
+
+    // The overlay's language from its address: two stacked, the second in
+    // italic below the first; the stage's page in English.
+    void overlayAndStageChooseTheirLanguage()
+    {
+        startShow(QStringLiteral("E"), trilingual);
+        QVERIFY(browser->setView(1280, 720, false));
+        QVERIFY(browser->open(address(QStringLiteral("sobreposicao"), QStringLiteral("viewer"), QStringLiteral("?lingua=pt+fr"))));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Aonde vais?</div>",
+                                            "<div class=\"linha segunda\" style=\"font-style: italic;\">Où vas-tu ?</div>"})),
+                 qPrintable(html()));
+        if (qEnvironmentVariableIsSet("OMBREL_SHOTS")) {
+            QVERIFY(browser->waitFor(QStringLiteral("String(document.fonts.status === 'loaded')")));
+            browser->screenshot().save(qEnvironmentVariable("OMBREL_SHOTS") + QStringLiteral("/sobreposicao-pt-fr.png"));
+        }
+        QVERIFY(browser->open(address(QStringLiteral("palco"), QStringLiteral("stage"), QStringLiteral("?lingua=en"))));
+        QVERIFY2(browser->waitFor(holdsAll({"<div class=\"linha\">Where are you going?</div>"})), qPrintable(html()));
+        QVERIFY(!html().contains(QStringLiteral("Aonde vais?")));
     }
 
     // The remote's buttons cue the show and show the answer; a wrong PIN

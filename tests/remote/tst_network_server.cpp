@@ -4,6 +4,7 @@
 #include "presentation/show/ShowModel.h"
 #include "remote/network/NetworkServer.h"
 #include "remote/network/PageCommands.h"
+#include "remote/network/StateJson.h"
 #include "script/Numbering.h"
 #include "script/Parser.h"
 
@@ -232,6 +233,43 @@ private Q_SLOTS:
         again.hello(QStringLiteral("vista"), server->codes().viewer());
         QVERIFY(again.waitStates(1));
         QCOMPARE(again.lastState().value(QStringLiteral("seq")).toInt(), 4);
+    }
+
+    // Every language's rows travel in one state, each page picking its own;
+    // the fields pages read today stay as they were, and the audience never
+    // gets the next surtitle in any language.
+    void stateCarriesEachLanguage()
+    {
+        script::Blocks blocks = script::parse(QStringLiteral("#= Línguas: pt, en, fr\n\nUm\n#[en] One\n#[fr] Un\n\n"
+                                                             "Dois\n#[en] Two\n"));
+        script::computeSeq(blocks, false);
+        auto rules = std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon, ConsoleModel::Numbers::Seq);
+        rules->setLanguages(script::scriptLanguages(blocks).all);
+        ShowModel trilingual(std::move(rules), ShowModel::Picture{});
+        trilingual.publish(ShowChange::Start);
+        trilingual.go();
+        const auto parsed = [&trilingual](bool stage) {
+            return QJsonDocument::fromJson(remote::stateJson(trilingual.state(), stage, 0)).object();
+        };
+        QJsonObject a = parsed(false);
+        QCOMPARE(a.value(QStringLiteral("languages")).toArray(), (QJsonArray{"pt", "en", "fr"}));
+        QCOMPARE(plain(a.value(QStringLiteral("rows")).toArray()), QStringLiteral("Um"));
+        const QJsonObject langs = a.value(QStringLiteral("langs")).toObject();
+        QCOMPARE(plain(langs.value(QStringLiteral("pt")).toArray()), QStringLiteral("Um"));
+        QCOMPARE(plain(langs.value(QStringLiteral("en")).toArray()), QStringLiteral("One"));
+        QCOMPARE(plain(langs.value(QStringLiteral("fr")).toArray()), QStringLiteral("Un"));
+        QVERIFY(!remote::stateJson(trilingual.state(), false, 0).contains("Two"));
+        QVERIFY(a.value(QStringLiteral("picture")).toObject().value(QStringLiteral("second")).toObject().value(QStringLiteral("italic")).toBool());
+
+        const QJsonObject next = parsed(true).value(QStringLiteral("next")).toObject();
+        QCOMPARE(plain(next.value(QStringLiteral("rows")).toArray()), QStringLiteral("Dois"));
+        QCOMPARE(plain(next.value(QStringLiteral("langs")).toObject().value(QStringLiteral("en")).toArray()), QStringLiteral("Two"));
+        // No French for it: missing, not empty, so a page tells a blank from a missing translation.
+        QVERIFY(!next.value(QStringLiteral("langs")).toObject().contains(QStringLiteral("fr")));
+
+        trilingual.blackout();
+        a = parsed(false);
+        QVERIFY(a.value(QStringLiteral("langs")).toObject().isEmpty());
     }
 
     // States coming faster than the event loop turns reach a page as the newest one only.

@@ -225,6 +225,19 @@ private Q_SLOTS:
             profile["weight"] = 600;
             t.profiles().storeProfile(QStringLiteral("Configuração"), profile);
             t.profiles().loadProfile(QStringLiteral("Configuração"));
+            // The language stacked below the first: in a colour, chosen in the panel with keys.
+            auto *second = t.window->findChild<QComboBox *>(QStringLiteral("cfgSecond"));
+            auto *secondColour = t.window->findChild<QLineEdit *>(QStringLiteral("cfgSecondColour"));
+            QVERIFY(second && secondColour);
+            QVERIFY(!secondColour->isEnabled());
+            second->setFocus();
+            QTest::keyClick(second, Qt::Key_Down);
+            QVERIFY(!t.profiles().projectionState().second.italic);
+            QVERIFY(secondColour->isEnabled());
+            secondColour->setFocus();
+            secondColour->selectAll();
+            QTest::keyClicks(secondColour, QStringLiteral("#40c0ff"));
+            QCOMPARE(t.profiles().projectionState().second.colour, QColor(0x40, 0xc0, 0xff));
             configured = t.profiles().projectionState();
             // The grid and the contours are the tool's, not the profile's.
             configured.test = configured.debug = false;

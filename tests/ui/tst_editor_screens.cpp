@@ -18,6 +18,8 @@
 #include "../presentation/ScreensFixture.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -119,6 +121,34 @@ private Q_SLOTS:
         QVERIFY(w.present());
         QCOMPARE(windowScreens(), QStringList{"C"});
         QCOMPARE(windowOn("C")->view().box().state().area.b, 62.0);
+        w.presenting().end();
+    }
+
+    // The stage monitor's language, chosen in its menu, remembered for the next show.
+    void stageMonitorInItsLanguage()
+    {
+        Editor w;
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.openScript("#= Línguas: pt, en\n#% Numeração: 5 em 5\n\nUm\n#[en] One\n\nDois\n", QStringLiteral("Duas.ombrel"));
+        QVERIFY(w.present());
+        w.screens().placeStageMonitor(QStringLiteral("window"));
+        QVERIFY(w.screens().stageMonitor());
+        QAction *english = nullptr;
+        for (QMenu *menu : w.window->findChildren<QMenu *>())
+            if (menu->title() == QStringLiteral("Língua do monitor de palco"))
+                for (QAction *a : menu->actions())
+                    if (a->text() == QStringLiteral("en"))
+                        english = a;
+        QVERIFY(english);
+        english->trigger();
+        QTest::keyClick(w.window.get(), Qt::Key_Return);
+        QCOMPARE(w.screens().stageMonitor()->shown().rows, QStringList{QStringLiteral("One")});
+        w.presenting().end();
+
+        QVERIFY(w.present());
+        QVERIFY(w.screens().stageMonitor());
+        QCOMPARE(w.screens().stageMonitor()->languages(), (OutputLanguages{QStringLiteral("en"), {}}));
+        w.screens().placeStageMonitor(QString());
         w.presenting().end();
     }
 

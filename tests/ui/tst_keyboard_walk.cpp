@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -175,6 +176,38 @@ private Q_SLOTS:
         QCOMPARE(exported, 1);
         QCOMPARE(cancelled, 0);
         QVERIFY(choice->isChecked());
+    }
+
+    // A panel taller than its view: Tab and Shift+Tab scroll to the controls
+    // out of sight instead of passing them by.
+    void tabReachesControlsScrolledOutOfView()
+    {
+        QWidget root;
+        root.resize(300, 200);
+        auto *area = new QScrollArea(&root);
+        area->setGeometry(0, 0, 300, 200);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        QList<QPushButton *> buttons;
+        for (int i = 0; i < 12; ++i) {
+            buttons << new QPushButton(QString::number(i), content);
+            buttons.last()->setFocusPolicy(Qt::StrongFocus);
+            column->addWidget(buttons.last());
+        }
+        area->setWidget(content);
+        area->setWidgetResizable(true);
+        root.show();
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        buttons[0]->setFocus();
+        for (int i = 1; i < 12; ++i) {
+            QVERIFY(app::focusNextWithin(&root, true));
+            QCOMPARE(QApplication::focusWidget(), buttons[i]);
+        }
+        for (int i = 10; i >= 0; --i) {
+            QVERIFY(app::focusNextWithin(&root, false));
+            QCOMPARE(QApplication::focusWidget(), buttons[i]);
+        }
     }
 
     void tabGoesRoundTheConsolesShownControls_data()

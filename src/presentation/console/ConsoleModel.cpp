@@ -44,6 +44,12 @@ ConsoleModel::ConsoleModel(QList<Step> all, int start, ConsoleMode mode, Numbers
     m_cue = std::clamp(indexOfAll(start, false), 0, std::max(0, count() - 1));
 }
 
+void ConsoleModel::setLanguages(QStringList languages)
+{
+    if (!languages.isEmpty())
+        m_languages = std::move(languages);
+}
+
 void ConsoleModel::rebuildSteps()
 {
     m_steps = stepsOf(m_all, m_mode);

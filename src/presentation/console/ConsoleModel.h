@@ -47,6 +47,10 @@ public:
     int blacks() const { return m_blacks; }
     const QString &lastNum() const { return m_lastNum; }
 
+    // The script's languages, its own first ("pt" alone until set).
+    const QStringList &languages() const { return m_languages; }
+    void setLanguages(QStringList languages);
+
     QString displayNumber(int step) const;
 
     // Enter: the cue on air. False when there is nothing to show.
@@ -126,6 +130,7 @@ private:
     int m_blacks = 0;
     QString m_lastNum;
     QList<QList<Mark>> m_marks;
+    QStringList m_languages{QStringLiteral("pt")};
 };
 
 // "33,3%": n of total, 100% only at the end, never 0% once something shows.

@@ -300,16 +300,21 @@ void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
         delete item;
     }
     m_outputBoxes.clear();
-    const bool own = std::any_of(outputs.begin(), outputs.end(), [](const OutputPreview &o) { return o.own.has_value(); });
+    const bool own = std::any_of(outputs.begin(), outputs.end(), [](const OutputPreview &o) {
+        return o.own.has_value() || o.langs != OutputLanguages{};
+    });
     m_outputsRow->setVisible(outputs.size() > 1 || own);
     for (size_t i = 0; i < outputs.size(); ++i) {
         auto *cell = new QWidget(m_outputsRow);
         auto *column = new QVBoxLayout(cell);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        auto *caption = named("cOutputName", cell,
-                              outputs[i].name + QStringLiteral(" · ")
-                                  + (outputs[i].own ? outputs[i].own->profile : QStringLiteral("perfil ativo")));
+        QString text = outputs[i].name + QStringLiteral(" · ")
+                       + (outputs[i].own ? outputs[i].own->profile : QStringLiteral("perfil ativo"));
+        // With several languages, which one each output shows.
+        if (const QStringList &languages = model().languages(); languages.size() > 1)
+            text += QStringLiteral(" · ") + languagesLabel(resolvedLanguages(outputs[i].langs, languages));
+        auto *caption = named("cOutputName", cell, text);
         auto *box = new BoxPreview(cell);
         box->setObjectName(QStringLiteral("cOutputPreview"));
         box->setAccessibleName(QStringLiteral("Projeção em ") + outputs[i].name);
@@ -517,16 +522,24 @@ void ConsoleView::render(const ShowState &state, bool scroll)
 
     m_live->box().setState(projection);
     m_live->box().setLetter(state.letter);
-    m_live->box().setText(black ? std::nullopt : std::optional<TextBlock>(state.projected));
+    if (black)
+        m_live->box().setText(std::nullopt);
+    else if (state.config)
+        m_live->box().setText(state.projected);
+    else
+        m_live->box().setText(state.projected, otherLanguagesRows(state.onAir));
     m_live->setFrameColour(stateColour);
     m_live->setAccessibleDescription(ShowAnnouncer::sentence(state, true));
     m_live->update();
     for (size_t i = 0; i < m_outputBoxes.size() && i < m_outputs.size(); ++i) {
-        const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own);
+        const ProjectionMessage picture = projectionMessage(state, m_outputs[i].own, m_outputs[i].langs);
         BoxPreview *box = m_outputBoxes[i];
         box->box().setState(picture.state);
         box->box().setLetter(picture.letter);
-        box->box().setText(picture.black ? std::nullopt : std::optional<TextBlock>(picture.text));
+        if (picture.black)
+            box->box().setText(std::nullopt);
+        else
+            box->box().setText(picture.text, picture.second);
         box->setFrameColour(stateColour);
         box->update();
     }
@@ -542,7 +555,7 @@ void ConsoleView::render(const ShowState &state, bool scroll)
     cueState.debug = false;
     m_cue->box().setState(cueState);
     m_cue->box().setLetter(state.letter);
-    m_cue->box().setText(state.next.text);
+    m_cue->box().setText(state.next.text, otherLanguagesRows(state.next));
     m_cue->setFrameColour(m_colours.acc);
     m_cue->update();
     m_cuePreviewLabel->setText(state.nextPreviewLabel);

@@ -53,6 +53,7 @@ public:
     struct OutputPreview {
         QString name;
         std::optional<OutputLook> own;
+        OutputLanguages langs;
         bool operator==(const OutputPreview &) const = default;
     };
     void setOutputPreviews(const std::vector<OutputPreview> &outputs);

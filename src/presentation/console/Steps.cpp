@@ -38,6 +38,8 @@ QList<Step> buildSteps(const script::Blocks &blocks, const script::FileState &fi
             if (block.kind == script::Kind::Sub)
                 for (const QString &e : block.err)
                     step.err << withoutExplanation(e);
+            if (!step.tira)
+                step.translations = block.translations;
             for (qsizetype b = step.block + 1; b < blocks.size(); ++b)
                 if (blocks[b].kind == script::Kind::Sub || blocks[b].kind == script::Kind::Tira) {
                     step.tiraAfter = blocks[b].kind == script::Kind::Tira;

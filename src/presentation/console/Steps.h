@@ -3,6 +3,7 @@
 // slide order, frame slides included, hidden ones and empty slots left out.
 #include "script/Block.h"
 #include "script/FileState.h"
+#include "script/Translations.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,6 +19,7 @@ struct Step {
     std::optional<int> focon;
     QStringList notes;
     bool tiraAfter = false;        // the next surtitle or [TIRA] after its block is a [TIRA]
+    QList<script::Translation> translations; // the block's, for a surtitle
     QStringList err;               // the block's errors without their trailing explanation
     int block = -1;                // index of the source block; -1 for frame steps
 };

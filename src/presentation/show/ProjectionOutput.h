@@ -3,6 +3,7 @@
 // or a stand-in in tests. It turns each state into the projection message,
 // drawn with a profile of its own when it has one.
 #include "presentation/ProjectionMessage.h"
+#include "presentation/show/OutputLanguages.h"
 #include "presentation/show/ShowOutput.h"
 #include "services/Json.h"
 
@@ -19,14 +20,17 @@ struct OutputLook {
     Look look;
     Outline outline;
     SurtitleLetter letter;
+    SecondLook second;
     bool operator==(const OutputLook &) const = default;
 };
 
 // The look of the stored profile `name`, from its record (completed first).
 OutputLook outputLookOf(const QString &name, const Json &record);
 
-// The picture of `state` on an output with `own` (none: the show's profile).
-ProjectionMessage projectionMessage(const ShowState &state, const std::optional<OutputLook> &own = std::nullopt);
+// The picture of `state` on an output with `own` (none: the show's profile)
+// showing `langs`.
+ProjectionMessage projectionMessage(const ShowState &state, const std::optional<OutputLook> &own = std::nullopt,
+                                    const OutputLanguages &langs = {});
 
 class ProjectionOutput : public ShowOutput {
 public:
@@ -41,9 +45,13 @@ public:
     // Takes effect with the next state.
     void setOwnLook(std::optional<OutputLook> own) { m_own = std::move(own); }
     const std::optional<OutputLook> &ownLook() const { return m_own; }
+    // Takes effect with the next state.
+    void setLanguages(OutputLanguages langs) { m_langs = std::move(langs); }
+    const OutputLanguages &languages() const { return m_langs; }
 
 private:
     std::optional<OutputLook> m_own;
+    OutputLanguages m_langs;
 };
 
 } // namespace ombrel::presentation

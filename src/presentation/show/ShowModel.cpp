@@ -35,6 +35,12 @@ ShowStep ShowModel::stepAt(int index) const
     out.block = s.block;
     out.lines = s.lines;
     out.text = formatSurtitle(s.lines);
+    const QStringList &languages = m.languages();
+    out.texts.append(LanguageText{languages.value(0, QStringLiteral("pt")), out.lines, out.text});
+    for (qsizetype l = 1; l < languages.size(); ++l)
+        for (const script::Translation &t : s.translations)
+            if (t.lang == languages[l])
+                out.texts.append(LanguageText{t.lang, t.lines, formatSurtitle(t.lines)});
     out.notes = s.notes;
     return out;
 }
@@ -50,6 +56,7 @@ ShowState ShowModel::current(ShowChange change) const
     s.mode = m.mode();
     s.foconNumbers = m.numbers() == ConsoleModel::Numbers::Focon;
     s.count = m.count();
+    s.languages = m.languages();
     s.onAir = stepAt(m.live());
     s.next = stepAt(m.cue());
     s.black = m.black() && !m_config;

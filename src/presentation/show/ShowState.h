@@ -13,6 +13,14 @@
 
 namespace ombrel::presentation {
 
+// One language's text of a step: its lines as written and its rows.
+struct LanguageText {
+    QString lang;
+    QStringList lines;
+    TextBlock text;
+    bool operator==(const LanguageText &) const = default;
+};
+
 // One step as the show carries it.
 struct ShowStep {
     int index = -1;              // in the steps of the mode; -1: no step
@@ -25,6 +33,9 @@ struct ShowStep {
     int block = -1;              // the script's block; -1 for frame steps
     QStringList lines;           // the script's lines, markup included
     TextBlock text;              // the rows as the projection lays them out
+    // Every language in use that the step has text in: the own text first
+    // (the lines and rows above), then each translation in the script's order.
+    QList<LanguageText> texts;
     QStringList notes;           // the operator's notes of the step
     bool operator==(const ShowStep &) const = default;
 };
@@ -51,6 +62,7 @@ struct ShowState {
     ConsoleMode mode = ConsoleMode::Focon;
     bool foconNumbers = false;   // numbers are FOCON's, else 5-by-5
     int count = 0;               // steps in this mode
+    QStringList languages;       // the script's languages, its own first
 
     // The step on air; in blackout the last one shown (index -1 before the first).
     ShowStep onAir;

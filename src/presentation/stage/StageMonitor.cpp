@@ -63,6 +63,12 @@ void StageMonitor::receive(const ShowState &state)
     update();
 }
 
+void StageMonitor::setLanguages(const OutputLanguages &langs)
+{
+    m_langs = langs;
+    update();
+}
+
 StageMonitor::Shown StageMonitor::shown() const
 {
     Shown out;
@@ -77,11 +83,18 @@ StageMonitor::Shown StageMonitor::shown() const
     const ShowState &s = *m_state;
     out.state = s.black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR");
     out.number = s.onAir.number;
-    if (!s.black)
+    if (const std::optional<LanguageRows> rows = projectedIn(s, m_langs)) {
+        for (const Row &row : rows->first)
+            out.rows << rowText(row);
+        if (rows->second)
+            for (const Row &row : *rows->second)
+                out.second << rowText(row);
+    } else if (!s.black) {
         for (const Row &row : s.projected)
             out.rows << rowText(row);
+    }
     QStringList next;
-    for (const Row &row : s.next.text)
+    for (const Row &row : rowsIn(s.next, m_langs, s.languages).first)
         next << rowText(row);
     out.next = s.next.index < 0 ? QStringLiteral("Próxima: fim")
                                 : QStringLiteral("Próxima: %1 · %2")
@@ -143,10 +156,24 @@ void StageMonitor::paintEvent(QPaintEvent *)
         p.setPen(black);
         p.drawText(textRect, Qt::AlignCenter, QStringLiteral("BLACKOUT"));
     } else {
-        const int lines = std::max(2, int(s.rows.size()));
-        p.setFont(letter(sans, std::min(textRect.height() / lines * 0.7, textRect.width() / 22.0), 600));
+        const int lines = std::max(2, int(s.rows.size() + s.second.size()));
+        const double px = std::min(textRect.height() / lines * 0.7, textRect.width() / 22.0);
+        p.setFont(letter(sans, px, 600));
         p.setPen(textColour);
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, s.rows.join(QLatin1Char('\n')));
+        if (s.second.isEmpty()) {
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, s.rows.join(QLatin1Char('\n')));
+        } else {
+            // The second language below the first, in italic and dimmer.
+            const double share = double(s.rows.size()) / double(s.rows.size() + s.second.size());
+            const QRectF firstRect(textRect.left(), textRect.top(), textRect.width(), textRect.height() * share);
+            const QRectF secondRect(textRect.left(), firstRect.bottom(), textRect.width(), textRect.height() - firstRect.height());
+            p.drawText(firstRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, s.rows.join(QLatin1Char('\n')));
+            QFont italic = letter(sans, px, 500);
+            italic.setItalic(true);
+            p.setFont(italic);
+            p.setPen(dim);
+            p.drawText(secondRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.second.join(QLatin1Char('\n')));
+        }
     }
 
     // The next one, dimmer; the notes under it.

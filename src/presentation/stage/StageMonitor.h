@@ -4,6 +4,7 @@
 // live number in large type, the operator's notes of the step, the time of
 // day and the time since the show began; BLACKOUT written as such. Never the
 // test grid or the contours: it is not the audience's picture.
+#include "presentation/show/OutputLanguages.h"
 #include "presentation/show/ShowOutput.h"
 
 #include <QDateTime>
@@ -31,12 +32,17 @@ public:
         QString state;        // "NO AR" or "BLACKOUT"
         QString number;       // the live number, "—" before the first
         QStringList rows;     // the surtitle on air, as projected; empty in blackout
+        QStringList second;   // the second language's rows when two are stacked
         QString next;         // "Próxima: 15 · Três", or "Próxima: fim"
         QStringList notes;
         QString clock;        // "21:04:09"
         QString sinceStart;   // "1:02:09"
     };
     Shown shown() const;
+
+    // The language it shows, or two stacked; repaints at once.
+    void setLanguages(const OutputLanguages &langs);
+    const OutputLanguages &languages() const { return m_langs; }
 
     // As a window of its own, or covering `screen` without a frame (null: a window).
     void showOn(QScreen *screen);
@@ -47,6 +53,7 @@ protected:
 private:
     Clock m_clock;
     std::optional<ShowState> m_state;
+    OutputLanguages m_langs;
     qint64 m_startedAtMs = 0;
     QTimer m_tick;
 };

@@ -57,6 +57,7 @@ std::vector<OutputChoice> outputChoices(const Json &remembered, const QString &s
                 if (text(o, "display") == choice.display) {
                     choice.on = !(o.contains("on") && o["on"].is_boolean()) || o["on"].get<bool>();
                     choice.profile = text(o, "profile");
+                    choice.langs = languagesFromKey(text(o, "langs"));
                 }
         out.push_back(choice);
     }
@@ -66,8 +67,12 @@ std::vector<OutputChoice> outputChoices(const Json &remembered, const QString &s
 Json rememberChoices(const Json &remembered, const QString &signature, const std::vector<OutputChoice> &choices, int keep)
 {
     Json outputs = Json::array();
-    for (const OutputChoice &c : choices)
-        outputs.push_back(Json{{"display", c.display.toStdString()}, {"on", c.on}, {"profile", c.profile.toStdString()}});
+    for (const OutputChoice &c : choices) {
+        Json o{{"display", c.display.toStdString()}, {"on", c.on}, {"profile", c.profile.toStdString()}};
+        if (const QString langs = languagesKey(c.langs); !langs.isEmpty())
+            o["langs"] = langs.toStdString();
+        outputs.push_back(o);
+    }
     Json out = Json::array();
     out.push_back(Json{{"signature", signature.toStdString()}, {"outputs", outputs}});
     if (remembered.is_array())

@@ -3,6 +3,7 @@
 // per set of displays, so the same venue
 // gets the same arrangement at the next show. Pure logic over the settings
 // value "projOutputs".
+#include "presentation/show/OutputLanguages.h"
 #include "presentation/window/Monitor.h"
 #include "services/Json.h"
 
@@ -16,6 +17,7 @@ struct OutputChoice {
     QString display;    // the display's key (displayKey)
     bool on = true;
     QString profile;    // a stored profile; empty: the active one
+    OutputLanguages langs; // stored as "langs": "en", "pt+fr"; empty: the own language
     bool operator==(const OutputChoice &) const = default;
 };
 

@@ -47,7 +47,8 @@ bool canResetProjection(const TargetsInput &input)
 void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
                      std::function<void(const std::optional<Monitor> &target)> choose,
                      std::function<void(const Monitor &output, const QString &profile)> chooseProfile,
-                     std::function<void(const Monitor &output)> configure)
+                     std::function<void(const Monitor &output)> configure,
+                     std::function<void(const Monitor &output, const OutputLanguages &langs)> chooseLanguages)
 {
     menu.clear();
     for (const TargetItem &item : targetItems(input)) {
@@ -85,6 +86,23 @@ void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
             sub->addSeparator();
             QAction *action = sub->addAction(QStringLiteral("Configurar esta projeção"));
             QObject::connect(action, &QAction::triggered, &menu, [configure, output] { configure(output); });
+        }
+        if (chooseLanguages && input.languages.size() > 1) {
+            const OutputLanguages shown = resolvedLanguages(
+                i < input.outputLanguages.size() ? input.outputLanguages[i] : OutputLanguages{}, input.languages);
+            QMenu *langs = menu.addMenu(QStringLiteral("Língua em ") + outputName(output));
+            bool stacks = false;
+            for (const OutputLanguages &option : languageOptions(input.languages)) {
+                if (option.stacked() && !stacks) {
+                    langs->addSeparator();
+                    stacks = true;
+                }
+                QAction *action = langs->addAction(languagesLabel(option));
+                action->setCheckable(true);
+                action->setChecked(option == shown);
+                QObject::connect(action, &QAction::triggered, &menu,
+                                 [chooseLanguages, output, option] { chooseLanguages(output, option); });
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 // projection output there on or off, "Esta janela (sem 2.º ecrã)", and the
 // profile of each output; rebuilt whenever the displays or the projection
 // change.
+#include "presentation/show/OutputLanguages.h"
 #include "presentation/window/Monitor.h"
 
 #include <QString>
@@ -25,6 +26,10 @@ struct TargetsInput {
     std::vector<QString> outputProfiles;
     QStringList profiles;
     QString activeProfile;
+    // The language(s) of each output, beside outputMonitors, and the
+    // script's languages (own first) to choose from.
+    std::vector<OutputLanguages> outputLanguages;
+    QStringList languages;
 };
 
 struct TargetItem {
@@ -47,10 +52,13 @@ bool canResetProjection(const TargetsInput &input);
 // with its target (none: this window). Outside a presentation nothing is
 // chosen. With `chooseProfile`, each output gets a submenu "Perfil em {name}"
 // of the stored profiles (an empty name: the active one), ending with
-// "Configurar esta projeção" when `configure` is given.
+// "Configurar esta projeção" when `configure` is given. With
+// `chooseLanguages` and a script of several languages, each output gets a
+// submenu "Língua em {name}": each language alone, and each pair stacked.
 void fillTargetsMenu(QMenu &menu, const TargetsInput &input,
                      std::function<void(const std::optional<Monitor> &target)> choose,
                      std::function<void(const Monitor &output, const QString &profile)> chooseProfile = {},
-                     std::function<void(const Monitor &output)> configure = {});
+                     std::function<void(const Monitor &output)> configure = {},
+                     std::function<void(const Monitor &output, const OutputLanguages &langs)> chooseLanguages = {});
 
 } // namespace ombrel::presentation

@@ -48,7 +48,7 @@ void ProjectionView::apply(const ProjectionMessage &message)
         if (message.black)
             m_box.setText(std::nullopt);
         else
-            m_box.setText(message.text);
+            m_box.setText(message.text, message.second);
         m_hasPicture = true;
         markOverflow();
     } catch (const std::exception &e) {

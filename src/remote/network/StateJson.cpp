@@ -1,5 +1,7 @@
 #include "remote/network/StateJson.h"
 
+#include "presentation/show/OutputLanguages.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -32,10 +34,35 @@ QString placementKey(Placement v)
     return QStringLiteral("centre");
 }
 
+// Each language the step has text in, by its code; a language missing here
+// has no translation of this step.
+QJsonObject langsJson(const ShowStep &step)
+{
+    QJsonObject langs;
+    for (const LanguageText &t : step.texts)
+        langs.insert(t.lang, rowsJson(t.text));
+    return langs;
+}
+
 QJsonObject stepJson(const ShowStep &step)
 {
     return {{QStringLiteral("number"), step.number}, {QStringLiteral("rows"), rowsJson(step.text)},
-            {QStringLiteral("tira"), step.tira}, {QStringLiteral("present"), step.index >= 0}};
+            {QStringLiteral("tira"), step.tira}, {QStringLiteral("present"), step.index >= 0},
+            {QStringLiteral("langs"), langsJson(step)}};
+}
+
+// What the audience sees in each language: the sample in every language in
+// configuration mode, nothing in blackout.
+QJsonObject projectedLangsJson(const ShowState &s)
+{
+    QJsonObject langs;
+    if (s.config) {
+        for (const QString &lang : s.languages)
+            langs.insert(lang, rowsJson(s.projected));
+    } else if (!s.black && s.onAir.index >= 0) {
+        langs = langsJson(s.onAir);
+    }
+    return langs;
 }
 
 } // namespace
@@ -53,7 +80,9 @@ QJsonObject pictureJson(const ShowModel::Picture &picture)
             {QStringLiteral("area"), QJsonObject{{QStringLiteral("l"), a.l}, {QStringLiteral("r"), a.r},
                                                  {QStringLiteral("t"), a.t}, {QStringLiteral("b"), a.b},
                                                  {QStringLiteral("s"), a.s},
-                                                 {QStringLiteral("v"), placementKey(a.v)}}}};
+                                                 {QStringLiteral("v"), placementKey(a.v)}}},
+            {QStringLiteral("second"), QJsonObject{{QStringLiteral("italic"), picture.projection.second.italic},
+                                                   {QStringLiteral("color"), picture.projection.second.colour.name()}}}};
 }
 
 QByteArray stateJson(const ShowState &s, bool stage, qint64 serverMs)
@@ -77,6 +106,8 @@ QJsonObject stateObject(const ShowState &s, bool stage, qint64 serverMs)
         {QStringLiteral("progress"), s.progress},
         {QStringLiteral("progressText"), s.progressText},
         {QStringLiteral("picture"), pictureJson({s.profile, s.projection, s.letter})},
+        {QStringLiteral("languages"), QJsonArray::fromStringList(s.languages)},
+        {QStringLiteral("langs"), projectedLangsJson(s)},
     };
     if (stage) {
         o.insert(QStringLiteral("live"), stepJson(s.onAir));

@@ -13,7 +13,10 @@ namespace ombrel::remote {
 
 // {"type":"state","seq","serverMs","startedAtMs","sinceStartMs","black",
 //  "number","rows":[[{"t","b","i"}]],"shown","count","progress","progressText",
-//  "picture":{…}} and, for the stage, "live", "next", "notes" and the labels.
+//  "picture":{…}, "languages":["pt","en"], "langs":{"pt":rows,"en":rows}}
+// and, for the stage, "live", "next" (each with its "langs"), "notes" and the
+// labels. "rows" is the script's own text; "langs" holds each language the
+// surtitle on air has text in, so each page picks its own.
 // `serverMs` is the server's wall clock when the state was sent.
 QByteArray stateJson(const presentation::ShowState &state, bool stage, qint64 serverMs);
 // The same, as an object to add to.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -125,6 +126,26 @@ bool cycleRegions(QWidget *window, bool forward)
     return true;
 }
 
+namespace {
+
+// A control scrolled out of its scroll area's view is still on the way round:
+// the area scrolls to it, as a scroll area's own Tab does. True when it then
+// shows.
+bool revealedByScrolling(QWidget *w)
+{
+    for (QWidget *up = w->parentWidget(); up; up = up->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(up); area && area->widget() && area->widget()->isAncestorOf(w)) {
+            const QPoint centre = w->mapTo(area->viewport(), w->rect().center());
+            if (area->viewport()->rect().contains(centre))
+                return false;
+            area->ensureWidgetVisible(w);
+            return isUncovered(w);
+        }
+    return false;
+}
+
+} // namespace
+
 bool focusNextWithin(QWidget *root, bool next)
 {
     QWidget *w = QApplication::focusWidget();
@@ -133,7 +154,7 @@ bool focusNextWithin(QWidget *root, bool next)
     const qsizetype widgets = QApplication::allWidgets().size();
     for (qsizetype guard = 0; guard <= widgets; ++guard) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if ((w == root || root->isAncestorOf(w)) && takesFocus(w) && isUncovered(w)) {
+        if ((w == root || root->isAncestorOf(w)) && takesFocus(w) && (isUncovered(w) || revealedByScrolling(w))) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

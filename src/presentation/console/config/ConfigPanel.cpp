@@ -144,6 +144,16 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     colourForm->addRow(QStringLiteral("Cor do fundo"), m_bg);
     colourForm->addRow(QStringLiteral("Cor das legendas"), fgRow);
     colourForm->addRow(QStringLiteral("Sombra nas legendas"), m_shadow);
+    // A second language stacked below the first on an output that shows two.
+    m_second = new QComboBox(colours);
+    m_second->setObjectName(QStringLiteral("cfgSecond"));
+    m_second->addItem(QStringLiteral("Em itálico"));
+    m_second->addItem(QStringLiteral("Numa cor"));
+    m_secondColour = numberField("cfgSecondColour", colours);
+    colourForm->addRow(QStringLiteral("Segunda língua por baixo"), m_second);
+    colourForm->addRow(QStringLiteral("Cor da segunda língua"), m_secondColour);
+    connect(m_second, &QComboBox::activated, this, [this] { applySecond(); });
+    connect(m_secondColour, &QLineEdit::textEdited, this, [this] { applySecond(); });
     for (QLineEdit *field : {m_bg, m_fg})
         connect(field, &QLineEdit::textEdited, this, [this] { applyLook(); });
     connect(m_shadow, &QComboBox::activated, this, [this] { applyLook(); });
@@ -196,7 +206,7 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     m_column->addStretch(1);
     // A value refused or limited ("-5", "abc", nothing) is not left on
     // screen: leaving the field shows what is in force.
-    for (QLineEdit *field : {m_left, m_right, m_top, m_bottom, m_size, m_bg, m_fg, m_outlineColour})
+    for (QLineEdit *field : {m_left, m_right, m_top, m_bottom, m_size, m_bg, m_fg, m_outlineColour, m_secondColour})
         connect(field, &QLineEdit::editingFinished, this, [this, field] {
             m_leaving = field;
             sync();
@@ -250,6 +260,8 @@ void ConfigPanel::sync()
     setUnlessTyping(m_bg, colourText(state.look.bg), m_leaving);
     setUnlessTyping(m_fg, colourText(state.look.fg), m_leaving);
     pick(m_shadow, std::clamp(state.look.shadow, 0, 2));
+    pick(m_second, state.second.italic ? 0 : 1);
+    setUnlessTyping(m_secondColour, colourText(state.second.colour), m_leaving);
     m_grid->setChecked(state.test);
     m_debug->setChecked(state.debug);
     setUnlessTyping(m_outlineColour, colourText(state.outline.color), m_leaving);
@@ -260,8 +272,9 @@ void ConfigPanel::sync()
     m_locked = m_lockBuiltIn && m_profiles.activeName() == builtInProfileName;
     for (QWidget *w : std::initializer_list<QWidget *>{m_font, m_weight, m_left, m_right, m_top, m_bottom, m_place,
                                                        m_size, m_bg, m_fg, m_invert, m_shadow, m_outlineColour,
-                                                       m_outlineWidth, m_outlineStyle})
+                                                       m_outlineWidth, m_outlineStyle, m_second, m_secondColour})
         w->setEnabled(!m_locked);
+    m_secondColour->setEnabled(!m_locked && !state.second.italic);
     m_syncing = false;
 }
 
@@ -292,6 +305,21 @@ void ConfigPanel::applyLook()
         look.fg = fg;
     look.shadow = m_shadow->currentIndex();
     m_profiles.setWorkingLook(look);
+    if (m_hooks.changed)
+        m_hooks.changed();
+}
+
+void ConfigPanel::applySecond()
+{
+    if (m_syncing || m_locked)
+        return;
+    SecondLook second = m_profiles.projectionState().second;
+    second.italic = m_second->currentIndex() == 0;
+    if (const QColor c(m_secondColour->text().trimmed()); c.isValid())
+        second.colour = c;
+    m_profiles.setWorkingSecond(second);
+    m_secondColour->setEnabled(!second.italic);
+
     if (m_hooks.changed)
         m_hooks.changed();
 }

@@ -48,6 +48,7 @@ private:
     void applyLook();
     void applyLetter();
     void applyOutline();
+    void applySecond();
 
     Profiles &m_profiles;
     ConfigPanelHooks m_hooks;
@@ -75,6 +76,8 @@ private:
     QLineEdit *m_outlineColour = nullptr;
     QSpinBox *m_outlineWidth = nullptr;
     QComboBox *m_outlineStyle = nullptr;
+    QComboBox *m_second = nullptr;
+    QLineEdit *m_secondColour = nullptr;
 };
 
 } // namespace ombrel::presentation

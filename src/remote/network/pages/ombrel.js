@@ -41,6 +41,50 @@
     target.replaceChildren(frag);
   }
 
+  // Languages: "en" alone, or "pt+fr" stacked. A language shown alone that
+  // the surtitle has no text in shows nothing; stacked, the script's own text
+  // takes a missing one's place and is never shown twice.
+  function parseLangs(text) {
+    // "+" in an address's query reads as a space.
+    return String(text || "").split(/[+\s,]+/).filter(Boolean).slice(0, 2);
+  }
+  function pickRows(langs, own, ownRows, chosen) {
+    if (!langs) return { first: ownRows };
+    chosen = chosen.filter(function (l, i) { return l && chosen.indexOf(l) === i; });
+    var first = chosen[0] || own, second = chosen[1];
+    function rows(l) { return l === own && !langs[own] ? ownRows : langs[l]; }
+    if (!second) return { first: rows(first) || [] };
+    var a = rows(first), b = rows(second);
+    var ownShown = first === own || second === own;
+    var out;
+    if (a && b) out = { first: a, second: b };
+    else if (a || b) out = ownShown ? { first: a || b } : (a ? { first: a, second: ownRows } : { first: ownRows, second: b });
+    else out = { first: ownRows };
+    if (out.second && !out.second.length) delete out.second;
+    return out;
+  }
+  function stateRows(s, chosen) {
+    if (s.black) return { first: [] };
+    return pickRows(s.langs, (s.languages || [])[0], s.rows, chosen);
+  }
+  function stepRows(s, step, chosen) {
+    return pickRows(step.langs, (s.languages || [])[0], step.rows, chosen);
+  }
+  // The second language below the first, in italic or its colour.
+  function fillStacked(target, picked, second) {
+    fillRows(target, picked.first);
+    if (!picked.second) return;
+    var holder = document.createElement("div");
+    fillRows(holder, picked.second);
+    Array.prototype.slice.call(holder.children).forEach(function (line) {
+      line.classList.add("segunda");
+      if (!second || second.italic !== false) line.style.fontStyle = "italic";
+      else line.style.color = second.color;
+      target.appendChild(line);
+    });
+  }
+  var chosenLangs = parseLangs(query.get("lingua"));
+
   function two(n) { return (n < 10 ? "0" : "") + n; }
   function clock(ms) { var d = new Date(ms); return two(d.getHours()) + ":" + two(d.getMinutes()) + ":" + two(d.getSeconds()); }
   function span(ms) { var s = Math.max(0, Math.floor(ms / 1000)); return Math.floor(s / 3600) + ":" + two(Math.floor(s / 60) % 60) + ":" + two(s % 60); }
@@ -63,6 +107,13 @@
     document.getElementById("maior").onclick = function () { size = Math.min(6, size + 0.25); apply(); };
     button.onclick = function () { look = (look + 1) % looks.length; apply(); };
     apply();
+    var choice = document.getElementById("lingua");
+    chosenLangs = parseLangs(localStorage.getItem("ombrel.lingua"));
+    choice.onchange = function () {
+      chosenLangs = parseLangs(choice.value);
+      localStorage.setItem("ombrel.lingua", choice.value);
+      if (last) render(last);
+    };
     // Keeps the screen on while the page is seen, where the browser allows.
     function wake() {
       if (navigator.wakeLock && document.visibilityState === "visible")
@@ -73,9 +124,31 @@
     wake();
   }
 
+  // The script's languages to choose from, once there are two; a phone's
+  // choice the script does not have shows the script's own text.
+  function fillLanguages(s) {
+    var choice = document.getElementById("lingua");
+    var languages = s.languages || [];
+    var wanted = languages.indexOf(chosenLangs[0]) >= 0 ? chosenLangs[0] : languages[0];
+    var shown = Array.prototype.map.call(choice.options, function (o) { return o.value; }).join(",");
+    if (shown !== languages.join(",")) {
+      choice.replaceChildren();
+      languages.forEach(function (l) {
+        var o = document.createElement("option");
+        o.value = l; o.textContent = l;
+        choice.appendChild(o);
+      });
+    }
+    choice.value = wanted || "";
+    document.getElementById("linguas").hidden = languages.length < 2;
+    return wanted ? [wanted] : [];
+  }
   function renderVista(s) {
     document.body.classList.toggle("negro", s.black);
-    fillRows(document.getElementById("legenda"), s.black ? [] : s.rows);
+    var langs = fillLanguages(s);
+    // A screen reader reads the surtitle in its language.
+    document.getElementById("legenda").lang = langs[0] && langs[0] !== "pt" ? langs[0] : "pt-PT";
+    fillRows(document.getElementById("legenda"), stateRows(s, langs).first);
   }
 
   // The overlay: the surtitle drawn as the projection draws it, in a 16:9 box.
@@ -112,7 +185,7 @@
     text.style.fontFamily = (letterFamilies[p.letter] || "sans-serif") + ", sans-serif";
     text.style.fontWeight = String(weight);
     text.querySelectorAll("b").forEach(function (b) { b.style.fontWeight = String(bold); });
-    fillRows(text, s.black ? [] : s.rows);
+    fillStacked(text, stateRows(s, chosenLangs), p.second);
     text.querySelectorAll("b").forEach(function (b) { b.style.fontWeight = String(bold); });
   }
 
@@ -120,10 +193,10 @@
     document.body.classList.toggle("negro", s.black);
     document.getElementById("rotulo").textContent = s.liveLabel;
     document.getElementById("numero").textContent = s.live.number;
-    fillRows(document.getElementById("legenda"), s.live.rows);
+    fillStacked(document.getElementById("legenda"), stepRows(s, s.live, chosenLangs), null);
     document.getElementById("rotuloSeguinte").textContent = s.nextLabel;
     document.getElementById("numeroSeguinte").textContent = s.nextValue;
-    fillRows(document.getElementById("seguinte"), s.next.rows);
+    fillStacked(document.getElementById("seguinte"), stepRows(s, s.next, chosenLangs), null);
     [["notas", s.notes], ["notasSeguinte", s.nextNotes]].forEach(function (n) {
       var list = document.getElementById(n[0]);
       list.replaceChildren();
