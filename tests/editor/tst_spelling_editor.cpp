@@ -2,6 +2,7 @@
 // language, the production's word list on disk, only changed lines checked
 // again, a missing dictionary, and the context menu's entries.
 #include "FakeHost.h"
+#include "editor/commands/EditPlan.h"
 #include "editor/spell/SpellCheck.h"
 #include "editor/spell/SpellLayer.h"
 #include "editor/spell/SpellLines.h"
@@ -202,9 +203,49 @@ private Q_SLOTS:
         NewDocOptions o;
         o.text = text;
         ws.newDoc(o);
+        QVERIFY(check.busy());
+        // Typing while the first check goes on: it starts over where it must, and counts right.
+        QTest::qWait(5);
+        QTextCursor c(ws.active()->doc->block(1500));
+        view.setTextCursor(c);
+        QTest::keyClicks(&view, QStringLiteral("Muito xyzzy "));
+        ws.refresh(true);
         QTRY_VERIFY(!check.busy());
-        QCOMPARE(check.unknownCount(), 3000);
-        QCOMPARE(check.summary(), QStringLiteral("3000 palavras desconhecidas"));
+        QCOMPARE(check.unknownCount(), 3001);
+        QCOMPARE(check.summary(), QStringLiteral("3001 palavras desconhecidas"));
+    }
+
+    void countFollowsEditsAndUndo()
+    {
+        Fixture f(bilingual);
+        QCOMPARE(f.check.unknownCount(), 3);
+        auto replaceLine = [&](const QString &from, const QString &to) {
+            const int line = f.lineOf(from);
+            QVERIFY(line >= 0);
+            EditPlan plan;
+            plan.edits.append(Replacement{f.tab().doc->position(line), f.tab().doc->position(line) + int(from.size()), to});
+            f.ws.apply(plan);
+            f.ws.refresh(true);
+            f.check.finish();
+        };
+        replaceLine(QStringLiteral("O meu coraçao bate"), QStringLiteral("O meu coração bate"));
+        QCOMPARE(f.check.unknownCount(), 2);
+        f.view.undoEdit();
+        f.ws.refresh(true);
+        f.check.finish();
+        QCOMPARE(f.check.unknownCount(), 3);
+        // A block gone takes its words with it; the same line twice counts twice.
+        replaceLine(QStringLiteral("Onde vais, Carmen?"), QString());
+        replaceLine(QStringLiteral("#[en] Where are you goingg?"), QStringLiteral("O meu coraçao bate"));
+        QCOMPARE(f.check.unknownCount(), 2);
+        f.view.undoEdit();
+        f.view.undoEdit();
+        f.ws.refresh(true);
+        f.check.finish();
+        QCOMPARE(f.check.unknownCount(), 3);
+        // The own language changed in the header: the text lines are English now.
+        replaceLine(QStringLiteral("#= Línguas: pt, en"), QStringLiteral("#= Línguas: en, pt"));
+        QCOMPARE(f.unknown(QStringLiteral("O meu coraçao bate")), QStringLiteral("meu coraçao"));
     }
 
     void missingDictionaryIsSaidOnce()

@@ -3,6 +3,7 @@
 #include "editor/commands/EditPlan.h"
 #include "editor/spell/SpellLines.h"
 #include "editor/text/EditorView.h"
+#include "editor/text/LineData.h"
 #include "editor/workspace/EditorHost.h"
 #include "editor/workspace/Workspace.h"
 #include "script/Translations.h"
@@ -45,11 +46,18 @@ SpellCheck::SpellCheck(Workspace &workspace, QObject *parent)
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, [this] {
-        if (runSlice(qint64(sliceMs) * 1'000'000))
-            Q_EMIT updated();
-        if (!m_pending.isEmpty())
+        QElapsedTimer clock;
+        clock.start();
+        const bool worked = step(qint64(sliceMs) * 1'000'000);
+        m_longestTurnNs = std::max(m_longestTurnNs, clock.nsecsElapsed());
+        if (working())
             m_slice.start();
+        if (worked)
+            Q_EMIT updated();
     });
+    m_walkSoon.setSingleShot(true);
+    m_walkSoon.setInterval(0);
+    connect(&m_walkSoon, &QTimer::timeout, this, &SpellCheck::walk);
     connect(&m_ws, &Workspace::refreshed, this, &SpellCheck::onRefreshed);
     // A first save gives the script its file, and its word file a place.
     connect(&m_ws, &Workspace::dirtyChanged, this, [this] {
@@ -67,6 +75,7 @@ void SpellCheck::setDictionaryDirs(const QStringList &dirs)
     m_langs.clear();
     for (auto &state : m_tabs)
         state->lines.clear();
+    recountAll();
     m_pending.clear();
     onRefreshed();
 }
@@ -77,6 +86,8 @@ void SpellCheck::setEnabled(bool enabled)
         return;
     m_enabled = enabled;
     m_pending.clear();
+    m_sweep = Sweep{};
+    recountAll();
     if (enabled)
         onRefreshed();
     Q_EMIT updated();
@@ -84,10 +95,36 @@ void SpellCheck::setEnabled(bool enabled)
 
 SpellCheck::TabState &SpellCheck::stateOf(const Tab &tab)
 {
-    auto &state = m_tabs[&tab];
+    auto &state = m_tabs[tab.id];
     if (!state)
         state = std::make_shared<TabState>();
+    const QTextDocument *doc = &tab.doc->doc();
+    if (state->doc != doc) {
+        // A new document (a new tab, or one read again): every line counts anew.
+        state->doc = doc;
+        ++state->epoch;
+        std::weak_ptr<TabState> watched = state;
+        connect(doc, &QTextDocument::contentsChange, this, [doc, watched](int from, int, int added) {
+            const auto st = watched.lock();
+            if (!st || st->doc != doc)
+                return;
+            ++st->changes;
+            const QTextBlock last = doc->findBlock(from + added);
+            for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+                if (auto *d = static_cast<LineData *>(b.userData()))
+                    d->spellEpoch = -1;
+                if (b == last)
+                    break;
+            }
+        });
+    }
     return *state;
+}
+
+void SpellCheck::recountAll()
+{
+    for (auto &state : m_tabs)
+        ++state->epoch;
 }
 
 const SpellCheck::TabState *SpellCheck::activeState() const
@@ -95,7 +132,7 @@ const SpellCheck::TabState *SpellCheck::activeState() const
     const Tab *tab = const_cast<Workspace &>(m_ws).active();
     if (!tab || tab->welcome)
         return nullptr;
-    const auto it = m_tabs.constFind(tab);
+    const auto it = m_tabs.constFind(tab->id);
     return it == m_tabs.cend() ? nullptr : it->get();
 }
 
@@ -105,16 +142,19 @@ void SpellCheck::onRefreshed()
     if (!m_enabled || !tab || tab->welcome)
         return;
     // Closed tabs leave their results behind.
-    QSet<const Tab *> open;
+    QSet<QString> open;
     for (int i = 0; i < m_ws.count(); ++i)
-        open.insert(&m_ws.tab(i));
+        open.insert(m_ws.tab(i).id);
     for (auto it = m_tabs.begin(); it != m_tabs.end();)
         it = open.contains(it.key()) ? std::next(it) : m_tabs.erase(it);
 
     TabState &state = stateOf(*tab);
     followWordFile(*tab, state);
     const script::ScriptLanguages langs = script::scriptLanguages(tab->blocks);
-    state.own = langs.own;
+    if (langs.own != state.own) {
+        state.own = langs.own;
+        ++state.epoch;
+    }
     for (const QString &lang : langs.all)
         ensureLanguage(lang);
     state.langs = langs.all;
@@ -148,6 +188,7 @@ void SpellCheck::followWordFile(const Tab &tab, TabState &state)
     state.read = stamp;
     state.words = spelling::WordSet(words);
     state.lines.clear();
+    ++state.epoch;
     if (!path.isEmpty() && words.size() > onDisk) {
         if (spelling::writeProductionWords(path, words))
             state.read = QFileInfo(path).lastModified();
@@ -187,97 +228,145 @@ void SpellCheck::loaded(const QString &lang, std::shared_ptr<spelling::Speller> 
     language.loading = false;
     language.speller = std::move(speller);
     language.missing = !language.speller;
+    recountAll();
     if (m_enabled)
-        walk();
+        m_walkSoon.start();
 }
 
 void SpellCheck::walk()
 {
-    m_pending.clear();
-    m_slice.stop();
-    Tab *tab = m_ws.active();
-    if (!tab || tab->welcome)
-        return;
-    TabState &state = stateOf(*tab);
-    m_pendingTab = tab;
-    ++state.walk;
-    QHash<QString, int> pendingAt;
-    QList<Pending> later;
-    QHash<QString, int> seen;
-    int unknown = 0;
-    const int top = m_ws.view().firstVisible().blockNumber();
-    for (QTextBlock b = tab->doc->doc().firstBlock(); b.isValid(); b = b.next()) {
-        const QString text = b.text();
-        const auto checked = checkedLine(text, state.own);
-        if (!checked)
-            continue;
-        const auto lang = m_langs.constFind(checked->lang);
-        if (lang == m_langs.cend() || !lang->speller)
-            continue;
-        auto &lines = state.lines[checked->lang];
-        ++seen[checked->lang];
-        if (auto it = lines.find(text); it != lines.end()) {
-            it->seen = state.walk;
-            unknown += int(it->unknown.size());
-            continue;
-        }
-        const QString key = checked->lang + u'\n' + text;
-        if (const auto at = pendingAt.constFind(key); at != pendingAt.cend()) {
-            (*at < 0 ? later[-*at - 1] : m_pending[*at]).times++;
-            continue;
-        }
-        const int line = b.blockNumber();
-        Pending p{checked->lang, text, checked->offset, 1};
-        if (line >= top && line < top + screenLines) {
-            pendingAt.insert(key, int(m_pending.size()));
-            m_pending.append(p);
-        } else {
-            pendingAt.insert(key, -int(later.size()) - 1);
-            later.append(p);
-        }
-    }
-    m_pending.append(later);
-    state.unknown = unknown;
-    // Results of texts no longer in the script go once they far outnumber the lines.
-    for (auto it = state.lines.begin(); it != state.lines.end(); ++it) {
-        if (it->size() <= 2 * seen.value(it.key()) + 500)
-            continue;
-        for (auto line = it->begin(); line != it->end();)
-            line = line->seen == state.walk ? std::next(line) : it->erase(line);
-    }
-    runSlice(qint64(sliceMs) * 1'000'000);
-    if (!m_pending.isEmpty())
+    QElapsedTimer clock;
+    clock.start();
+    startSweep();
+    step(qint64(sliceMs) * 1'000'000);
+    m_longestTurnNs = std::max(m_longestTurnNs, clock.nsecsElapsed());
+    if (working())
         m_slice.start();
     Q_EMIT updated();
 }
 
-bool SpellCheck::runSlice(qint64 budgetNs)
+void SpellCheck::startSweep()
 {
-    if (m_pending.isEmpty())
+    m_walkSoon.stop();
+    m_pending.clear();
+    m_sweep = Sweep{};
+    Tab *tab = m_ws.active();
+    if (!tab || tab->welcome)
+        return;
+    TabState &state = stateOf(*tab);
+    ++state.walk;
+    const bool anyDictionary = std::any_of(state.langs.cbegin(), state.langs.cend(), [this](const QString &lang) {
+        const auto it = m_langs.constFind(lang);
+        return it != m_langs.cend() && it->speller;
+    });
+    if (!anyDictionary) {
+        state.unknown = 0;
+        return;
+    }
+    m_sweep.tab = tab->id;
+    m_sweep.next = tab->doc->doc().firstBlock();
+    m_sweep.changes = state.changes;
+    m_sweep.running = true;
+    // The lines on screen are checked first.
+    QTextBlock b = m_ws.view().firstVisible();
+    if (b.document() != &tab->doc->doc())
+        b = tab->doc->doc().firstBlock();
+    for (int i = 0; i < screenLines && b.isValid(); ++i, b = b.next())
+        visit(state, b, false);
+}
+
+void SpellCheck::visit(TabState &state, const QTextBlock &b, bool count)
+{
+    auto *data = static_cast<LineData *>(b.userData());
+    if (data && data->spellEpoch == state.epoch) {
+        if (count)
+            m_sweep.sum += data->spellUnknown;
+        return;
+    }
+    const QString text = b.text();
+    const auto checked = checkedLine(text, state.own);
+    const auto lang = checked ? m_langs.constFind(checked->lang) : m_langs.cend();
+    if (!checked || lang == m_langs.cend() || !lang->speller) {
+        // Nothing to check, or no dictionary yet: one coming starts a new epoch.
+        LineData &d = LineData::of(b);
+        d.spellEpoch = state.epoch;
+        d.spellUnknown = 0;
+        return;
+    }
+    auto &lines = state.lines[checked->lang];
+    if (auto it = lines.find(text); it != lines.end()) {
+        it->seen = state.walk;
+        LineData &d = LineData::of(b);
+        d.spellEpoch = state.epoch;
+        d.spellUnknown = int(it->unknown.size());
+        if (count)
+            m_sweep.sum += d.spellUnknown;
+        return;
+    }
+    if (count)
+        m_sweep.missed = true;
+    const QString key = checked->lang + u'\n' + text;
+    if (!m_sweep.queued.contains(key)) {
+        m_sweep.queued.insert(key);
+        m_pending.append(Pending{checked->lang, text, checked->offset});
+    }
+}
+
+bool SpellCheck::working() const
+{
+    return m_sweep.running || m_sweep.missed || !m_pending.isEmpty();
+}
+
+bool SpellCheck::step(qint64 budgetNs)
+{
+    if (!working())
         return false;
-    const auto state = m_tabs.constFind(m_pendingTab);
-    if (state == m_tabs.cend() || m_pendingTab != m_ws.active()) {
+    const auto found = m_tabs.constFind(m_sweep.tab);
+    if (found == m_tabs.cend() || !m_ws.active() || m_sweep.tab != m_ws.active()->id) {
+        m_sweep = Sweep{};
         m_pending.clear();
         return false;
     }
-    TabState &st = **state;
+    TabState &st = **found;
     QElapsedTimer clock;
     clock.start();
     bool any = false;
-    while (!m_pending.isEmpty() && (budgetNs < 0 || clock.nsecsElapsed() < budgetNs)) {
-        const Pending p = m_pending.takeFirst();
-        Language &language = m_langs[p.lang];
-        if (!language.speller)
-            continue;
-        Checked result;
-        result.seen = st.walk;
-        for (const spelling::WordSpan &w : spelling::wordsToCheck(p.text, p.offset))
-            if (!knownWord(language, st, w.word))
-                result.unknown.append(w);
-        st.unknown += int(result.unknown.size()) * p.times;
-        st.lines[p.lang].insert(p.text, std::move(result));
-        ++m_linesChecked;
+    while (working() && (budgetNs < 0 || clock.nsecsElapsed() < budgetNs)) {
         any = true;
+        if (!m_pending.isEmpty()) {
+            const Pending p = m_pending.takeFirst();
+            Language &language = m_langs[p.lang];
+            if (!language.speller)
+                continue;
+            Checked result;
+            result.seen = st.walk;
+            for (const spelling::WordSpan &w : spelling::wordsToCheck(p.text, p.offset))
+                if (!knownWord(language, st, w.word))
+                    result.unknown.append(w);
+            st.lines[p.lang].insert(p.text, std::move(result));
+            ++m_linesChecked;
+            continue;
+        }
+        if (m_sweep.running) {
+            // The lines changed under the sweep: its place may be gone, so from the top
+            // (the lines already counted cost little).
+            if (st.changes != m_sweep.changes) {
+                startSweep();
+                continue;
+            }
+            for (int i = 0; i < 256 && m_sweep.next.isValid(); ++i) {
+                visit(st, m_sweep.next, true);
+                m_sweep.next = m_sweep.next.next();
+            }
+            if (!m_sweep.next.isValid()) {
+                m_sweep.running = false;
+                if (!m_sweep.missed)
+                    st.unknown = m_sweep.sum;
+            }
+            continue;
+        }
+        // Every line found unchecked is checked now: one more sweep counts them.
+        startSweep();
     }
     return any;
 }
@@ -299,16 +388,18 @@ void SpellCheck::finish()
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     }
-    if (runSlice(-1))
-        Q_EMIT updated();
+    if (m_walkSoon.isActive())
+        startSweep();
     m_slice.stop();
+    if (step(-1))
+        Q_EMIT updated();
 }
 
 const QList<spelling::WordSpan> *SpellCheck::unknownIn(const Tab &tab, const QString &line) const
 {
     if (!m_enabled)
         return nullptr;
-    const auto state = m_tabs.constFind(&tab);
+    const auto state = m_tabs.constFind(tab.id);
     if (state == m_tabs.cend())
         return nullptr;
     const auto checked = checkedLine(line, (*state)->own);
@@ -368,6 +459,7 @@ bool SpellCheck::addToProduction(const QString &word)
     for (auto &lines : state.lines)
         for (Checked &checked : lines)
             checked.unknown.removeIf([&](const spelling::WordSpan &w) { return added.contains(w.word); });
+    ++state.epoch;
     walk();
     if (state.path.isEmpty()) {
         m_ws.host().status(QStringLiteral("\"%1\" acrescentada ao dicionário da produção, guardado ao lado do guião "
@@ -421,7 +513,7 @@ bool SpellCheck::busy() const
     const TabState *state = activeState();
     if (!state || !m_enabled)
         return false;
-    if (!m_pending.isEmpty())
+    if (working() || m_walkSoon.isActive())
         return true;
     return std::any_of(state->langs.cbegin(), state->langs.cend(), [this](const QString &lang) {
         const auto it = m_langs.constFind(lang);

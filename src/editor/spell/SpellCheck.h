@@ -15,8 +15,10 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTimer>
 #include <memory>
+#include <utility>
 #include <optional>
 
 namespace ombrel::spelling {
@@ -81,6 +83,9 @@ public:
     void finish();
     // Lines checked since the start, each text once per check (tests and benchmarks).
     qint64 linesChecked() const { return m_linesChecked; }
+    // The longest the checking held the event loop in one go since the last
+    // call (a refresh's share or a slice between events).
+    double takeLongestTurnMs() { return std::exchange(m_longestTurnNs, 0) / 1e6; }
 
 Q_SIGNALS:
     // Results changed: underlines and counts are to be redrawn.
@@ -98,6 +103,9 @@ private:
         int seen = 0;                 // the walk that last found the line
     };
     struct TabState {
+        const QTextDocument *doc = nullptr;   // watched for changed lines
+        int epoch = 0;                // lines counted in another epoch are counted again
+        int changes = 0;              // edits seen, to know a sweep's place still holds
         QString path;                 // the production's word file
         QDateTime read;               // its time when last read
         spelling::WordSet words;
@@ -111,16 +119,34 @@ private:
         QString lang;
         QString text;
         int offset = 0;
-        int times = 1;
+    };
+    // One pass over the lines of the active tab, in slices: it counts the
+    // lines already checked and queues the others; once they are checked,
+    // another pass counts them.
+    struct Sweep {
+        QString tab;
+        QTextBlock next;              // invalid: the pass is over
+        int sum = 0;
+        int changes = 0;              // the tab's edits when it started
+        bool running = false;
+        bool missed = false;          // lines were queued: another pass is due
+        QSet<QString> queued;         // language + text
     };
 
     void onRefreshed();
+    // Everything is counted again at the next walk.
+    void recountAll();
     TabState &stateOf(const Tab &tab);
     void followWordFile(const Tab &tab, TabState &state);
+    // A new sweep, its first slice now and the rest between events.
     void walk();
+    void startSweep();
+    void visit(TabState &state, const QTextBlock &block, bool count);
+    bool working() const;
+    // Checks and sweeps for `budgetNs` (-1: until done); true when it did anything.
+    bool step(qint64 budgetNs);
     void ensureLanguage(const QString &lang);
     void loaded(const QString &lang, std::shared_ptr<spelling::Speller> speller);
-    bool runSlice(qint64 budgetNs);
     bool knownWord(Language &language, const TabState &state, const QString &word);
     const TabState *activeState() const;
 
@@ -128,13 +154,15 @@ private:
     QStringList m_dirs;
     bool m_enabled = true;
     QHash<QString, Language> m_langs;
-    QHash<const Tab *, std::shared_ptr<TabState>> m_tabs;
-    const Tab *m_pendingTab = nullptr;
+    // By the tab's id: a closed tab's memory may hold the next one.
+    QHash<QString, std::shared_ptr<TabState>> m_tabs;
+    Sweep m_sweep;
     QList<Pending> m_pending;
-    QHash<QString, int> m_pendingAt;   // language + text → index in m_pending
     QTimer m_slice;
+    QTimer m_walkSoon;                 // dictionaries arriving together make one walk
     int m_generation = 0;              // dictionary folders set
     qint64 m_linesChecked = 0;
+    qint64 m_longestTurnNs = 0;
 };
 
 } // namespace ombrel::editor
