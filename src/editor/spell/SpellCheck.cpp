@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QThreadPool>
 
@@ -98,15 +97,15 @@ SpellCheck::TabState &SpellCheck::stateOf(const Tab &tab)
     auto &state = m_tabs[tab.id];
     if (!state)
         state = std::make_shared<TabState>();
-    const QTextDocument *doc = &tab.doc->doc();
-    if (state->doc != doc) {
+    QTextDocument *doc = &tab.doc->doc();
+    if (state->doc.data() != doc) {
         // A new document (a new tab, or one read again): every line counts anew.
         state->doc = doc;
         ++state->epoch;
         std::weak_ptr<TabState> watched = state;
         connect(doc, &QTextDocument::contentsChange, this, [doc, watched](int from, int, int added) {
             const auto st = watched.lock();
-            if (!st || st->doc != doc)
+            if (!st || st->doc.data() != doc)
                 return;
             ++st->changes;
             const QTextBlock last = doc->findBlock(from + added);

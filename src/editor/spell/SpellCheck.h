@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTextBlock>
@@ -103,7 +104,9 @@ private:
         int seen = 0;                 // the walk that last found the line
     };
     struct TabState {
-        const QTextDocument *doc = nullptr;   // watched for changed lines
+        // Watched for changed lines; null once gone, so that a document made
+        // later at the same address is watched too.
+        QPointer<QTextDocument> doc;
         int epoch = 0;                // lines counted in another epoch are counted again
         int changes = 0;              // edits seen, to know a sweep's place still holds
         QString path;                 // the production's word file
