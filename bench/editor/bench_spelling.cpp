@@ -246,7 +246,7 @@ int main(int argc, char **argv)
     std::vector<double> one;
     typing(true, one);
     std::printf("refresh after a pause in typing, with the preview and the repaint: without spell checking %.2f ms, "
-                "with it %.2f ms (medians of 120, alternated); the checking's own share %.2f ms (median), %.1f line "
+                "with it %.2f ms (medians of 120, alternated); the spell check's own part of the refresh %.2f ms (median), %.1f line "
                 "texts checked per refresh\n",
                 median(off), median(on), median(checking), double(b.check.linesChecked() - before) / 60.0);
     std::printf("of which the refresh without the repaint: without spell checking %.2f ms, with it %.2f ms\n",

@@ -140,12 +140,16 @@ void SpellCheck::onRefreshed()
     Tab *tab = m_ws.active();
     if (!m_enabled || !tab || tab->welcome)
         return;
-    // Closed tabs leave their results behind.
-    QSet<QString> open;
-    for (int i = 0; i < m_ws.count(); ++i)
-        open.insert(m_ws.tab(i).id);
-    for (auto it = m_tabs.begin(); it != m_tabs.end();)
-        it = open.contains(it.key()) ? std::next(it) : m_tabs.erase(it);
+    QElapsedTimer clock;
+    clock.start();
+    // Closed tabs leave their results behind (looked for only when there are more results than tabs).
+    if (m_tabs.size() > m_ws.count()) {
+        QSet<QString> open;
+        for (int i = 0; i < m_ws.count(); ++i)
+            open.insert(m_ws.tab(i).id);
+        for (auto it = m_tabs.begin(); it != m_tabs.end();)
+            it = open.contains(it.key()) ? std::next(it) : m_tabs.erase(it);
+    }
 
     TabState &state = stateOf(*tab);
     followWordFile(*tab, state);
@@ -158,6 +162,7 @@ void SpellCheck::onRefreshed()
         ensureLanguage(lang);
     state.langs = langs.all;
     walk();
+    m_longestTurnNs = std::max(m_longestTurnNs, clock.nsecsElapsed());
 }
 
 void SpellCheck::followWordFile(const Tab &tab, TabState &state)
