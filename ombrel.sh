@@ -21,6 +21,7 @@ APT_PACKAGES=(
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   fonts-liberation2 fontconfig minisign
   xvfb xauth xdotool imagemagick x11-xserver-utils libxdamage-dev liblo-dev librtmidi-dev
+  libhunspell-dev hunspell-pt-pt hunspell-en-us hunspell-fr
 )
 TEST_PACKAGES=(poppler-utils unzip ffmpeg chromium python3-docx libreoffice-impress libreoffice-writer dbus-daemon
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin curl liblo-tools jackd2

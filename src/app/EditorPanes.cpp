@@ -18,6 +18,8 @@
 #include "editor/style/FitMeasure.h"
 #include "editor/text/EditorView.h"
 #include "editor/versions/ComparisonView.h"
+#include "editor/spell/SpellCheck.h"
+#include "editor/spell/SpellLayer.h"
 #include "editor/warnings/Warnings.h"
 #include "editor/warnings/WarningsPanel.h"
 #include "editor/workspace/NumberingBar.h"
@@ -106,9 +108,13 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     });
     Tooltips::setKeyHint(m_previewPanel->closeButton(), previewKey);
 
+    m_spelling = new SpellCheck(ws, this);
+    m_spellLayer = new SpellLayer(ws, *m_spelling, this);
     Warnings::Hooks warnHooks{[&s](const QString &text) { s.status.show(text); },
-                              [&profiles = parts.profiles] { return profiles.activeName(); }};
+                              [&profiles = parts.profiles] { return profiles.activeName(); },
+                              [this] { return m_spelling->summary(); }};
     m_warnings = new Warnings(ws, *m_warnPanel, std::move(warnHooks), this);
+    connect(m_spelling, &SpellCheck::updated, m_warnings, &Warnings::updateSpelling);
 
     m_status = new ScriptStatus(ws, &window);
     s.statusBar.leftSide()->addWidget(m_status->counts());

@@ -23,6 +23,8 @@ class Preview;
 class PreviewPanel;
 class RightPanel;
 class ScriptStatus;
+class SpellCheck;
+class SpellLayer;
 class Warnings;
 class WarningsPanel;
 class Workspace;
@@ -77,6 +79,7 @@ public:
     editor::RightPanel &right() { return *m_right; }
     editor::Preview &preview() { return *m_preview; }
     editor::Warnings &warnings() { return *m_warnings; }
+    editor::SpellCheck &spelling() { return *m_spelling; }
     editor::WarningsPanel &warningsPanel() { return *m_warnPanel; }
     editor::ScriptStatus &status() { return *m_status; }
     QToolButton *previewButton() const { return m_pvButton; }
@@ -104,6 +107,8 @@ private:
     editor::PaneSplit *m_split = nullptr;
     editor::Preview *m_preview = nullptr;
     editor::Warnings *m_warnings = nullptr;
+    editor::SpellCheck *m_spelling = nullptr;
+    editor::SpellLayer *m_spellLayer = nullptr;
     editor::ScriptStatus *m_status = nullptr;
     QToolButton *m_pvButton = nullptr;
     editor::FindBar *m_find = nullptr;

@@ -455,6 +455,17 @@ void EditorView::placeMargins()
 void EditorView::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
+    if (m_linePainter && m_doc) {
+        QPainter p(viewport());
+        const int bottom = event->rect().bottom();
+        for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+            const QRectF r = lineRect(b);
+            if (r.top() > bottom)
+                break;
+            if (b.isVisible() && r.bottom() >= event->rect().top())
+                m_linePainter(p, b, r.topLeft());
+        }
+    }
     if (!m_extra.isEmpty()) {
         // The extra carets, as thin as the main one.
         QPainter p(viewport());
@@ -488,6 +499,11 @@ void EditorView::paintEvent(QPaintEvent *event)
 void EditorView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
+    // From the keyboard the menu is about the cursor, from the mouse about the place clicked.
+    const int position = event->reason() == QContextMenuEvent::Mouse ? cursorForPosition(event->pos()).position()
+                                                                     : textCursor().position();
+    if (m_menuExtras && m_doc)
+        m_menuExtras(*menu, position);
     // Undo and redo must pass through the document to bring anchors along.
     for (QAction *action : menu->actions()) {
         if (action->objectName() == QLatin1String("edit-undo")) {
@@ -498,7 +514,6 @@ void EditorView::contextMenuEvent(QContextMenuEvent *event)
             connect(action, &QAction::triggered, this, &EditorView::redoEdit);
         }
     }
-    const int position = cursorForPosition(event->pos()).position();
     for (const ContextItems &items : m_contextItems)
         items(*menu, position);
     menu->exec(event->globalPos());

@@ -110,6 +110,15 @@ public:
     QTextBlock firstVisible() const { return firstVisibleBlock(); }
     QRectF lineRect(const QTextBlock &block) const;
 
+    // Drawn over the text of each line on screen, by a layer the view itself
+    // knows nothing of (spelling); `origin` is the line's top left in the viewport.
+    using LinePainter = std::function<void(QPainter &p, const QTextBlock &block, const QPointF &origin)>;
+    void setLinePainter(LinePainter painter) { m_linePainter = std::move(painter); }
+    // Adds entries of its own at the top of the text's context menu, for the
+    // document position the menu was asked at.
+    using MenuExtras = std::function<void(QMenu &menu, int position)>;
+    void setContextMenuExtras(MenuExtras extras) { m_menuExtras = std::move(extras); }
+
     // Asked first by every undo (key or menu); true when it did the undo
     // itself. The document's own undo is `undoDocument`.
     void setUndoFirst(std::function<bool()> hook) { m_undoFirst = std::move(hook); }
@@ -177,6 +186,8 @@ private:
     std::optional<TypingStep> m_typing;
     TipAt m_tipAt;
     std::vector<ContextItems> m_contextItems;
+    LinePainter m_linePainter;
+    MenuExtras m_menuExtras;
     EditorColors m_colors;
     bool m_composing = false;
     bool m_dropping = false;

@@ -34,6 +34,10 @@ public:
     unsigned classes = 0;
     std::array<MarginMarker, marginCount> markers;
     std::array<std::optional<int>, 2> stored;   // per number sort
+    // The spell check's count of unknown words on the line, valid while
+    // `spellEpoch` is the tab's current one (an edit of the line sets -1).
+    int spellEpoch = -1;
+    int spellUnknown = 0;
 
     // The line's data, made when missing.
     static LineData &of(QTextBlock block);

@@ -56,11 +56,19 @@ void Warnings::rebuild()
     Tab *tab = m_ws.active();
     if (!tab || tab->welcome) {
         m_panel.setEntries({}, {});
+        m_panel.setSpelling({});
         return;
     }
     const QList<WarningEntry> entries = warningEntries(tab->blocks, script::numberingInUse(tab->file));
     m_panel.setEntries(entries, warningSummary(int(entries.size()), m_hooks.profileName ? m_hooks.profileName() : QString()));
+    updateSpelling();
     followCursor();
+}
+
+void Warnings::updateSpelling()
+{
+    Tab *tab = m_ws.active();
+    m_panel.setSpelling(m_shown && tab && !tab->welcome && m_hooks.spelling ? m_hooks.spelling() : QString());
 }
 
 void Warnings::followCursor()

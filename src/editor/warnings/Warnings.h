@@ -16,6 +16,8 @@ public:
     struct Hooks {
         std::function<void(const QString &)> status;
         std::function<QString()> profileName;
+        // The spell check's line ("12 palavras desconhecidas"), empty for none.
+        std::function<QString()> spelling;
     };
 
     Warnings(Workspace &workspace, WarningsPanel &panel, Hooks hooks, QObject *parent = nullptr);
@@ -24,6 +26,8 @@ public:
     void setShown(bool shown);
     bool shown() const { return m_shown; }
     void rebuild();
+    // Only the spell check's line, as its checking goes on after a refresh.
+    void updateSpelling();
     // F8 (`forward`) and Shift+F8.
     void next(bool forward);
 

@@ -120,6 +120,13 @@ WarningsPanel::WarningsPanel(QWidget *parent) : QWidget(parent)
     m_summary->setContentsMargins(10, 2, 10, 6);
     m_summary->setWordWrap(true);
     column->addWidget(m_summary);
+    m_spelling = new QLabel(this);
+    m_spelling->setObjectName(QStringLiteral("warnSpelling"));
+    m_spelling->setContentsMargins(10, 0, 10, 6);
+    m_spelling->setWordWrap(true);
+    m_spelling->setTextFormat(Qt::PlainText);
+    m_spelling->hide();
+    column->addWidget(m_spelling);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("warnList"));
@@ -145,6 +152,12 @@ void WarningsPanel::setColours(const WarningColours &colours)
 {
     m_colours = colours;
     m_list->viewport()->update();
+}
+
+void WarningsPanel::setSpelling(const QString &text)
+{
+    m_spelling->setText(text);
+    m_spelling->setVisible(!text.isEmpty());
 }
 
 void WarningsPanel::setEntries(const QList<WarningEntry> &entries, const QString &summary)

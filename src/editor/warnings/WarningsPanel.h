@@ -24,6 +24,8 @@ public:
 
     void setColours(const WarningColours &colours);
     void setEntries(const QList<WarningEntry> &entries, const QString &summary);
+    // The spell check's line under the summary; hidden when empty.
+    void setSpelling(const QString &text);
     const QList<WarningEntry> &entries() const { return m_entries; }
     // Marks the entry of `block` current (-1 or a block without entry: none).
     void setCurrentBlock(int block);
@@ -47,6 +49,7 @@ protected:
 
 private:
     QLabel *m_summary;
+    QLabel *m_spelling;
     QListWidget *m_list;
     QToolButton *m_close;
     QLabel *m_none;

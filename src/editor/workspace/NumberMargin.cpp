@@ -100,7 +100,9 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
             }
         }
         const LineData *now = LineData::peek(line);
-        const MarginMarker current = now ? now->markers[numberMargin] : MarginMarker();
+        // Most lines carry data (the spell check's, at least): looked at, not copied.
+        static const MarginMarker none;
+        const MarginMarker &current = now ? now->markers[numberMargin] : none;
         const unsigned currentClasses = now ? now->classes : 0;
         if (!(current == wanted)) {
             LineData::of(line).markers[numberMargin] = wanted;
