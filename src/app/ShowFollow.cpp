@@ -347,8 +347,15 @@ void ShowFollow::setFollowing(bool on)
                 show->addOutput(output);
     }
     if (ShowRecorder *recorder = m_presenting.recorder()) {
-        if (on)
+        if (on && show->hasOutput(recorder)) {
+            // This computer's screens go dark now: its record says so, and
+            // records again only once it is the main one again.
+            ShowState dark = show->current(ShowChange::Blackout);
+            dark.black = true;
+            dark.projected.clear();
+            recorder->receive(dark);
             show->removeOutput(recorder);
+        }
         else if (!show->hasOutput(recorder))
             show->addOutput(recorder, true);
     }

@@ -144,6 +144,10 @@ private Q_SLOTS:
         QVERIFY(main.logged(QStringLiteral("tomou o lugar desta apresentação")));
         QTRY_COMPARE(main.onAir(), QStringLiteral("20"));
         QVERIFY(main.sent.last().black);
+        // Its record ends with its screens going dark; the new main one records on.
+        const auto &mainCues = main.presenting().recorder()->record().shows.last().cues;
+        QCOMPARE(mainCues.last().kind, files::RecordedCue::Kind::Black);
+        QCOMPARE(mainCues.size(), 5);   // 5, 10, blackout, 15, dark
         QTRY_VERIFY(main.title().startsWith(QStringLiteral("A SEGUIR 127.0.0.1")));
         QVERIFY(main.title().contains(QStringLiteral("tomado por 127.0.0.1 às ")));
         main.key(Qt::Key_Return);
