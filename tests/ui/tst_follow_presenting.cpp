@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QWebSocket>
 
 using namespace ombrel;
 using namespace ombrel::app;
@@ -167,6 +168,38 @@ private Q_SLOTS:
         QVERIFY(other.logged(QStringLiteral("Não é o mesmo espetáculo que no principal: o guião deste computador não é o mesmo: "
                                             "1 legenda diferente (20)")));
         QTRY_VERIFY(other.title().contains(QStringLiteral("GUIÃO DIFERENTE")));
+    }
+
+    // Whoever holds the stage code can claim a take-over; the main one gives
+    // up its screens only for a computer whose own server shows it as the
+    // newer main one.
+    void aClaimAloneTakesNothing_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no way back") << 0 << "sem rede local própria não se pode confirmar";
+        QTest::newRow("a way back where nothing answers") << 1 << "a confirmar na sua rede local";
+    }
+    void aClaimAloneTakesNothing()
+    {
+        QFETCH(int, port);
+        QFETCH(QString, logged);
+        Computer main(scriptText());
+        QVERIFY(main.present());
+        main.key(Qt::Key_Return);
+        QWebSocket claim;
+        claim.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(main.presenting().network()->server()->port())));
+        QTRY_COMPARE(claim.state(), QAbstractSocket::ConnectedState);
+        claim.sendTextMessage(QStringLiteral("{\"type\":\"hello\",\"page\":\"seguir\",\"code\":\"%1\"}")
+                                  .arg(main.presenting().network()->server()->codes().stage()));
+        claim.sendTextMessage(QStringLiteral("{\"type\":\"takeover\",\"epoch\":{\"at\":9e12,\"by\":\"x\"},\"port\":%1,"
+                                             "\"code\":\"c\"}").arg(port));
+        QTRY_VERIFY(main.logged(logged));
+        QTest::qWait(300);
+        QVERIFY(!main.follow().following());
+        QVERIFY(!main.sent.last().black);
+        main.key(Qt::Key_Return);
+        QCOMPARE(main.onAir(), QStringLiteral("10"));
     }
 
     void wrongCodeIsRefused()
