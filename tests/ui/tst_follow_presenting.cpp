@@ -19,11 +19,14 @@
 #include "remote/follow/Follower.h"
 #include "remote/network/NetworkServer.h"
 #include "services/log/EventLog.h"
+#include "services/widgets/DialogLayer.h"
 #include "services/widgets/Services.h"
 #include "editor/actions/ActionTable.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWebSocket>
 
@@ -200,6 +203,39 @@ private Q_SLOTS:
         QVERIFY(!main.sent.last().black);
         main.key(Qt::Key_Return);
         QCOMPARE(main.onAir(), QStringLiteral("10"));
+    }
+
+    // From the menu, with the stage page's address pasted from its QR code:
+    // the code comes along with it.
+    void followFromTheMenu()
+    {
+        Computer main(scriptText()), other(scriptText());
+        QVERIFY(main.present());
+        QVERIFY(other.present());
+        main.key(Qt::Key_Return);
+        QVERIFY(other.layer->editor()->actions().trigger(QStringLiteral("projFollow")));
+        QList<QLineEdit *> fields;
+        QTRY_VERIFY([&] {
+            fields.clear();
+            for (app::DialogLayer *layer : other.window->findChildren<app::DialogLayer *>())
+                for (QLineEdit *e : layer->findChildren<QLineEdit *>())
+                    if (e->isVisible())
+                        fields << e;
+            return fields.size() == 4;
+        }());
+        remote::NetworkServer &server = *main.presenting().network()->server();
+        fields[0]->setText(server.addresses(QStringLiteral("palco")).last().toString());
+        fields[2]->setText(QStringLiteral("0"));
+        QPushButton *go = nullptr;
+        for (QPushButton *b : other.window->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Seguir") && b->isVisible())
+                go = b;
+        QVERIFY(go);
+        go->click();
+        QTRY_VERIFY(other.follow().follower() && other.follow().follower()->linked());
+        QTRY_COMPARE(other.onAir(), QStringLiteral("5"));
+        QCOMPARE(other.follow().follower()->options().code, server.codes().stage());
+        QVERIFY(other.follow().following());
     }
 
     void wrongCodeIsRefused()
