@@ -185,7 +185,7 @@ void ShowFollow::ending()
         m_commands->setBlocked(false);
 }
 
-void ShowFollow::follow(const FollowStart &start)
+void ShowFollow::follow(const FollowStart &start, bool watchOnly)
 {
     if (!m_presenting.presenting()) {
         m_services.status.show(QStringLiteral("Para seguir outro computador, apresente primeiro o mesmo guião"));
@@ -223,7 +223,8 @@ void ShowFollow::follow(const FollowStart &start)
     m_log.info(QStringLiteral("A seguir %1:%2").arg(start.host).arg(start.port),
                start.screens ? QStringLiteral("os ecrãs deste computador mostram o que o principal mostra")
                              : QStringLiteral("os ecrãs deste computador ficam escuros"));
-    setFollowing(true);
+    if (!watchOnly)
+        setFollowing(true);
     f->start();
     m_header.start();
 }
@@ -265,8 +266,10 @@ void ShowFollow::mirrored(const Mirrored &state)
         }
     } else if (newer(state.epoch, m_epoch)) {
         m_note = QStringLiteral("tomado por %1 às %2").arg(m_current.host, clock(state.epoch.at));
-        m_log.warn(QStringLiteral("%1 tomou o lugar depois deste computador: este passa a segui-lo").arg(m_current.host));
+        m_log.warn(QStringLiteral("%1 tomou o lugar desta apresentação às %2: este computador passa a segui-lo")
+                       .arg(m_current.host, clock(state.epoch.at)));
         setFollowing(true);
+        ++m_mirrors;
         show->mirror(state.position, ShowChange::Again);
     }
 }
@@ -294,32 +297,31 @@ void ShowFollow::takeOver(bool automatic)
 
 void ShowFollow::yieldTo(const Epoch &epoch, const remote::NetworkServer::FollowerPeer &peer)
 {
-    if (!m_presenting.presenting())
+    if (!m_presenting.presenting() || m_following)
         return;
-    if (!newer(epoch, m_epoch)) {
-        m_log.info(QStringLiteral("Uma tomada de lugar mais antiga que a deste computador foi ignorada"), plainHost(peer.host));
-        return;
-    }
     const QString host = plainHost(peer.host);
-    m_log.warn(QStringLiteral("%1 tomou o lugar desta apresentação às %2: este computador passa a segui-lo")
-                   .arg(host, clock(epoch.at)));
-    m_note = QStringLiteral("tomado por %1 às %2").arg(host, clock(epoch.at));
-    m_epoch = epoch;
-    if (peer.port != 0 && !peer.code.isEmpty()) {
-        FollowStart start;
-        start.host = host;
-        start.port = peer.port;
-        start.code = peer.code;
-        start.autoMs = m_start ? m_start->autoMs : 1500;
-        start.screens = m_current.screens;
-        follow(start);
-    } else {
-        // Nowhere to follow it from: the screens are given up all the same.
-        m_follower.reset();
-        m_current.host = host;
-        setFollowing(true);
-        m_header.start();
+    if (!newer(epoch, m_epoch)) {
+        m_log.info(QStringLiteral("Uma tomada de lugar mais antiga que a deste computador foi ignorada"), host);
+        return;
     }
+    // Anyone holding the stage code could say so: the screens are given up
+    // only once the other computer's own server shows it presenting as the
+    // main one, after a newer take-over (see mirrored()).
+    if (peer.port == 0 || peer.code.isEmpty()) {
+        m_log.warn(QStringLiteral("%1 diz que tomou o lugar desta apresentação, mas sem rede local própria não se pode "
+                                  "confirmar: este computador continua a ser o principal")
+                       .arg(host));
+        return;
+    }
+    m_log.info(QStringLiteral("%1 diz que tomou o lugar desta apresentação às %2: a confirmar na sua rede local")
+                   .arg(host, clock(epoch.at)));
+    FollowStart start;
+    start.host = host;
+    start.port = peer.port;
+    start.code = peer.code;
+    start.autoMs = m_start ? m_start->autoMs : 1500;
+    start.screens = m_current.screens;
+    follow(start, true);
 }
 
 void ShowFollow::setFollowing(bool on)
@@ -347,8 +349,15 @@ void ShowFollow::setFollowing(bool on)
                 show->addOutput(output);
     }
     if (ShowRecorder *recorder = m_presenting.recorder()) {
-        if (on)
+        if (on && show->hasOutput(recorder)) {
+            // This computer's screens go dark now: its record says so, and
+            // records again only once it is the main one again.
+            ShowState dark = show->current(ShowChange::Blackout);
+            dark.black = true;
+            dark.projected.clear();
+            recorder->receive(dark);
             show->removeOutput(recorder);
+        }
         else if (!show->hasOutput(recorder))
             show->addOutput(recorder, true);
     }

@@ -55,8 +55,10 @@ public:
     const remote::follow::Epoch &epoch() const { return m_epoch; }
     // What differs from the main one's show, as last compared.
     const QStringList &differences() const { return m_differences; }
-    // While presenting: follows the computer `start` names.
-    void follow(const remote::follow::FollowStart &start);
+    // While presenting: follows the computer `start` names. `watchOnly`: the
+    // link is opened but this computer stays the main one until what it
+    // hears there shows a newer take-over.
+    void follow(const remote::follow::FollowStart &start, bool watchOnly = false);
     // Makes this computer the main one at the state it mirrored.
     void takeOver(bool automatic);
 

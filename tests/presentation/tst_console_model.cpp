@@ -171,6 +171,36 @@ private Q_SLOTS:
         QCOMPARE(m.enterJump(), QStringLiteral("Não há a legenda nº 9 (numeração FOCON)"));
     }
 
+    // Another computer's console taken up as it stands, in its mode, by
+    // steps of the full list; a position past this script's steps is held
+    // at its last one instead of failing.
+    void restoresAnotherConsole()
+    {
+        const QString text = QStringLiteral("Um\n\n[TIRA]\n\nDois\n\nTrês\n");
+        ConsoleModel main = console(text, ConsoleMode::Ppt);
+        for (int i = 0; i < 4; ++i)
+            main.showCue();
+        main.typeDigit(1);
+        ConsoleModel::Position p{main.mode(), main.steps()[main.live()], main.steps()[main.cue()], main.black(),
+                                 main.jump(), main.shown(), main.blacks()};
+        ConsoleModel here = console(text);
+        here.restore(p);
+        QCOMPARE(here.mode(), ConsoleMode::Ppt);
+        QCOMPARE(here.live(), main.live());
+        QCOMPARE(here.cue(), main.cue());
+        QCOMPARE(here.black(), main.black());
+        QCOMPARE(here.jump(), QStringLiteral("1"));
+        QCOMPARE(here.shown(), 4);
+        QCOMPARE(here.lastNum(), main.lastNum());
+
+        here.restore({ConsoleMode::Focon, 999, 999, false, {}, 9, 0});
+        QCOMPARE(onAir(here), QStringLiteral("Três"));
+        QCOMPARE(here.cue(), here.count());
+        here.restore({ConsoleMode::Focon, -1, 0, false, {}, 0, 0});
+        QCOMPARE(here.live(), -1);
+        QVERIFY(here.black());   // nothing shown yet is blackout, whatever was said
+    }
+
     void marksNeedAStepOnAir()
     {
         ConsoleModel m = console(surtitles(2), ConsoleMode::Ppt);

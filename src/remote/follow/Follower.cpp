@@ -1,5 +1,6 @@
 #include "remote/follow/Follower.h"
 
+#include <QAbstractSocket>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,6 +87,10 @@ void Follower::open()
     m_socket = std::make_unique<QWebSocket>();
     QWebSocket *socket = m_socket.get();
     connect(socket, &QWebSocket::connected, this, [this, socket] {
+        // Small messages one after the other: without this the system holds
+        // each back until the last one is acknowledged.
+        for (QAbstractSocket *tcp : socket->findChildren<QAbstractSocket *>())
+            tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         QJsonObject hello{{QStringLiteral("type"), QStringLiteral("hello")},
                           {QStringLiteral("page"), QStringLiteral("seguir")},
                           {QStringLiteral("code"), m_options.code}};

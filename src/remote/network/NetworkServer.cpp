@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 namespace ombrel::remote {
@@ -31,6 +33,26 @@ QString peerOf(const QWebSocket *socket)
 {
     return socket->peerAddress().toString();
 }
+
+// Every state is one small message, and a follower's heartbeat another:
+// with Nagle's rule a message waits for the acknowledgement of the one
+// before (up to 40 ms on Linux). Sent at once instead.
+class LowDelayServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        addPendingConnection(socket);
+    }
+};
 
 QByteArray message(const QJsonObject &o)
 {
@@ -101,7 +123,13 @@ std::optional<QString> NetworkServer::start()
 {
     if (m_port != 0)
         return std::nullopt;
-    m_port = m_http->listen(m_options.address, m_options.port);
+    auto *tcp = new LowDelayServer(m_http.get());
+    if (tcp->listen(m_options.address, m_options.port)) {
+        m_http->bind(tcp);
+        m_port = tcp->serverPort();
+    } else {
+        delete tcp;
+    }
     if (m_port == 0)
         return QStringLiteral("A rede local não abriu em %1, porta %2: o endereço não é deste computador ou a porta está ocupada.")
             .arg(m_options.address.toString())
