@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -27,18 +28,26 @@ bool ProcessLock::tryLock(int timeoutMs)
 {
     if (m_locked)
         return true;
-    if (m_fd < 0) {
-        // The file stays when released: removing it would let a process
-        // waiting on the old file and one creating a new file both hold "it".
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (m_fd < 0)
-            return false;
-    }
+    const QByteArray path = QFile::encodeName(m_path);
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
+        if (m_fd < 0) {
+            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (m_fd < 0)
+                return false;
+        }
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-            m_locked = true;
-            return true;
+            // The holder before removes the file as it lets go: a lock taken
+            // on a file no longer at the path holds nothing. Try the new one.
+            struct stat held{}, named{};
+            if (::fstat(m_fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+                && held.st_ino == named.st_ino) {
+                m_locked = true;
+                return true;
+            }
+            ::close(m_fd);
+            m_fd = -1;
+            continue;
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
@@ -51,7 +60,11 @@ bool ProcessLock::tryLock(int timeoutMs)
 void ProcessLock::unlock()
 {
     if (m_fd >= 0) {
-        ::close(m_fd); // lets go of the lock too
+        // Removed while still held, so that nobody finds it there unlocked;
+        // after a crash it stays, and the next lock takes it.
+        if (m_locked)
+            ::unlink(QFile::encodeName(m_path).constData());
+        ::close(m_fd);
         m_fd = -1;
     }
     m_locked = false;

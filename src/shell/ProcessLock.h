@@ -2,7 +2,8 @@
 // A lock on a file, held until released or until the process ends.
 //
 // On Unix it is an flock() on the open file: the system lets go when the
-// process dies, so no lock is ever stale and nothing is written. A QLockFile
+// process dies, so no lock is ever stale and nothing is written. The file is
+// removed when the lock is let go; one left by a crash is simply taken. A QLockFile
 // writes its owner into the file and waits for the disk to have it (an
 // fdatasync, 15 ms on the machines measured), twice before the first window
 // for the single instance. Elsewhere it is a QLockFile.
