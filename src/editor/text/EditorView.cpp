@@ -14,6 +14,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace ombrel::editor {
 
@@ -258,6 +259,11 @@ void EditorView::typeAsStep(Typed kind, const std::function<void()> &type)
             join = false;
     }
     const int undoBefore = doc.availableUndoSteps();
+    // Qt shapes a line when it lays it out and, unless told to keep the
+    // result, again for the cursor's place and again to paint it: three
+    // passes over a line of 100 000 characters at every key.
+    if (const QTextBlock line = before.block(); line.length() > longLine && line.layout())
+        line.layout()->setCacheEnabled(true);
     QTextCursor block = before;
     join ? block.joinPreviousEditBlock() : block.beginEditBlock();
     type();
