@@ -406,9 +406,15 @@ void EditorView::insertFromMimeData(const QMimeData *source)
         setLineWrapMode(QPlainTextEdit::NoWrap); // before the text is laid out
     EditorDocument::OriginScope scope(*m_doc, origin);
     QTextCursor cursor = textCursor();
+    const int from = cursor.selectionStart();
     cursor.beginEditBlock();
     cursor.insertText(lines.join(QLatin1Char('\n')));
     cursor.endEditBlock();
+    // Long lines keep their shaped letters (see typeAsStep), before the
+    // first paint lays them out.
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= cursor.position(); b = b.next())
+        if (b.length() > longLine && b.layout())
+            b.layout()->setCacheEnabled(true);
     setTextCursor(cursor);
     ensureCursorVisible();
 }
