@@ -147,6 +147,12 @@ void UiLayer::start(const std::function<void()> &beforeShow)
     showPortableMode();
     if (m_editor) {
         m_editor->offerDrafts();
+        // Whether drafts can be kept is found by writing to the store, a
+        // wait for the disk: after the first picture.
+        m_native.mainWindow.afterFirstFrame([editor = QPointer<EditorEdition>(m_editor)] {
+            if (editor)
+                editor->session().checkDraftsKept();
+        });
         // --present FILE: straight into its presentation, for a show
         // computer started unattended.
         if (!m_native.filesAtStart.isEmpty() && remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present) {

@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "shell/PeerUser.h"
+#include "shell/ProcessLock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -202,7 +202,7 @@ bool SingleInstance::handOverOrListen(const QStringList &arguments, const QStrin
         return false;
     }
     // Two processes starting together must not both decide to listen.
-    QLockFile guard(m_name + QLatin1String(".lock"));
+    ProcessLock guard(m_name + QLatin1String(".lock"));
     guard.tryLock(5000);
 
     const QByteArray message = frame(arguments, workingDir);
@@ -219,8 +219,7 @@ bool SingleInstance::handOverOrListen(const QStringList &arguments, const QStrin
         }
         // Nobody took the message. A socket left by a crash has no living
         // owner; one whose owner lives is only busy, and is never removed.
-        auto live = std::make_unique<QLockFile>(m_name + QLatin1String(".live"));
-        live->setStaleLockTime(0);
+        auto live = std::make_unique<ProcessLock>(m_name + QLatin1String(".live"));
         if (live->tryLock(0)) {
             m_live = std::move(live);
             break;

@@ -7,10 +7,11 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 class QTimer;
 
 namespace ombrel::shell {
+
+class ProcessLock;
 
 // One running process per user and data folder. A second start hands its
 // argument list and working directory to the first over a local socket and
@@ -68,7 +69,7 @@ private:
     QString m_name;
     Handler m_handler;
     std::unique_ptr<QLocalServer> m_server;
-    std::unique_ptr<QLockFile> m_live;
+    std::unique_ptr<ProcessLock> m_live;
     QHash<QLocalSocket *, QByteArray> m_partial;
     QList<QLocalSocket *> m_open;   // oldest first
 };

@@ -152,6 +152,10 @@ void AnchorsTest::typingFollowsAsQtCursors()
         ++steps;
         if (i % 37 == 0)
             check("after an edit");
+        if (i % 50 == 49) {
+            // A refresh: the typing so far is folded into a fresh copy.
+            const TextAnchors::Batch refresh(doc.anchors());
+        }
     }
     check("after all edits");
     while (doc.doc().isUndoAvailable())
@@ -202,6 +206,12 @@ void AnchorsTest::typingCopiesNoAnchors()
     for (int i = 0; i < 20; ++i)
         type(doc, 4 + 3 * i, QStringLiteral("x"));
     QCOMPARE(doc.anchors().recordedCopies(), copies);
+    // A refresh after a long run of typing makes one, so that undo does not
+    // replay the whole run.
+    for (int i = 0; i < 80; ++i)
+        type(doc, 4, QStringLiteral("y"));
+    { const TextAnchors::Batch refresh(doc.anchors()); }
+    QCOMPARE(doc.anchors().recordedCopies(), copies + 1);
     QCOMPARE(doc.anchors().find(1)->line, 0);
     QCOMPARE(doc.anchors().find(150)->line, 298);
 }

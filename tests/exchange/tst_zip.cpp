@@ -199,6 +199,15 @@ private Q_SLOTS:
             << QList<QByteArray>{head + "<x/>", head + "<x/><y/>", head + "<x/>", head + "<x/><y/><z/>"};
         QTest::newRow("a head farther back than deflate reaches")
             << templatedParts(20, QByteArray("<r>") + QByteArray("<k v=\"1\"/>").repeated(5000), tail);
+        // Small parts are compressed with a smaller table than large ones:
+        // one head shared by parts of both kinds.
+        QTest::newRow("parts small and large sharing a head")
+            << [&] {
+                   QList<QByteArray> parts;
+                   for (int i = 0; i < 40; ++i)
+                       parts << head + QByteArray("<a:t>") + QByteArray::number(i).repeated(i * 60) + "</a:t>" + tail;
+                   return parts;
+               }();
         QByteArray binary(3000, '\x01');
         QTest::newRow("no tag end to cut at") << QList<QByteArray>{binary + "a", binary + "b", binary + "c"};
         QTest::newRow("parts of two templates interleaved")

@@ -127,6 +127,25 @@ private Q_SLOTS:
         QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("%1 KB more").arg(grown)));
     }
 
+    // A first instance killed without a word holds nothing: the next start
+    // listens in its place, its hand-over answered, instead of giving up on
+    // a first that never answers.
+    void killedFirstLeavesNothingHeld()
+    {
+        QTemporaryDir run;
+        QCOMPARE(::chmod(QFile::encodeName(run.path()).constData(), 0700), 0);
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+        const QString key = QStringLiteral("morto|") + run.path();
+        QProcess *first = child({QStringLiteral("listen"), key});
+        QVERIFY(line(first).startsWith(QLatin1String("listening ")));
+        first->kill();
+        QVERIFY(first->waitForFinished(3000));
+        QProcess *next = child({QStringLiteral("listen"), key});
+        QVERIFY(line(next).startsWith(QLatin1String("listening ")));
+        QCOMPARE(startSecond(key, QStringLiteral("b.ombrel")), QStringLiteral("handed"));
+        QCOMPARE(line(next), QStringLiteral("got b.ombrel"));
+    }
+
     // Without a runtime folder the place is a folder of the user's own in the
     // temporary folder; what others put there first never takes it.
     void withoutARuntimeFolder_data()

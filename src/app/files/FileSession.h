@@ -116,9 +116,11 @@ public:
     void removeDraft(const QString &tabId);
     // This run's drafts as kept on disk.
     QList<Draft> storedDrafts() const;
-    // At start: tells what a damaged settings store lost and whether drafts
-    // can be kept, then gives the drafts of earlier runs (see DraftStore).
+    // At start: tells what a damaged settings store lost, then gives the
+    // drafts of earlier runs (see DraftStore).
     DraftStore::LeftOver startDrafts();
+    // Tells when drafts cannot be kept; tries a write, so it waits for the disk.
+    void checkDraftsKept();
     // Later looks at a store that was held by another process at start.
     DraftStore::LeftOver moreLeftOverDrafts();
     // Drafts of earlier runs become tabs of this run; their old copies go

@@ -80,9 +80,13 @@ DraftStore::LeftOver FileSession::startDrafts()
         else
             m_s.alert(QStringLiteral("A base de dados das definições estava danificada. ") + what);
     }
+    return m_drafts->claimLeftOver();
+}
+
+void FileSession::checkDraftsKept()
+{
     if (m_drafts->probe() == DraftStore::Kept::Nowhere)
         tellDraftsNotKept();
-    return m_drafts->claimLeftOver();
 }
 
 DraftStore::LeftOver FileSession::moreLeftOverDrafts()

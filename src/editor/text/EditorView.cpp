@@ -14,6 +14,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace ombrel::editor {
 
@@ -258,6 +259,11 @@ void EditorView::typeAsStep(Typed kind, const std::function<void()> &type)
             join = false;
     }
     const int undoBefore = doc.availableUndoSteps();
+    // Qt shapes a line when it lays it out and, unless told to keep the
+    // result, again for the cursor's place and again to paint it: three
+    // passes over a line of 100 000 characters at every key.
+    if (const QTextBlock line = before.block(); line.length() > longLine && line.layout())
+        line.layout()->setCacheEnabled(true);
     QTextCursor block = before;
     join ? block.joinPreviousEditBlock() : block.beginEditBlock();
     type();
@@ -400,9 +406,15 @@ void EditorView::insertFromMimeData(const QMimeData *source)
         setLineWrapMode(QPlainTextEdit::NoWrap); // before the text is laid out
     EditorDocument::OriginScope scope(*m_doc, origin);
     QTextCursor cursor = textCursor();
+    const int from = cursor.selectionStart();
     cursor.beginEditBlock();
     cursor.insertText(lines.join(QLatin1Char('\n')));
     cursor.endEditBlock();
+    // Long lines keep their shaped letters (see typeAsStep), before the
+    // first paint lays them out.
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= cursor.position(); b = b.next())
+        if (b.length() > longLine && b.layout())
+            b.layout()->setCacheEnabled(true);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -189,8 +189,9 @@ void TextAnchors::onContentsChange(int at, int removed, int added)
     record();
 }
 
-void TextAnchors::record()
+void TextAnchors::record(bool mayCopy)
 {
+    constexpr int foldAfter = 64;
     if (m_batch > 0 || m_replaying)
         return;
     const int index = m_doc.availableUndoSteps();
@@ -203,7 +204,7 @@ void TextAnchors::record()
         m_history.erase(std::prev(m_history.end()));
         dropped = true;
     }
-    if (m_placed) {
+    if (m_placed || (mayCopy && m_changes >= foldAfter)) {
         catchUp();
         auto places = std::make_shared<std::vector<Place>>();
         places->reserve(m_anchors.size());

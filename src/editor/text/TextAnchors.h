@@ -80,7 +80,7 @@ public:
     class Batch {
     public:
         explicit Batch(TextAnchors &anchors) : m_anchors(anchors) { ++m_anchors.m_batch; }
-        ~Batch() { if (--m_anchors.m_batch == 0) m_anchors.record(); }
+        ~Batch() { if (--m_anchors.m_batch == 0) m_anchors.record(true); }
         Batch(const Batch &) = delete;
         Batch &operator=(const Batch &) = delete;
     private:
@@ -160,7 +160,10 @@ private:
     };
 
     void onContentsChange(int at, int removed, int added);
-    void record();
+    // `mayCopy`: at the end of a batch (a refresh, a command), which visits
+    // every anchor anyway; a long log is then folded into a fresh copy, so
+    // that undo never replays more than the typing since the last refresh.
+    void record(bool mayCopy = false);
     void restore(const std::vector<Change> &replayed);
     std::vector<std::pair<int, Anchor>>::iterator findAnchor(int id);
     std::vector<std::pair<int, Anchor>>::const_iterator findAnchor(int id) const;

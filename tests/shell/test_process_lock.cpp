@@ -1,0 +1,50 @@
+#include "shell/ProcessLock.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using ombrel::shell::ProcessLock;
+
+class ProcessLockTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Held by one, refused to another until let go; the file goes with the
+    // lock, and a file left behind (as after a crash) is taken.
+    void heldThenPassedOn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.lock"));
+        ProcessLock first(path), second(path);
+        QVERIFY(first.tryLock(0));
+        QVERIFY(!second.tryLock(0));
+        QVERIFY(!second.tryLock(50));
+        first.unlock();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(second.tryLock(0));
+        QVERIFY(!first.tryLock(0));
+        second.unlock();
+
+        QFile left(path);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+        QVERIFY(first.tryLock(0));
+    }
+
+    // A second waiting while the first lets go gets the lock on the file
+    // at the path, never on the one removed.
+    void waiterAfterRemovalHoldsTheLiveFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("y.lock"));
+        ProcessLock first(path), waiting(path), third(path);
+        QVERIFY(first.tryLock(0));
+        QVERIFY(!waiting.tryLock(0)); // holds the old file open
+        first.unlock();
+        QVERIFY(waiting.tryLock(0));
+        QVERIFY(!third.tryLock(0));
+    }
+};
+
+QTEST_MAIN(ProcessLockTest)
+#include "test_process_lock.moc"
