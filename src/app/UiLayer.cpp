@@ -20,6 +20,7 @@
 #include "services/theme/CarriedImages.h"
 #include "services/theme/FontLoader.h"
 #include "services/widgets/Dialogs.h"
+#include "services/widgets/FocusAccess.h"
 #include "services/widgets/LogPanel.h"
 #include "services/widgets/Services.h"
 #include "services/widgets/StatusBar.h"
@@ -107,6 +108,8 @@ UiLayer::~UiLayer()
 
 void UiLayer::start(const std::function<void()> &beforeShow)
 {
+    // Before any widget is asked for its accessible interface.
+    installFocusAccess();
     startLog();
     startSettings();
     buildFrame();

@@ -8,6 +8,7 @@
 #include "app/EditorPanes.h"
 #include "app/Presenting.h"
 #include "app/VersionsPane.h"
+#include "app/duvarivozeza/Duvarivozeza.h"
 #include "app/marks/MarksPane.h"
 #include "presentation/console/ConsoleView.h"
 #include "editor/actions/ActionTable.h"
@@ -17,6 +18,8 @@
 #include "services/StatusMessage.h"
 #include "services/widgets/Services.h"
 #include "editor/workspace/Workspace.h"
+
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -130,6 +133,30 @@ QStringList rowsTold(QWidget *list)
     return out;
 }
 
+// "role name" of every object in the window's accessibility tree that tells
+// assistive technology it holds the keyboard focus, as the bridge reads
+// their states. A screen reader trusts these: two of them and it reads the
+// wrong one.
+QStringList focusClaims(QWidget *top)
+{
+    QStringList out;
+    std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *iface, int depth) {
+        if (!iface || !iface->isValid() || depth > 60)
+            return;
+        if (iface->state().focused) {
+            QObject *o = iface->object();
+            out << QStringLiteral("%1 \"%2\" %3")
+                       .arg(QString::number(iface->role(), 16), iface->text(QAccessible::Name),
+                            o ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()
+                              : QString());
+        }
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(top), 0);
+    return out;
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -175,6 +202,49 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
+    // Exactly one object of the window says it has the focus, the one that
+    // has it, in each edition's usual states, with the bridge on.
+    void oneObjectHoldsTheFocus_data()
+    {
+        QTest::addColumn<QString>("state");
+        for (const char *state : {"editor with the preview", "editor, versions and warnings", "console", "Duvarivozeza"})
+            QTest::newRow(state) << QString::fromLatin1(state);
+    }
+    void oneObjectHoldsTheFocus()
+    {
+        QFETCH(QString, state);
+        if (QPlatformAccessibility *bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            bridge->setActive(true);
+        const bool tool = state == QLatin1String("Duvarivozeza");
+        EditorWindow w(nullptr, tool ? shell::Edition::Duvarivozeza : shell::Edition::Vadoduzi);
+        w.showActive();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        if (tool) {
+            QTRY_VERIFY(w.layer->duvarivozeza()->presenting().console());
+        } else {
+            w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Tosca\n\nUm\n\nDois *sem fecho\n");
+            app::EditorEdition &ed = *w.layer->editor();
+            if (state == QLatin1String("editor, versions and warnings")) {
+                ed.actions().trigger(QStringLiteral("versions"));
+                ed.actions().trigger(QStringLiteral("warnings"));
+            } else if (state == QLatin1String("console")) {
+                ed.actions().trigger(QStringLiteral("present"));
+                QTRY_VERIFY(ed.presenting().console() && ed.presenting().console()->hasFocus());
+                QTest::keyClick(ed.presenting().console(), Qt::Key_Return);
+            }
+        }
+        QTest::qWait(100);
+        QTRY_VERIFY(QApplication::focusWidget());
+        const QStringList claims = focusClaims(w.window.get());
+        QVERIFY2(claims.size() == 1, qPrintable(claims.join(QLatin1Char('\n'))));
+        // The focus widget, or the row of the list that has it.
+        QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QVERIFY(focused);
+        if (QAccessibleInterface *row = focused->focusChild())
+            focused = row;
+        QVERIFY2(focused->state().focused, qPrintable(claims.join(QLatin1Char('\n'))));
+    }
+
     // The cursor's line and surtitle, and the status messages, are told as
     // they change.
     void changesAreAnnounced()
@@ -200,7 +270,7 @@ private Q_SLOTS:
 
     // The live show is spoken as it goes, the focus staying on the console:
     // each surtitle, blackout and jump in one sentence, the console's
-    // messages too, nothing twice; the step list says which row is on air
+    // messages too, nothing twice (a jump's number once); the step list says which row is on air
     // and which is next.
     void showIsSpoken_data()
     {
@@ -217,7 +287,7 @@ private Q_SLOTS:
             << QStringList{"10: Dois [selecionada] (no ar)", "15: Três (a seguir)"};
         QTest::newRow("a jump back and one cancelled") << true << "E E 5 E 1 Esc"
             << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 10: Dois. A seguir 15.",
-                           "A seguir 5. Próxima legenda: nº 5. Enter mostra-a", "Salto cancelado"}
+                           "Próxima legenda: nº 5. Enter mostra-a", "Salto cancelado"}
             << QStringList{"5: Onde vais, Carmen? (a seguir)", "10: Dois [selecionada] (no ar)"};
     }
     void showIsSpoken()
