@@ -89,9 +89,17 @@ void listen(QAccessibleEvent *event)
             *heard << iface->text(QAccessible::Name);
 }
 
-// What a screen reader reads as it comes: the notifications shown.
+QStringList *rowsRetold = nullptr;
+
+// What a screen reader reads as it comes: the notifications shown; and the
+// rows whose description it is told anew, as "name (description)".
 void listenToNotifications(QAccessibleEvent *event)
 {
+    if (rowsRetold && event->type() == QAccessible::DescriptionChanged)
+        if (QAccessibleInterface *iface = event->accessibleInterface())
+            if (iface->role() == QAccessible::ListItem)
+                *rowsRetold << iface->text(QAccessible::Name) + QStringLiteral(" (") + iface->text(QAccessible::Description)
+                                   + QLatin1Char(')');
     if (heard && event->type() == QAccessible::ObjectShow)
         if (QAccessibleInterface *iface = event->accessibleInterface())
             if (iface->role() == QAccessible::Notification)
@@ -116,7 +124,8 @@ void press(QWidget *window, const QString &keys)
 }
 
 // The rows of the step list as assistive technology finds them:
-// "10: Dois (no ar)" for the selected one, the others with their description.
+// "10: Dois (no ar)" for the selected one, the others with their description;
+// the next step is the active row.
 QStringList rowsTold(QWidget *list)
 {
     QStringList out;
@@ -128,6 +137,7 @@ QStringList rowsTold(QWidget *list)
         const QString described = row->text(QAccessible::Description);
         if (row->state().selected || !described.isEmpty())
             out << row->text(QAccessible::Name) + (row->state().selected ? QStringLiteral(" [selecionada]") : QString())
+                       + (row->state().active ? QStringLiteral(" [ativa]") : QString())
                        + (described.isEmpty() ? QString() : QStringLiteral(" (") + described + QLatin1Char(')'));
     }
     return out;
@@ -284,11 +294,11 @@ private Q_SLOTS:
             << QStringList{"15: Três [selecionada] (no ar)"};
         QTest::newRow("numbers only") << false << "E E"
             << QStringList{"Blackout. A seguir 5.", "No ar 5. A seguir 10.", "No ar 10. A seguir 15."}
-            << QStringList{"10: Dois [selecionada] (no ar)", "15: Três (a seguir)"};
+            << QStringList{"10: Dois [selecionada] (no ar)", "15: Três [ativa] (a seguir)"};
         QTest::newRow("a jump back and one cancelled") << true << "E E 5 E 1 Esc"
             << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 10: Dois. A seguir 15.",
                            "Próxima legenda: nº 5. Enter mostra-a", "Salto cancelado"}
-            << QStringList{"5: Onde vais, Carmen? (a seguir)", "10: Dois [selecionada] (no ar)"};
+            << QStringList{"5: Onde vais, Carmen? [ativa] (a seguir)", "10: Dois [selecionada] (no ar)"};
     }
     void showIsSpoken()
     {
@@ -300,8 +310,9 @@ private Q_SLOTS:
         Window w(Json{{"readText", readText}, {"goMinMs", 0}});
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Carmen\n\nOnde vais, Carmen?\n\nDois\n\nTrês\n");
-        QStringList said;
+        QStringList said, retold;
         heard = &said;
+        rowsRetold = &retold;
         auto previous = QAccessible::installUpdateHandler(listenToNotifications);
         if (QPlatformAccessibility *bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
             bridge->setActive(true);
@@ -314,7 +325,13 @@ private Q_SLOTS:
         QTest::qWait(50);
         QAccessible::installUpdateHandler(previous);
         heard = nullptr;
+        rowsRetold = nullptr;
         QCOMPARE(said, told);
+        // The rows as they end are what the reader was last told of them.
+        for (const QString &row : rows) {
+            const QString plain = QString(row).remove(QStringLiteral(" [selecionada]")).remove(QStringLiteral(" [ativa]"));
+            QVERIFY2(!retold.isEmpty() && retold.lastIndexOf(plain) >= 0, qPrintable(plain + QStringLiteral(" / ") + retold.join(QStringLiteral(" | "))));
+        }
         QVERIFY(console->hasFocus());
         QCOMPARE(rowsTold(&console->list()), rows);
     }

@@ -186,6 +186,7 @@ public:
         s.focused = m_list->hasFocus() && m_list->currentIndex() == m_index;
         s.invisible = !m_list->isVisible() || !m_list->visualRect(m_index).intersects(m_list->viewport()->rect());
         s.disabled = !(flags & Qt::ItemIsEnabled);
+        s.active = m_index.data(activeRowRole).toBool();
         if (flags & Qt::ItemIsUserCheckable) {
             s.checkable = true;
             s.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
