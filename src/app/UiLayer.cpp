@@ -198,6 +198,11 @@ void UiLayer::startSettings()
 void UiLayer::buildFrame()
 {
     auto &window = m_native.mainWindow;
+    // Tab goes to the next control the user sees. Qt's own order also stops
+    // on a container that forwards its focus (the workspace, the editor's
+    // panel, to the script's text, which keeps Tab), so controls after it
+    // could never be reached.
+    window.setFocusWalk([&window](bool next) { return focusNextWithin(&window, next); });
     auto *column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -177,6 +177,94 @@ private Q_SLOTS:
         QVERIFY(choice->isChecked());
     }
 
+    // Tab and Shift+Tab over a whole window reach every shown control once
+    // (the bars, the right panel, the versions, the log, the find bar, the
+    // Duvarivozeza's panel down to its last field) and never a hidden one.
+    // The script's text keeps Tab (header fields, a tab typed) and is left
+    // by F6: the walk starts after it and ends on it.
+    void tabReachesEveryShownControl_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("editor and preview") << "editor";
+        QTest::newRow("versions, log and find bar open") << "panels";
+        QTest::newRow("Duvarivozeza") << "duvarivozeza";
+    }
+    void tabReachesEveryShownControl()
+    {
+        QFETCH(QString, state);
+        const bool tool = state == QLatin1String("duvarivozeza");
+        Walked w(tool ? shell::Edition::Duvarivozeza : shell::Edition::Vadoduzi);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.window.get()));
+        QWidget *window = w.window.window.get();
+        QWidget *text = nullptr;
+        if (tool) {
+            QTRY_VERIFY(w.console() && w.console()->config());
+        } else {
+            w.window.openScript(carmen);
+            if (state == QLatin1String("panels")) {
+                w.window.layer->editor()->actions().trigger(QStringLiteral("versions"));
+                w.window.layer->services().logPanel.toggleLog(true);
+                w.window.layer->editor()->actions().trigger(QStringLiteral("find"));
+            }
+            text = window->findChild<QWidget *>(QStringLiteral("editor"));
+            QVERIFY(text);
+        }
+        QTest::qWait(50);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget *start = QApplication::focusWidget();
+        if (text) {
+            text->setFocus();
+            QTRY_VERIFY(text->hasFocus());
+            // The first control after the text, as Tab would find it.
+            start = text->nextInFocusChain();
+            while (start != text && !(start->isVisible() && start->isEnabled() && (start->focusPolicy() & Qt::TabFocus)
+                                      && !start->focusProxy()))
+                start = start->nextInFocusChain();
+            start->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(start->hasFocus());
+        }
+        QList<QWidget *> forward{start};
+        for (int i = 0; i < 400; ++i) {
+            press(Qt::Key_Tab);
+            QWidget *at = QApplication::focusWidget();
+            QVERIFY(at);
+            QVERIFY2(at->isVisible() && at->window() == window, qPrintable(nameOf(at)));
+            if (at == start || at == text)
+                break;
+            // Tab goes through the log's links before it leaves the log.
+            if (at == forward.last())
+                continue;
+            QVERIFY2(!forward.contains(at), qPrintable(QStringLiteral("de novo: ") + nameOf(at)));
+            forward << at;
+        }
+        QStringList names;
+        for (QWidget *at : forward)
+            names << nameOf(at);
+        QVERIFY2(QApplication::focusWidget() == (text ? text : start), qPrintable(names.join(QLatin1Char('\n'))));
+        if (text)
+            forward << text;
+        // Every shown control that takes the focus by Tab is on the way.
+        QStringList missed;
+        for (QWidget *c : window->findChildren<QWidget *>()) {
+            if (!c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()
+                || c->objectName().startsWith(QLatin1String("qt_")) || !app::isUncovered(c))
+                continue;
+            if (!forward.contains(c))
+                missed << nameOf(c);
+        }
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char('\n')) + QStringLiteral("\n-- caminho:\n") + names.join(QLatin1Char('\n'))));
+        // Shift+Tab goes the same way back, from the last control to the first.
+        const qsizetype last = text ? forward.size() - 2 : forward.size() - 1;
+        forward[last]->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(forward[last]->hasFocus());
+        for (qsizetype i = last - 1; i >= 0; --i) {
+            for (int inside = 0; inside < 50 && QApplication::focusWidget() == forward[i + 1]; ++inside)
+                press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() == forward[i],
+                     qPrintable(nameOf(QApplication::focusWidget()) + QStringLiteral(" em vez de ") + nameOf(forward[i])));
+        }
+    }
+
     void tabGoesRoundTheConsolesShownControls_data()
     {
         QTest::addColumn<bool>("tool");

@@ -1,5 +1,6 @@
 #include "services/widgets/Regions.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVariant>
@@ -90,6 +91,16 @@ bool isUncovered(const QWidget *w)
     QWidget *window = w->window();
     if (w == window)
         return true;
+    // Scrolled out of its scroll area's sight, a control is as shown as the
+    // area: Tab brings it into view. Only what covers the area hides it.
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget());
+        if (!area || area->viewport() != p)
+            continue;
+        if (!p->rect().contains(w->mapTo(p, w->rect().center())))
+            return isUncovered(area);
+        break;
+    }
     const QWidget *top = window->childAt(w->mapTo(window, w->rect().center()));
     return top && (top == w || w->isAncestorOf(top));
 }
