@@ -91,6 +91,14 @@ void listen(QAccessibleEvent *event)
 
 QStringList *rowsRetold = nullptr;
 
+// Where the focus goes, by the name read there.
+void listenToFocus(QAccessibleEvent *event)
+{
+    if (heard && event->type() == QAccessible::Focus)
+        if (QAccessibleInterface *iface = event->accessibleInterface())
+            *heard << iface->text(QAccessible::Name);
+}
+
 // What a screen reader reads as it comes: the notifications shown; and the
 // rows whose description it is told anew, as "name (description)".
 void listenToNotifications(QAccessibleEvent *event)
@@ -437,6 +445,41 @@ private Q_SLOTS:
                         ->text(QAccessible::Name)
                         .startsWith(QStringLiteral("Marcar a partitura?")));
         }
+    }
+
+    // Answering a dialog takes the focus straight back where it was: no other
+    // button of the dialog is read on the way out.
+    void answeringGoesStraightBack_data()
+    {
+        QTest::addColumn<bool>("tab");   // Tab to the other button first
+        QTest::newRow("the button it opened on") << false;
+        QTest::newRow("the other button") << true;
+    }
+    void answeringGoesStraightBack()
+    {
+        QFETCH(bool, tab);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.open();
+        QWidget *text = w.window->findChild<QWidget *>(QStringLiteral("editor"));
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        app::ConfirmOptions options;
+        options.danger = true;
+        auto reply = w.layer->services().dialogs.confirm(QStringLiteral("Sair da apresentação?"), options);
+        QTRY_VERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+        if (tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QStringList focused;
+        heard = &focused;
+        auto previous = QAccessible::installUpdateHandler(listenToFocus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(reply.ready());
+        QTest::qWait(20);
+        QAccessible::installUpdateHandler(previous);
+        heard = nullptr;
+        QCOMPARE(focused, QStringList{QStringLiteral("Guião")});
+        QVERIFY(text->hasFocus());
     }
 
     // An alert is named by its message.
