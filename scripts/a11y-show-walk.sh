@@ -2,7 +2,8 @@
 # A show run by keyboard alone under Xvfb with the accessibility bus, writing
 # what a screen reader is told at each step: open a script, start the
 # presentation (answering the power check if it comes), five surtitles, a
-# blackout, a jump, the question to leave and its answer. The transcript goes
+# blackout, a jump, the question to leave and its answer, then the editor's
+# own dialogs (go to a surtitle, export, close with changes). The transcript goes
 # to OUT/leitor.txt (default build/a11y-show-walk) with a screenshot of the
 # console; it fails when a step is told nothing.
 # Needs xvfb, xdotool, imagemagick, dbus, at-spi2-core, python3-pyatspi.
@@ -40,9 +41,21 @@ import -window root "$out/consola.png"
 step "Esc: sair?" Escape
 step "Tab" Tab
 step "Enter: sair" Return
+# The editor's own dialogs, each read with its question.
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name 'Vadoduzi' | head -1)"
+step "Ctrl+L: ir para a legenda" ctrl+l
+step "1 0 Enter" 1 0 Return
+step "Ctrl+Shift+E: exportar" ctrl+shift+e
+step "Esc" Escape
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name 'Vadoduzi' | head -1)"
+xdotool key End x
+step "Ctrl+W: fechar, com alterações" ctrl+w
+step "Esc" Escape
 kill "$pid" 2>/dev/null || true
 kill "$listener" "$bus" 2>/dev/null || true
 cat "$told"
+# Every dialog is read with its name (its title or question).
+if grep -E '^  diálogo: *(—|$)' "$told"; then echo "diálogo sem nome"; exit 1; fi
 # Every step of the show is told something.
 awk '/^[^ ]/ { if (step != "" && !said) bad = bad "\n" step; step = $0; said = 0; next } { said = 1 }
      END { if (step != "" && !said) bad = bad "\n" step; if (bad != "") { print "sem nada dito:" bad; exit 1 } }' "$told"
