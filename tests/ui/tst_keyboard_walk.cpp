@@ -265,6 +265,35 @@ private Q_SLOTS:
         }
     }
 
+    // In the Duvarivozeza's panel Ctrl+Tab goes to the next section's first
+    // control and Ctrl+Shift+Tab to the previous one's, round and back.
+    void ctrlTabGoesRoundThePanelsSections()
+    {
+        Walked w(shell::Edition::Duvarivozeza);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.window.get()));
+        QTRY_VERIFY(w.console() && w.console()->config());
+        auto *font = w.window.window->findChild<QWidget *>(QStringLiteral("cfgFont"));
+        QVERIFY(font);
+        font->setFocus();
+        QTRY_VERIFY(font->hasFocus());
+        const QStringList sections{"cfgFont", "cfgLeft", "cfgBg", "cfgGrid"};
+        QStringList forward;
+        for (qsizetype i = 0; i < sections.size() + 3; ++i) {
+            press(Qt::Key_Tab, Qt::ControlModifier);
+            forward << QApplication::focusWidget()->objectName();
+            QVERIFY2(app::isUncovered(QApplication::focusWidget()), qPrintable(forward.last()));
+        }
+        // The profile's section comes first, then the four groups, round.
+        const QString profile = forward[3];
+        QCOMPARE(forward, (QStringList{"cfgLeft", "cfgBg", "cfgGrid", profile, "cfgFont", "cfgLeft", "cfgBg"}));
+        QStringList back;
+        for (int i = 0; i < 3; ++i) {
+            press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(back, (QStringList{"cfgLeft", "cfgFont", profile}));
+    }
+
     void tabGoesRoundTheConsolesShownControls_data()
     {
         QTest::addColumn<bool>("tool");
