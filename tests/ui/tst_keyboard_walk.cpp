@@ -16,6 +16,7 @@
 #include "services/widgets/Services.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -104,6 +105,10 @@ private Q_SLOTS:
             press(Qt::Key_F6);
             forward << focusedRegion();
             QVERIFY2(QApplication::focusWidget()->isVisible(), qPrintable(nameOf(QApplication::focusWidget())));
+            // What a screen reader reads on arriving there is a name.
+            QAccessibleInterface *arrived = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            QVERIFY2(arrived && !arrived->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(nameOf(QApplication::focusWidget())));
         }
         // Round once, from wherever the focus was, and back to the first.
         QCOMPARE(forward.last(), forward.first());

@@ -71,6 +71,8 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     setObjectName(QStringLiteral("cConfigPanel"));
     qApp->installEventFilter(this);
     app::markRegion(*this, QStringLiteral("configuração"));
+    // F6 lands on the panel itself: a screen reader reads this name there.
+    setAccessibleName(QStringLiteral("Configuração"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
