@@ -258,6 +258,13 @@ private Q_SLOTS:
                 missed << nameOf(c);
         }
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char('\n')) + QStringLiteral("\n-- caminho:\n") + names.join(QLatin1Char('\n'))));
+        // Each stop is read by a name.
+        QStringList nameless;
+        for (QWidget *at : forward)
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(at);
+                !iface || iface->text(QAccessible::Name).trimmed().isEmpty())
+                nameless << nameOf(at);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1Char('\n'))));
         // Shift+Tab goes the same way back, from the last control to the first.
         const qsizetype last = text ? forward.size() - 2 : forward.size() - 1;
         forward[last]->setFocus(Qt::TabFocusReason);
