@@ -1,7 +1,8 @@
-// The export dialogs in a small window (1920×1080 at 200 %, 1280×720): the
-// dialog stays inside the window, no wrapped description is squeezed to
-// fewer lines than it needs, no button's word is cut, nothing passes the
-// right edge; what does not fit scrolls down.
+// The export dialogs, and the help, a version's name and "go to", in a
+// small window (1920×1080 at 200 %, 1280×720): the dialog stays inside the
+// window, no wrapped description is squeezed to fewer lines than it needs,
+// no button's word is cut, nothing passes the right edge; what does not fit
+// scrolls down.
 #include "EditorWindow.h"
 
 #include "app/EditorEdition.h"
@@ -61,7 +62,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QSize>("size");
-        for (const char *action : {"export", "exportPptx", "exportSubtitles"}) {
+        // The export dialogs, and others that carry long texts.
+        for (const char *action : {"export", "exportPptx", "exportSubtitles", "help", "markVersion", "goto"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 at 200 % of 1920×1080").arg(QLatin1String(action))))
                 << QString::fromLatin1(action) << QSize(960, 540);
             QTest::newRow(qPrintable(QStringLiteral("%1 at 1280×720").arg(QLatin1String(action))))
