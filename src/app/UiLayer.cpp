@@ -20,6 +20,7 @@
 #include "services/theme/CarriedImages.h"
 #include "services/theme/FontLoader.h"
 #include "services/widgets/Dialogs.h"
+#include "services/widgets/FocusAccess.h"
 #include "services/widgets/LogPanel.h"
 #include "services/widgets/Services.h"
 #include "services/widgets/StatusBar.h"
@@ -107,6 +108,8 @@ UiLayer::~UiLayer()
 
 void UiLayer::start(const std::function<void()> &beforeShow)
 {
+    // Before any widget is asked for its accessible interface.
+    installFocusAccess();
     startLog();
     startSettings();
     buildFrame();
@@ -201,6 +204,11 @@ void UiLayer::startSettings()
 void UiLayer::buildFrame()
 {
     auto &window = m_native.mainWindow;
+    // Tab goes to the next control the user sees. Qt's own order also stops
+    // on a container that forwards its focus (the workspace, the editor's
+    // panel, to the script's text, which keeps Tab), so controls after it
+    // could never be reached.
+    window.setFocusWalk([&window](bool next) { return focusNextWithin(&window, next); });
     auto *column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -13,6 +13,13 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setObjectName(label());
 }
 
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    if (m_focusWalk && m_focusWalk(next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void MainWindow::closeNow()
 {
     m_closing = true;

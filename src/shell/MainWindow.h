@@ -17,6 +17,11 @@ public:
     using CloseRequestHandler = std::function<bool()>;
     void setCloseRequestHandler(CloseRequestHandler handler) { m_onCloseRequest = std::move(handler); }
 
+    // Tab and Shift+Tab: `walk(next)` moves the focus and returns true, or
+    // false to leave it to Qt's own order.
+    using FocusWalk = std::function<bool(bool next)>;
+    void setFocusWalk(FocusWalk walk) { m_focusWalk = std::move(walk); }
+
     // Closes without asking again (after the layer has decided).
     void closeNow();
 
@@ -31,11 +36,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void runAfterFirstFrame();
 
     CloseRequestHandler m_onCloseRequest;
+    FocusWalk m_focusWalk;
     bool m_closing = false;
     bool m_framed = false;
     std::vector<std::function<void()>> m_afterFirstFrame;

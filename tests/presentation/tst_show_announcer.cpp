@@ -86,9 +86,12 @@ private Q_SLOTS:
             << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "Blackout. A seguir 10.",
                            "No ar 10: Dois à noite. A seguir 15."};
         QTest::newRow("blackout after the last") << "d15 E B" << true << false
-            << QStringList{"Blackout. A seguir 5.", "A seguir 15.", "No ar 15: Três. É a última.", "Blackout. Fim das legendas."};
-        QTest::newRow("a jump is told at its Enter, not its digits") << "E d15 E" << true << false
-            << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "A seguir 15.", "No ar 15: Três. É a última."};
+            << QStringList{"Blackout. A seguir 5.", "No ar 15: Três. É a última.", "Blackout. Fim das legendas."};
+        // The console's message at the jump's Enter names the step.
+        QTest::newRow("a jump is left to the console's message, its digits too") << "E d15 E" << true << false
+            << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 15: Três. É a última."};
+        QTest::newRow("a jump to the step cued, then the cue moved") << "E d10 v" << true << false
+            << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "A seguir 15."};
         QTest::newRow("a cancelled jump says nothing") << "E x15" << true << false
             << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10."};
         QTest::newRow("the cue moved and back") << "v ^ ^" << true << false

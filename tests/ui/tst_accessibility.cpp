@@ -8,6 +8,7 @@
 #include "app/EditorPanes.h"
 #include "app/Presenting.h"
 #include "app/VersionsPane.h"
+#include "app/duvarivozeza/Duvarivozeza.h"
 #include "app/marks/MarksPane.h"
 #include "presentation/console/ConsoleView.h"
 #include "editor/actions/ActionTable.h"
@@ -17,6 +18,8 @@
 #include "services/StatusMessage.h"
 #include "services/widgets/Services.h"
 #include "editor/workspace/Workspace.h"
+
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -86,9 +89,25 @@ void listen(QAccessibleEvent *event)
             *heard << iface->text(QAccessible::Name);
 }
 
-// What a screen reader reads as it comes: the notifications shown.
+QStringList *rowsRetold = nullptr;
+
+// Where the focus goes, by the name read there.
+void listenToFocus(QAccessibleEvent *event)
+{
+    if (heard && event->type() == QAccessible::Focus)
+        if (QAccessibleInterface *iface = event->accessibleInterface())
+            *heard << iface->text(QAccessible::Name);
+}
+
+// What a screen reader reads as it comes: the notifications shown; and the
+// rows whose description it is told anew, as "name (description)".
 void listenToNotifications(QAccessibleEvent *event)
 {
+    if (rowsRetold && event->type() == QAccessible::DescriptionChanged)
+        if (QAccessibleInterface *iface = event->accessibleInterface())
+            if (iface->role() == QAccessible::ListItem)
+                *rowsRetold << iface->text(QAccessible::Name) + QStringLiteral(" (") + iface->text(QAccessible::Description)
+                                   + QLatin1Char(')');
     if (heard && event->type() == QAccessible::ObjectShow)
         if (QAccessibleInterface *iface = event->accessibleInterface())
             if (iface->role() == QAccessible::Notification)
@@ -113,7 +132,8 @@ void press(QWidget *window, const QString &keys)
 }
 
 // The rows of the step list as assistive technology finds them:
-// "10: Dois (no ar)" for the selected one, the others with their description.
+// "10: Dois (no ar)" for the selected one, the others with their description;
+// the next step is the active row.
 QStringList rowsTold(QWidget *list)
 {
     QStringList out;
@@ -125,8 +145,33 @@ QStringList rowsTold(QWidget *list)
         const QString described = row->text(QAccessible::Description);
         if (row->state().selected || !described.isEmpty())
             out << row->text(QAccessible::Name) + (row->state().selected ? QStringLiteral(" [selecionada]") : QString())
+                       + (row->state().active ? QStringLiteral(" [ativa]") : QString())
                        + (described.isEmpty() ? QString() : QStringLiteral(" (") + described + QLatin1Char(')'));
     }
+    return out;
+}
+
+// "role name" of every object in the window's accessibility tree that tells
+// assistive technology it holds the keyboard focus, as the bridge reads
+// their states. A screen reader trusts these: two of them and it reads the
+// wrong one.
+QStringList focusClaims(QWidget *top)
+{
+    QStringList out;
+    std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *iface, int depth) {
+        if (!iface || !iface->isValid() || depth > 60)
+            return;
+        if (iface->state().focused) {
+            QObject *o = iface->object();
+            out << QStringLiteral("%1 \"%2\" %3")
+                       .arg(QString::number(iface->role(), 16), iface->text(QAccessible::Name),
+                            o ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()
+                              : QString());
+        }
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(top), 0);
     return out;
 }
 
@@ -175,6 +220,49 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
+    // Exactly one object of the window says it has the focus, the one that
+    // has it, in each edition's usual states, with the bridge on.
+    void oneObjectHoldsTheFocus_data()
+    {
+        QTest::addColumn<QString>("state");
+        for (const char *state : {"editor with the preview", "editor, versions and warnings", "console", "Duvarivozeza"})
+            QTest::newRow(state) << QString::fromLatin1(state);
+    }
+    void oneObjectHoldsTheFocus()
+    {
+        QFETCH(QString, state);
+        if (QPlatformAccessibility *bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            bridge->setActive(true);
+        const bool tool = state == QLatin1String("Duvarivozeza");
+        EditorWindow w(nullptr, tool ? shell::Edition::Duvarivozeza : shell::Edition::Vadoduzi);
+        w.showActive();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        if (tool) {
+            QTRY_VERIFY(w.layer->duvarivozeza()->presenting().console());
+        } else {
+            w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Tosca\n\nUm\n\nDois *sem fecho\n");
+            app::EditorEdition &ed = *w.layer->editor();
+            if (state == QLatin1String("editor, versions and warnings")) {
+                ed.actions().trigger(QStringLiteral("versions"));
+                ed.actions().trigger(QStringLiteral("warnings"));
+            } else if (state == QLatin1String("console")) {
+                ed.actions().trigger(QStringLiteral("present"));
+                QTRY_VERIFY(ed.presenting().console() && ed.presenting().console()->hasFocus());
+                QTest::keyClick(ed.presenting().console(), Qt::Key_Return);
+            }
+        }
+        QTest::qWait(100);
+        QTRY_VERIFY(QApplication::focusWidget());
+        const QStringList claims = focusClaims(w.window.get());
+        QVERIFY2(claims.size() == 1, qPrintable(claims.join(QLatin1Char('\n'))));
+        // The focus widget, or the row of the list that has it.
+        QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QVERIFY(focused);
+        if (QAccessibleInterface *row = focused->focusChild())
+            focused = row;
+        QVERIFY2(focused->state().focused, qPrintable(claims.join(QLatin1Char('\n'))));
+    }
+
     // The cursor's line and surtitle, and the status messages, are told as
     // they change.
     void changesAreAnnounced()
@@ -200,7 +288,7 @@ private Q_SLOTS:
 
     // The live show is spoken as it goes, the focus staying on the console:
     // each surtitle, blackout and jump in one sentence, the console's
-    // messages too, nothing twice; the step list says which row is on air
+    // messages too, nothing twice (a jump's number once); the step list says which row is on air
     // and which is next.
     void showIsSpoken_data()
     {
@@ -214,11 +302,11 @@ private Q_SLOTS:
             << QStringList{"15: Três [selecionada] (no ar)"};
         QTest::newRow("numbers only") << false << "E E"
             << QStringList{"Blackout. A seguir 5.", "No ar 5. A seguir 10.", "No ar 10. A seguir 15."}
-            << QStringList{"10: Dois [selecionada] (no ar)", "15: Três (a seguir)"};
+            << QStringList{"10: Dois [selecionada] (no ar)", "15: Três [ativa] (a seguir)"};
         QTest::newRow("a jump back and one cancelled") << true << "E E 5 E 1 Esc"
             << QStringList{"Blackout. A seguir 5.", "No ar 5: Onde vais, Carmen? A seguir 10.", "No ar 10: Dois. A seguir 15.",
-                           "A seguir 5. Próxima legenda: nº 5. Enter mostra-a", "Salto cancelado"}
-            << QStringList{"5: Onde vais, Carmen? (a seguir)", "10: Dois [selecionada] (no ar)"};
+                           "Próxima legenda: nº 5. Enter mostra-a", "Salto cancelado"}
+            << QStringList{"5: Onde vais, Carmen? [ativa] (a seguir)", "10: Dois [selecionada] (no ar)"};
     }
     void showIsSpoken()
     {
@@ -230,8 +318,9 @@ private Q_SLOTS:
         Window w(Json{{"readText", readText}, {"goMinMs", 0}});
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.openScript("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: Carmen\n\nOnde vais, Carmen?\n\nDois\n\nTrês\n");
-        QStringList said;
+        QStringList said, retold;
         heard = &said;
+        rowsRetold = &retold;
         auto previous = QAccessible::installUpdateHandler(listenToNotifications);
         if (QPlatformAccessibility *bridge = QGuiApplicationPrivate::platformIntegration()->accessibility())
             bridge->setActive(true);
@@ -244,7 +333,13 @@ private Q_SLOTS:
         QTest::qWait(50);
         QAccessible::installUpdateHandler(previous);
         heard = nullptr;
+        rowsRetold = nullptr;
         QCOMPARE(said, told);
+        // The rows as they end are what the reader was last told of them.
+        for (const QString &row : rows) {
+            const QString plain = QString(row).remove(QStringLiteral(" [selecionada]")).remove(QStringLiteral(" [ativa]"));
+            QVERIFY2(!retold.isEmpty() && retold.lastIndexOf(plain) >= 0, qPrintable(plain + QStringLiteral(" / ") + retold.join(QStringLiteral(" | "))));
+        }
         QVERIFY(console->hasFocus());
         QCOMPARE(rowsTold(&console->list()), rows);
     }
@@ -350,6 +445,41 @@ private Q_SLOTS:
                         ->text(QAccessible::Name)
                         .startsWith(QStringLiteral("Marcar a partitura?")));
         }
+    }
+
+    // Answering a dialog takes the focus straight back where it was: no other
+    // button of the dialog is read on the way out.
+    void answeringGoesStraightBack_data()
+    {
+        QTest::addColumn<bool>("tab");   // Tab to the other button first
+        QTest::newRow("the button it opened on") << false;
+        QTest::newRow("the other button") << true;
+    }
+    void answeringGoesStraightBack()
+    {
+        QFETCH(bool, tab);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.open();
+        QWidget *text = w.window->findChild<QWidget *>(QStringLiteral("editor"));
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        app::ConfirmOptions options;
+        options.danger = true;
+        auto reply = w.layer->services().dialogs.confirm(QStringLiteral("Sair da apresentação?"), options);
+        QTRY_VERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+        if (tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QStringList focused;
+        heard = &focused;
+        auto previous = QAccessible::installUpdateHandler(listenToFocus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(reply.ready());
+        QTest::qWait(20);
+        QAccessible::installUpdateHandler(previous);
+        heard = nullptr;
+        QCOMPARE(focused, QStringList{QStringLiteral("Guião")});
+        QVERIFY(text->hasFocus());
     }
 
     // An alert is named by its message.

@@ -10,6 +10,7 @@
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
@@ -57,6 +58,35 @@ private Q_SLOTS:
         w.layer->editor()->actions().trigger(QStringLiteral("nextTab")); // wraps around
         QCOMPARE(w.active(), QStringLiteral("Um.ombrel"));
         w.layer->editor()->actions().trigger(QStringLiteral("prevTab"));
+        QCOMPARE(w.active(), QStringLiteral("Tres.ombrel"));
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab (as the keyboard sends it, a Backtab) go
+    // round the open scripts from wherever the focus is in the window.
+    void ctrlTabCyclesFromEveryPart_data()
+    {
+        QTest::addColumn<QString>("from");   // object name of the focused widget
+        for (const char *from : {"editor", "preview", "fq", "fcase"})
+            QTest::newRow(from) << QString::fromLatin1(from);
+    }
+    void ctrlTabCyclesFromEveryPart()
+    {
+        QFETCH(QString, from);
+        ThreeScripts w;
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.layer->editor()->actions().trigger(QStringLiteral("find"));
+        auto *at = w.window->findChild<QWidget *>(from);
+        QVERIFY(at && at->isVisible());
+        at->setFocus();
+        QTRY_VERIFY(at->hasFocus());
+        QCOMPARE(w.active(), QStringLiteral("Tres.ombrel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(w.active(), QStringLiteral("Um.ombrel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(w.active(), QStringLiteral("Dois.ombrel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.active(), QStringLiteral("Um.ombrel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(w.active(), QStringLiteral("Tres.ombrel"));
     }
 

@@ -16,6 +16,7 @@
 #include "services/widgets/Services.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -105,6 +106,10 @@ private Q_SLOTS:
             press(Qt::Key_F6);
             forward << focusedRegion();
             QVERIFY2(QApplication::focusWidget()->isVisible(), qPrintable(nameOf(QApplication::focusWidget())));
+            // What a screen reader reads on arriving there is a name.
+            QAccessibleInterface *arrived = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            QVERIFY2(arrived && !arrived->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(nameOf(QApplication::focusWidget())));
         }
         // Round once, from wherever the focus was, and back to the first.
         QCOMPARE(forward.last(), forward.first());
@@ -203,11 +208,137 @@ private Q_SLOTS:
         for (int i = 1; i < 12; ++i) {
             QVERIFY(app::focusNextWithin(&root, true));
             QCOMPARE(QApplication::focusWidget(), buttons[i]);
+            QVERIFY2(!buttons[i]->visibleRegion().isEmpty(), qPrintable(buttons[i]->text()));
         }
         for (int i = 10; i >= 0; --i) {
             QVERIFY(app::focusNextWithin(&root, false));
             QCOMPARE(QApplication::focusWidget(), buttons[i]);
+            QVERIFY2(!buttons[i]->visibleRegion().isEmpty(), qPrintable(buttons[i]->text()));
         }
+    }
+
+    // Tab and Shift+Tab over a whole window reach every shown control once
+    // (the bars, the right panel, the versions, the log, the find bar, the
+    // Duvarivozeza's panel down to its last field) and never a hidden one.
+    // The script's text keeps Tab (header fields, a tab typed) and is left
+    // by F6: the walk starts after it and ends on it.
+    void tabReachesEveryShownControl_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("editor and preview") << "editor";
+        QTest::newRow("versions, log and find bar open") << "panels";
+        QTest::newRow("Duvarivozeza") << "duvarivozeza";
+    }
+    void tabReachesEveryShownControl()
+    {
+        QFETCH(QString, state);
+        const bool tool = state == QLatin1String("duvarivozeza");
+        Walked w(tool ? shell::Edition::Duvarivozeza : shell::Edition::Vadoduzi);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.window.get()));
+        QWidget *window = w.window.window.get();
+        QWidget *text = nullptr;
+        if (tool) {
+            QTRY_VERIFY(w.console() && w.console()->config());
+        } else {
+            w.window.openScript(carmen);
+            if (state == QLatin1String("panels")) {
+                w.window.layer->editor()->actions().trigger(QStringLiteral("versions"));
+                w.window.layer->services().logPanel.toggleLog(true);
+                w.window.layer->editor()->actions().trigger(QStringLiteral("find"));
+            }
+            text = window->findChild<QWidget *>(QStringLiteral("editor"));
+            QVERIFY(text);
+        }
+        QTest::qWait(50);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget *start = QApplication::focusWidget();
+        if (text) {
+            text->setFocus();
+            QTRY_VERIFY(text->hasFocus());
+            // The first control after the text, as Tab would find it.
+            start = text->nextInFocusChain();
+            while (start != text && !(start->isVisible() && start->isEnabled() && (start->focusPolicy() & Qt::TabFocus)
+                                      && !start->focusProxy()))
+                start = start->nextInFocusChain();
+            start->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(start->hasFocus());
+        }
+        QList<QWidget *> forward{start};
+        for (int i = 0; i < 400; ++i) {
+            press(Qt::Key_Tab);
+            QWidget *at = QApplication::focusWidget();
+            QVERIFY(at);
+            QVERIFY2(at->isVisible() && at->window() == window, qPrintable(nameOf(at)));
+            if (at == start || at == text)
+                break;
+            // Tab goes through the log's links before it leaves the log.
+            if (at == forward.last())
+                continue;
+            QVERIFY2(!forward.contains(at), qPrintable(QStringLiteral("de novo: ") + nameOf(at)));
+            forward << at;
+        }
+        QStringList names;
+        for (QWidget *at : forward)
+            names << nameOf(at);
+        QVERIFY2(QApplication::focusWidget() == (text ? text : start), qPrintable(names.join(QLatin1Char('\n'))));
+        if (text)
+            forward << text;
+        // Every shown control that takes the focus by Tab is on the way.
+        QStringList missed;
+        for (QWidget *c : window->findChildren<QWidget *>()) {
+            if (!c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()
+                || c->objectName().startsWith(QLatin1String("qt_")) || !app::isUncovered(c))
+                continue;
+            if (!forward.contains(c))
+                missed << nameOf(c);
+        }
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char('\n')) + QStringLiteral("\n-- caminho:\n") + names.join(QLatin1Char('\n'))));
+        // Each stop is read by a name.
+        QStringList nameless;
+        for (QWidget *at : forward)
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(at);
+                !iface || iface->text(QAccessible::Name).trimmed().isEmpty())
+                nameless << nameOf(at);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1Char('\n'))));
+        // Shift+Tab goes the same way back, from the last control to the first.
+        const qsizetype last = text ? forward.size() - 2 : forward.size() - 1;
+        forward[last]->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(forward[last]->hasFocus());
+        for (qsizetype i = last - 1; i >= 0; --i) {
+            for (int inside = 0; inside < 50 && QApplication::focusWidget() == forward[i + 1]; ++inside)
+                press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() == forward[i],
+                     qPrintable(nameOf(QApplication::focusWidget()) + QStringLiteral(" em vez de ") + nameOf(forward[i])));
+        }
+    }
+
+    // In the Duvarivozeza's panel Ctrl+Tab goes to the next section's first
+    // control and Ctrl+Shift+Tab to the previous one's, round and back.
+    void ctrlTabGoesRoundThePanelsSections()
+    {
+        Walked w(shell::Edition::Duvarivozeza);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.window.get()));
+        QTRY_VERIFY(w.console() && w.console()->config());
+        auto *font = w.window.window->findChild<QWidget *>(QStringLiteral("cfgFont"));
+        QVERIFY(font);
+        font->setFocus();
+        QTRY_VERIFY(font->hasFocus());
+        const QStringList sections{"cfgFont", "cfgLeft", "cfgBg", "cfgGrid"};
+        QStringList forward;
+        for (qsizetype i = 0; i < sections.size() + 3; ++i) {
+            press(Qt::Key_Tab, Qt::ControlModifier);
+            forward << QApplication::focusWidget()->objectName();
+            QVERIFY2(app::isUncovered(QApplication::focusWidget()), qPrintable(forward.last()));
+        }
+        // The profile's section comes first, then the four groups, round.
+        const QString profile = forward[3];
+        QCOMPARE(forward, (QStringList{"cfgLeft", "cfgBg", "cfgGrid", profile, "cfgFont", "cfgLeft", "cfgBg"}));
+        QStringList back;
+        for (int i = 0; i < 3; ++i) {
+            press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(back, (QStringList{"cfgLeft", "cfgFont", profile}));
     }
 
     void tabGoesRoundTheConsolesShownControls_data()

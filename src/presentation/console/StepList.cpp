@@ -3,7 +3,9 @@
 #include "presentation/console/ConsoleModel.h"
 #include "script/Dashes.h"
 #include "script/Markup.h"
+#include "services/widgets/FocusAccess.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -267,13 +269,34 @@ void StepList::markRows(int live, int cue)
 {
     if (live == m_markedLive && cue == m_markedCue && (live < 0 || live >= count() || item(live)->isSelected()))
         return;
-    for (int row : {m_markedLive, m_markedCue, live, cue})
-        if (row >= 0 && row < count())
-            item(row)->setData(Qt::AccessibleDescriptionRole,
-                               row == live && row == cue ? QStringLiteral("no ar, a seguir")
-                               : row == live             ? QStringLiteral("no ar")
-                               : row == cue              ? QStringLiteral("a seguir")
-                                                         : QString());
+    for (int row : {m_markedLive, m_markedCue, live, cue}) {
+        if (row < 0 || row >= count())
+            continue;
+        QListWidgetItem *at = item(row);
+        const QString described = row == live && row == cue ? QStringLiteral("no ar, a seguir")
+                                  : row == live             ? QStringLiteral("no ar")
+                                  : row == cue              ? QStringLiteral("a seguir")
+                                                            : QString();
+        const bool wasCue = at->data(app::activeRowRole).toBool();
+        const bool changed = at->data(Qt::AccessibleDescriptionRole).toString() != described;
+        at->setData(Qt::AccessibleDescriptionRole, described);
+        // The next step is the list's active row: a screen reader finds it
+        // as such without it taking the focus from the console.
+        at->setData(app::activeRowRole, row == cue);
+        // Told, as assistive technology keeps what it read of each row.
+        if (QAccessible::isActive() && changed) {
+            QAccessibleEvent told(this, QAccessible::DescriptionChanged);
+            told.setChild(row);
+            QAccessible::updateAccessibility(&told);
+        }
+        if (QAccessible::isActive() && wasCue != (row == cue)) {
+            QAccessible::State active;
+            active.active = true;
+            QAccessibleStateChangeEvent told(this, active);
+            told.setChild(row);
+            QAccessible::updateAccessibility(&told);
+        }
+    }
     m_markedLive = live;
     m_markedCue = cue;
     // The list takes no clicks as selection: only the show selects.

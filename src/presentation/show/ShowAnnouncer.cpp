@@ -73,17 +73,21 @@ void ShowAnnouncer::receive(const ShowState &state)
     }
     const bool back = std::exchange(m_config, false);
     const Told now{state.onAir.index, state.black, state.next.index, state.mode};
+    const bool jumped = std::exchange(m_jumping, !state.jump.isEmpty()) && state.jump.isEmpty();
     if (m_told == now)
         return;
     switch (state.change) {
     case ShowChange::Cue:
-        // Digits being typed are echoed by the screen reader as keys; the
-        // jump is told once its Enter moves the next step.
+        // Digits being typed are echoed by the screen reader as keys. The
+        // console answers a jump's Enter with its own message, which names
+        // the step ("Próxima legenda: nº 35. Enter mostra-a"): telling the
+        // new next step as well would say the number twice in one breath.
         if (!state.jump.isEmpty())
             return;
         if (m_told && m_told->onAir == now.onAir && m_told->black == now.black && m_told->mode == now.mode) {
             m_told = now;
-            m_say(nextSentence(state));
+            if (!jumped)
+                m_say(nextSentence(state));
             return;
         }
         break;

@@ -1,7 +1,8 @@
 #pragma once
 // The show told to a screen reader: after each surtitle, blackout or jump,
 // one short sentence with what is on air and what comes next ("No ar 25:
-// Onde vais, Carmen? A seguir 30."). The operator's focus stays where it is;
+// Onde vais, Carmen? A seguir 30."). A typed jump is left to the message
+// its Enter gives. The operator's focus stays where it is;
 // whatever speaks the sentence is given as `say`. No widgets.
 #include "presentation/show/ShowOutput.h"
 
@@ -42,6 +43,7 @@ private:
     Say m_say;
     bool m_readText = true;
     bool m_config = false;
+    bool m_jumping = false;
     std::optional<Told> m_told;
 };
 

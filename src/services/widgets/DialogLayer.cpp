@@ -11,6 +11,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,9 +63,24 @@ DialogLayer::DialogLayer(QWidget &host, std::function<void()> onEscape)
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(22, 20, 22, 18);
     cardLayout->setSpacing(16);
-    m_body = new QVBoxLayout;
+    // The content scrolls when the window is too low for it (a small
+    // screen, a large scale): squeezed, its wrapped lines would be cut.
+    m_scroll = new QScrollArea(m_card);
+    m_scroll->setObjectName(QStringLiteral("dialogScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dialogContent"));
+    m_body = new QVBoxLayout(content);
+    m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(10);
-    cardLayout->addLayout(m_body);
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->installEventFilter(this);
+    cardLayout->addWidget(m_scroll);
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(8);
     m_buttons->addStretch(1);
@@ -135,9 +152,33 @@ void DialogLayer::fitHost()
 void DialogLayer::placeCard(bool keepTop)
 {
     const QRect area = rect().adjusted(margin, margin, -margin, -margin);
-    const int width = std::clamp(m_card->sizeHint().width(), m_card->minimumWidth(),
-                                 std::max(m_card->minimumWidth(), std::min(m_card->maximumWidth(), area.width())));
-    const int wanted = m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : m_card->sizeHint().height();
+    QLayout *cardLayout = m_card->layout();
+    const QMargins edges = cardLayout->contentsMargins();
+    // The buttons keep their whole words: the card widens for them.
+    const int buttons = m_buttons->sizeHint().width() + edges.left() + edges.right();
+    // Nor is the content cut at the right: the scroll area never scrolls
+    // sideways, so the card is at least as wide as the content's narrowest,
+    // with room for the scroll bar when it scrolls down.
+    QWidget *content = m_scroll->widget();
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+    const int narrowest = std::max(buttons, content->minimumSizeHint().width() + edges.left() + edges.right());
+    const auto bodyAt = [&](int cardWidth) {
+        const int inner = cardWidth - edges.left() - edges.right();
+        return content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
+    };
+    const auto widthFor = [&](int least) {
+        return std::clamp(std::max(m_card->sizeHint().width(), least), m_card->minimumWidth(),
+                          std::max(m_card->minimumWidth(), std::min(std::max(m_card->maximumWidth(), least), area.width())));
+    };
+    int width = widthFor(narrowest);
+    const int around = edges.top() + cardLayout->spacing() + m_buttons->sizeHint().height() + edges.bottom();
+    if (around + bodyAt(width) > area.height())
+        width = widthFor(narrowest + bar);
+    if (width > m_card->maximumWidth())
+        m_card->setMaximumWidth(width);
+    // The content's own height at that width, not the scroll area's.
+    const bool scrolls = around + bodyAt(width) > area.height();
+    const int wanted = around + bodyAt(scrolls ? width - bar : width);
     const int height = std::min(std::max(wanted, m_card->minimumSizeHint().height()), std::max(area.height(), 0));
     // Two fifths of the free height above, three below; once the dialog has
     // been seen it grows downwards from where it is, moving up only as far
@@ -183,13 +224,17 @@ bool DialogLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_host && event->type() == QEvent::Resize)
         fitHost();
-    if (watched == m_card && event->type() == QEvent::ChildAdded) {
+    // The card's own children come before the scroll area does.
+    QWidget *content = m_scroll ? m_scroll->widget() : nullptr;
+    if ((watched == m_card || watched == content) && event->type() == QEvent::ChildAdded) {
         // The content's own layout changes (a row shown or hidden) do not
         // always reach the card's: they are watched where they happen.
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
             child->installEventFilter(this);
     }
-    if (event->type() == QEvent::LayoutRequest && (watched == m_card || watched->parent() == m_card) && isVisible()) {
+    if (event->type() == QEvent::LayoutRequest
+        && (watched == m_card || watched->parent() == m_card || (content && (watched == content || watched->parent() == content)))
+        && isVisible()) {
         // Once that layout has taken its new size: the card's limits (its
         // minimum size among them) follow, then its place.
         QMetaObject::invokeMethod(this, [this] {
@@ -245,6 +290,8 @@ bool DialogLayer::focusNextPrevChild(bool next)
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (m_card->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (m_scroll->widget()->isAncestorOf(w))
+                m_scroll->ensureWidgetVisible(w);
             return true;
         }
     }

@@ -7,6 +7,7 @@ class QVBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace ombrel::app {
 
@@ -50,6 +51,7 @@ private:
 
     QWidget &m_host;
     QFrame *m_card;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_body;
     QHBoxLayout *m_buttons;
     std::function<void()> m_onEscape;

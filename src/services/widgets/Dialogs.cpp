@@ -70,6 +70,17 @@ void Dialogs::closeLayer(DialogLayer *layer)
 {
     m_layers.removeAll(layer);
     m_layers.removeAll(nullptr);
+    // The focus goes where it belongs before the layer hides: hidden with
+    // the focus, the layer would first hand it to another of its buttons,
+    // and a screen reader would read that button as the dialog closes.
+    if (QWidget *focus = QApplication::focusWidget(); focus && layer->isAncestorOf(focus)) {
+        DialogLayer *below = top();
+        QWidget *to = below ? (below->card()->focusWidget() ? below->card()->focusWidget() : below) : m_focusBefore.data();
+        if (to)
+            to->setFocus();
+        else
+            focus->clearFocus();
+    }
     layer->hide();
     layer->deleteLater();
     if (DialogLayer *below = top()) {

@@ -68,6 +68,8 @@ LogPanel::LogPanel(EventLog &log, Settings &settings, Dialogs &dialogs, StatusMe
     column->addWidget(m_chipBox);
 
     m_body = new LogBody(this);
+    // Tab stops on the entries themselves: a screen reader reads this there.
+    m_body->setAccessibleName(QStringLiteral("Entradas do registo"));
     connect(m_body, &QTextBrowser::anchorClicked, this, &LogPanel::onLink);
     column->addWidget(m_body, 1);
 

@@ -1,5 +1,6 @@
 #include "services/widgets/Regions.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -91,6 +92,16 @@ bool isUncovered(const QWidget *w)
     QWidget *window = w->window();
     if (w == window)
         return true;
+    // Scrolled out of its scroll area's sight, a control is as shown as the
+    // area: Tab brings it into view. Only what covers the area hides it.
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget());
+        if (!area || area->viewport() != p)
+            continue;
+        if (!p->rect().contains(w->mapTo(p, w->rect().center())))
+            return isUncovered(area);
+        break;
+    }
     const QWidget *top = window->childAt(w->mapTo(window, w->rect().center()));
     return top && (top == w || w->isAncestorOf(top));
 }
@@ -128,20 +139,14 @@ bool cycleRegions(QWidget *window, bool forward)
 
 namespace {
 
-// A control scrolled out of its scroll area's view is still on the way round:
-// the area scrolls to it, as a scroll area's own Tab does. True when it then
-// shows.
-bool revealedByScrolling(QWidget *w)
+// A control scrolled out of its scroll area's view is still on the way round
+// (isUncovered counts it as shown): the area scrolls to it, as a scroll
+// area's own Tab does.
+void scrollIntoView(QWidget *w)
 {
     for (QWidget *up = w->parentWidget(); up; up = up->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(up); area && area->widget() && area->widget()->isAncestorOf(w)) {
-            const QPoint centre = w->mapTo(area->viewport(), w->rect().center());
-            if (area->viewport()->rect().contains(centre))
-                return false;
+        if (auto *area = qobject_cast<QScrollArea *>(up); area && area->widget() && area->widget()->isAncestorOf(w))
             area->ensureWidgetVisible(w);
-            return isUncovered(w);
-        }
-    return false;
 }
 
 } // namespace
@@ -154,8 +159,9 @@ bool focusNextWithin(QWidget *root, bool next)
     const qsizetype widgets = QApplication::allWidgets().size();
     for (qsizetype guard = 0; guard <= widgets; ++guard) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if ((w == root || root->isAncestorOf(w)) && takesFocus(w) && (isUncovered(w) || revealedByScrolling(w))) {
+        if ((w == root || root->isAncestorOf(w)) && takesFocus(w) && isUncovered(w)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            scrollIntoView(w);
             return true;
         }
     }

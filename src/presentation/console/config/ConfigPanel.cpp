@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -67,7 +69,10 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     : QScrollArea(parent), m_profiles(profiles), m_hooks(std::move(hooks)), m_lockBuiltIn(lockBuiltIn)
 {
     setObjectName(QStringLiteral("cConfigPanel"));
+    qApp->installEventFilter(this);
     app::markRegion(*this, QStringLiteral("configuração"));
+    // F6 lands on the panel itself: a screen reader reads this name there.
+    setAccessibleName(QStringLiteral("Configuração"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -79,6 +84,7 @@ ConfigPanel::ConfigPanel(Profiles &profiles, QWidget *profileSection, bool lockB
     if (profileSection) {
         profileSection->setParent(inside);
         m_column->addWidget(profileSection);
+        m_sections << profileSection;
     }
     const auto focusBack = [this] {
         if (m_hooks.focusBack)
@@ -241,7 +247,60 @@ QWidget *ConfigPanel::group(const QString &heading, const QString &note)
     form->setContentsMargins(0, 0, 0, 0);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_column->addWidget(box);
+    m_sections << box;
     return box;
+}
+
+bool ConfigPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // Watched before the focused field sees the key: a list field would
+    // take Ctrl+Tab as a letter to search for.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && watched->isWidgetType()
+        && isAncestorOf(static_cast<QWidget *>(watched))) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool forward = key->key() == Qt::Key_Tab && mods == Qt::ControlModifier;
+        const bool back = (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Tab)
+                          && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (forward || back) {
+            // Taken before any shortcut: behind the console, Ctrl+Tab would
+            // change the editor's script.
+            if (event->type() == QEvent::KeyPress)
+                toSection(forward);
+            event->accept();
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool ConfigPanel::toSection(bool next)
+{
+    const auto entry = [](QWidget *section) -> QWidget * {
+        for (QWidget *w : section->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                return w;
+        return nullptr;
+    };
+    QList<QWidget *> shown;
+    for (QWidget *section : std::as_const(m_sections))
+        if (section->isVisible() && entry(section))
+            shown << section;
+    if (shown.isEmpty())
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (focus && shown[i]->isAncestorOf(focus))
+            at = i;
+    // Between two sections (a heading, the panel itself) the next one is
+    // the one below.
+    const qsizetype n = shown.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    QWidget *w = entry(shown[to]);
+    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    ensureWidgetVisible(w);
+    return true;
 }
 
 void ConfigPanel::sync()

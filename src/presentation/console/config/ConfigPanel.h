@@ -2,6 +2,7 @@
 // The projection configuration panel that replaces the step list in
 // configuration mode: letter, area, colours and what shows on the projector.
 // Every change reaches the projection at once through the profiles.
+#include <QList>
 #include <QScrollArea>
 #include <functional>
 
@@ -42,8 +43,14 @@ public:
     void sync();
     bool locked() const { return m_locked; }
 
+protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab go to the first control of the next or
+    // the previous section, as between the pages of a settings window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *group(const QString &heading, const QString &note = {});
+    bool toSection(bool next);
     void applyArea();
     void applyLook();
     void applyLetter();
@@ -59,6 +66,7 @@ private:
     // may still hold the focus (Enter).
     QLineEdit *m_leaving = nullptr;
     QVBoxLayout *m_column = nullptr;
+    QList<QWidget *> m_sections;
     QComboBox *m_font = nullptr;
     QComboBox *m_weight = nullptr;
     QLineEdit *m_left = nullptr;
