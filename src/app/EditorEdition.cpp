@@ -160,6 +160,7 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     m_subtitles = new SubtitleExport({services, *m_ws, *m_fileDialogs, &store}, this);
     m_subtitles->defineActions(*m_actions);
     m_exports->setSubtitlesOpener([this] { m_subtitles->open(); });
+    m_exports->setActiveProfile([this] { return m_profiles.profileByName(m_profiles.activeName()); });
     m_compare = new PptxCompare({services, *m_ws, m_panes->right(), *m_fileDialogs}, this);
     m_compare->defineActions(*m_actions);
     m_translations = new TranslationImporting({services, *m_ws, *m_fileDialogs}, this);

@@ -14,6 +14,7 @@
 #include "exchange/text/TextExports.h"
 #include "files/FS.h"
 #include "files/Paths.h"
+#include "presentation/Profile.h"
 #include "script/Slides.h"
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
@@ -342,6 +343,13 @@ void Exports::writePptx(editor::Tab &tab, bool withHidden, int numberingValue, b
     options.stamp = QDateTime::currentDateTime();
     options.languages = languages;
     options.ownLanguage = script::scriptLanguages(tab.blocks).own;
+    if (const std::optional<Json> profile = m_activeProfile ? m_activeProfile() : std::nullopt;
+        profile && profile->is_object() && profile->contains("second")) {
+        const presentation::SecondLook second = presentation::secondLookFrom((*profile)["second"]);
+        options.furtherLook.italic = second.italic;
+        if (!second.italic)
+            options.furtherLook.colour = second.colour.name().mid(1).toUpper();
+    }
     const Result<exchange::BuiltPptx> built =
         exchange::buildPptx(script::pptxItems(tab.blocks, withHidden, tab.file.hasFocon), cover, options);
     if (!built) {

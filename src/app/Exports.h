@@ -3,12 +3,14 @@
 // (final text, numbered text and Word document, the PowerPoint export with
 // its own dialog and model, printing), with their save dialogs and messages.
 #include "exchange/pptx/PptxModel.h"
+#include "services/Json.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -57,6 +59,10 @@ public:
 
     // What the "timed subtitles" choice opens.
     void setSubtitlesOpener(std::function<void()> open) { m_openSubtitles = std::move(open); }
+    // The active projection profile's record, whose look of a second
+    // language the stacked slides take; none or without one: the first
+    // language's look.
+    void setActiveProfile(std::function<std::optional<Json>()> profile) { m_activeProfile = std::move(profile); }
 
     // Other open/save dialogs and another printer question (tests).
     void useFileDialogs(files::FileDialogs *dialogs) { m_dialogs = dialogs; }
@@ -76,6 +82,7 @@ private:
     files::FileDialogs *m_dialogs;
     PrinterAsk m_askPrinter;
     std::function<void()> m_openSubtitles;
+    std::function<std::optional<Json>()> m_activeProfile;
     QHash<QString, std::shared_ptr<exchange::PptxModel>> m_models; // by tab id
     QSet<QString> m_recalled;                                       // tab ids
 };

@@ -13,7 +13,10 @@
 #include "editor/workspace/Tab.h"
 #include "editor/workspace/Workspace.h"
 #include "exchange/pptx/PptxReader.h"
+#include "exchange/package/ZipReader.h"
 #include "exchange/pptx/PptxWriter.h"
+#include "presentation/Profile.h"
+#include "presentation/Profiles.h"
 #include "exchange/text/ExportSource.h"
 #include "files/FileDialogs.h"
 #include "script/Slides.h"
@@ -218,6 +221,61 @@ private Q_SLOTS:
             shown << boxes.join(u' ');
         }
         QVERIFY2(shown.contains(slideOrText), qPrintable(shown.join(u'\n')));
+    }
+
+    // The language stacked below takes the look the active profile gives a
+    // second language; a profile without one keeps the first box's look.
+    void stackedSlidesTakeTheProfilesSecondLook_data()
+    {
+        QTest::addColumn<QString>("second");   // the profile's "second", empty: none
+        QTest::addColumn<QString>("expected"); // in the English box's run properties
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("in a colour") << R"({"style":"colour","color":"#40c0ff"})" << "40C0FF" << "i=\"1\"";
+        QTest::newRow("in italic") << R"({"style":"italic"})" << "i=\"1\"" << "i=\"1\"><a:solidFill";
+        QTest::newRow("no second look") << "" << "" << "i=\"1\"";
+    }
+    void stackedSlidesTakeTheProfilesSecondLook()
+    {
+        QFETCH(QString, second);
+        QFETCH(QString, expected);
+        QFETCH(QString, absent);
+        Opened o(QStringLiteral("Carmen_I_PROVISORIO.ombrel"),
+                 "#= T\xC3\xADtulo: Carmen\n#= L\xC3\xADnguas: pt, en\n\nOnde vais?\n#[en] Where are you going?\n");
+        QTRY_VERIFY(o.ws->scriptOpen());
+        presentation::Profiles &profiles = o.w.layer->profiles();
+        Json profile = presentation::defaultProfile();
+        if (!second.isEmpty())
+            profile["second"] = Json::parse(second.toStdString());
+        profiles.storeProfile(QStringLiteral("Sala"), profile);
+        profiles.loadProfile(QStringLiteral("Sala"));
+        QCOMPARE(profiles.activeName(), QStringLiteral("Sala"));
+        const QString out = o.folder + QStringLiteral("/saida.pptx");
+        o.dialogs.save = out;
+        QVERIFY(o.w.layer->editor()->actions().trigger(QStringLiteral("export")));
+        QTRY_VERIFY(visible<QWidget>(*o.w.window, QStringLiteral("dExport")));
+        visible<QRadioButton>(*o.w.window, QStringLiteral("exp_pptx"))->click();
+        QTRY_VERIFY(visible<QPushButton>(*o.w.window, QStringLiteral("expGo")));
+        visible<QPushButton>(*o.w.window, QStringLiteral("expGo"))->click();
+        QComboBox *languages = nullptr;
+        QTRY_VERIFY((languages = visible<QComboBox>(*o.w.window, QStringLiteral("xLang"))));
+        languages->setCurrentIndex(2);
+        QTRY_VERIFY(visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo")));
+        visible<QPushButton>(*o.w.window, QStringLiteral("pptxGo"))->click();
+        QTRY_VERIFY(QFile::exists(out));
+        const auto package = exchange::readZip(readAll(out));
+        QVERIFY(package.ok());
+        QString slide;
+        for (const QString &name : package->names)
+            if (name.startsWith(QStringLiteral("ppt/slides/slide")) && package->text(name).contains(QStringLiteral("Where are you going?")))
+                slide = package->text(name);
+        QVERIFY(!slide.isEmpty());
+        // The English box: from its name to the end of its shape.
+        const qsizetype at = slide.indexOf(QStringLiteral("[en]\""));
+        QVERIFY2(at >= 0, qPrintable(slide));
+        const QString box = slide.mid(at, slide.indexOf(QStringLiteral("</p:sp>"), at) - at);
+        if (!expected.isEmpty())
+            QVERIFY2(box.contains(expected), qPrintable(box));
+        QVERIFY2(!box.contains(absent), qPrintable(box));
     }
 
     // A choice picked with the mouse keeps the focus; Enter still exports,
