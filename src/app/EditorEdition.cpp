@@ -667,7 +667,7 @@ void EditorEdition::buildMenus()
         {QStringLiteral("Ver"),
          {QStringLiteral("paneLeft"), QStringLiteral("paneRight"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
           QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("versions"),
-          QStringLiteral("withNotes"), QStringLiteral(">Línguas"),
+          QStringLiteral("withNotes"), QStringLiteral(">Línguas"), QStringLiteral("spelling"),
           QStringLiteral("warnings"), QStringLiteral("marks"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
           QStringLiteral(">Cor de destaque")},
          {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},

@@ -139,6 +139,7 @@ EditorPanes::EditorPanes(Parts parts, QVBoxLayout &column, QWidget &window)
     const bool rev = record.contains("view") && record["view"].is_string() && record["view"].get<std::string>() == "rev";
     m_preview->setRev(rev);
     m_right->setPreviewOn(recordFlag(record, "preview", true));
+    m_spelling->setEnabled(recordFlag(record, "spell", true));
     m_split->setSplit(record.contains("split") && record["split"].is_number() ? record["split"].get<double>() : 52.0);
 
     connect(m_preview, &Preview::revChanged, this, [this](bool on) {
@@ -187,6 +188,11 @@ void EditorPanes::defineActions(ActionTable &a)
         m_parts.services.settings.set("view", m_preview->rev() ? "rev" : "final");
         syncChecks();
     }, true);
+    a.define(QStringLiteral("spelling"), QStringLiteral("Verificar a ortografia"), {}, [this] {
+        m_spelling->setEnabled(!m_spelling->enabled());
+        m_parts.services.settings.set("spell", m_spelling->enabled());
+        syncChecks();
+    }, true);
     a.define(QStringLiteral("warnings"), QStringLiteral("Lista de avisos"), QStringLiteral("CmdOrCtrl+Alt+A"),
              [this] { toggleWarnings(); }, true);
     a.define(QStringLiteral("nextWarn"), QStringLiteral("Próximo aviso"), QStringLiteral("F8"),
@@ -219,6 +225,7 @@ void EditorPanes::syncChecks()
         return;
     m_actions->setChecked(QStringLiteral("preview"), on);
     m_actions->setChecked(QStringLiteral("withNotes"), m_preview->rev());
+    m_actions->setChecked(QStringLiteral("spelling"), m_spelling->enabled());
     m_actions->setChecked(QStringLiteral("warnings"), m_right->isShowing(PaneView::Warnings));
 }
 

@@ -7,6 +7,8 @@
 #include "editor/spell/SpellCheck.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/Workspace.h"
+#include "services/settings/Settings.h"
+#include "services/widgets/Services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,6 +128,15 @@ private Q_SLOTS:
         QVERIFY(line);
         QTRY_VERIFY(line->isVisible());
         QCOMPARE(line->text(), QStringLiteral("1 palavra desconhecida"));
+
+        // Ver ▸ Verificar a ortografia switches it off, and the choice is kept.
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("spelling")));
+        QTRY_COMPARE(errorPixels(view, underWord(view, pt, QStringLiteral("coraçao")), err), 0);
+        QTRY_VERIFY(!line->isVisible() || line->text().isEmpty());
+        QVERIFY(w.layer->services().settings.value("spell") == ombrel::Json(false));
+        QVERIFY(w.layer->editor()->actions().trigger(QStringLiteral("spelling")));
+        spelling.finish();
+        QTRY_VERIFY(errorPixels(view, underWord(view, pt, QStringLiteral("coraçao")), err) > 8);
     }
 };
 
