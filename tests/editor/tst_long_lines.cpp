@@ -84,19 +84,28 @@ void LongLinesTest::cursorSelectionAndCopyOverALongLine()
     QVERIFY(f.strategyOf(1) & QFont::PreferNoShaping);
     QCOMPARE(f.strategyOf(0) & QFont::PreferNoShaping, 0);
 
+    // Wrapped anywhere: Home and End keep to the row on screen.
     QTextCursor c = f.view.textCursor();
     c.setPosition(f.doc().position(1, 0));
     f.view.setTextCursor(c);
     QTest::keyClick(&f.view, Qt::Key_End);
-    QCOMPARE(f.view.textCursor().position(), f.doc().position(1, int(line.size())));
+    const int rowEnd = f.view.textCursor().position() - f.doc().position(1, 0);
+    QVERIFY(rowEnd > 10 && rowEnd < 200);
+    QTest::keyClick(&f.view, Qt::Key_Right);
+    QTest::keyClick(&f.view, Qt::Key_Home);
+    QCOMPARE(f.view.textCursor().position() - f.doc().position(1, 0), rowEnd);
+
+    c.setPosition(f.doc().position(1, int(line.size())));
+    f.view.setTextCursor(c);
     // The end of the line is scrolled into view, where the cursor is drawn.
     QVERIFY(f.view.viewport()->rect().contains(f.view.cursorRect().center()));
     QTest::keyClick(&f.view, Qt::Key_Left, Qt::ControlModifier);
     QCOMPARE(f.view.textCursor().position(), f.doc().position(1, int(line.size()) - 3));
-    QTest::keyClick(&f.view, Qt::Key_Home, Qt::ShiftModifier);
-    QCOMPARE(f.view.textCursor().selectedText(), line.left(line.size() - 3));
+    // A word over a thousand rows.
+    QTest::keyClick(&f.view, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.view.textCursor().selectedText(), line.mid(9, line.size() - 12));
     f.view.copy();
-    QCOMPARE(QApplication::clipboard()->text(), line.left(line.size() - 3));
+    QCOMPARE(QApplication::clipboard()->text(), line.mid(9, line.size() - 12));
 
     // Typing in the middle of it changes that place only.
     c.setPosition(f.doc().position(1, 50000));

@@ -322,9 +322,9 @@ void EditorView::fitWrapping()
     bool tooLong = false;
     for (QTextBlock b = document()->begin(); b.isValid() && !tooLong; b = b.next())
         tooLong = b.length() > longLine + 1;
-    const LineWrapMode wanted = tooLong ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth;
-    if (lineWrapMode() != wanted)
-        setLineWrapMode(wanted);
+    const QTextOption::WrapMode wanted = tooLong ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != wanted)
+        setWordWrapMode(wanted);
 }
 
 QList<QTextCursor> EditorView::selections() const
@@ -403,7 +403,7 @@ void EditorView::insertFromMimeData(const QMimeData *source)
     if (m_beforeChange)
         m_beforeChange(origin, lines);
     if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.size() > longLine; }))
-        setLineWrapMode(QPlainTextEdit::NoWrap); // before the text is laid out
+        setWordWrapMode(QTextOption::WrapAnywhere); // before the text is laid out
     EditorDocument::OriginScope scope(*m_doc, origin);
     QTextCursor cursor = textCursor();
     const int from = cursor.selectionStart();
