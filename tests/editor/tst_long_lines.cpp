@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -110,11 +111,22 @@ void LongLinesTest::cursorSelectionAndCopyOverALongLine()
     // Typing in the middle of it changes that place only.
     c.setPosition(f.doc().position(1, 50000));
     f.view.setTextCursor(c);
+    QSignalSpy moves(&f.view, &QPlainTextEdit::cursorPositionChanged);
     QTest::keyClicks(&f.view, QStringLiteral("xy"));
+    QCOMPARE(moves.count(), 2);
     QCOMPARE(f.doc().line(1), line.left(50000) + QStringLiteral("xy") + line.mid(50000));
     QCOMPARE(f.view.textCursor().position(), f.doc().position(1, 50002));
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    QTest::keyClick(&f.view, Qt::Key_Delete);
+    QCOMPARE(f.doc().line(1), line.left(50000) + QStringLiteral("x") + line.mid(50001));
+    QCOMPARE(f.view.textCursor().position(), f.doc().position(1, 50001));
     QTest::keyClick(&f.view, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(f.view.textCursor().selectedText(), line.mid(50000, 1));
+    QCOMPARE(f.view.textCursor().selectedText(), line.mid(50001, 1));
+    // The typing and the erasing are a step each, as anywhere else.
+    f.view.undoEdit();
+    QCOMPARE(f.doc().line(1), line.left(50000) + QStringLiteral("xy") + line.mid(50000));
+    f.view.undoEdit();
+    QCOMPARE(f.doc().line(1), line);
 }
 
 // Drawn in one font, with boxes for what it lacks; the text in the document,

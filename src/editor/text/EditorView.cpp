@@ -238,6 +238,29 @@ void EditorView::typeKey(QKeyEvent *event)
         return;
     }
 
+    // In a line of thousands of characters, Qt asks where the cursor went
+    // while the key's edit block is still open, laying the line out once
+    // for that and again when the block closes. Typed here, the line is laid
+    // out once, and the cursor asked for after.
+    const QTextCursor at = textCursor();
+    if (kind != Typed::Break && at.block().length() > longLine && !at.hasSelection() && !overwriteMode()) {
+        typeAsStep(kind, [&] {
+            QTextCursor c = textCursor();
+            if (kind != Typed::Erase)
+                c.insertText(text);
+            else if (event->key() == Qt::Key_Backspace)
+                c.deletePreviousChar();
+            else
+                c.deleteChar();
+        });
+        const bool moved = textCursor().position() != at.position();
+        setTextCursor(textCursor());
+        ensureCursorVisible();
+        if (moved)
+            Q_EMIT cursorPositionChanged();
+        event->accept();
+        return;
+    }
     typeAsStep(kind, [&] { QPlainTextEdit::keyPressEvent(event); });
 }
 
