@@ -228,8 +228,17 @@ int main(int argc, char **argv)
     for (int i = 0; i < 40; ++i)
         tall += QStringLiteral("Linha %1 de uma legenda alta demais\n").arg(i);
     const QString wide = QStringLiteral("Longa\n\n") + QString(5000, QLatin1Char('m')) + QStringLiteral("\n\nFim\n");
+    // Binary data pasted as text: characters of every script, controls and
+    // unassigned ones, in a few lines of tens of thousands.
+    QString garbage;
+    quint32 seed = 7;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage += QChar(char16_t((seed >> 8) % 0xD000));
+    }
     for (const auto &[name, body] : {std::pair{"20 000 surtitles", huge}, std::pair{"a surtitle of 40 lines", tall},
-                                     std::pair{"a line of 5000 characters", wide}}) {
+                                     std::pair{"a line of 5000 characters", wide},
+                                     std::pair{"binary garbage (200 000 characters)", garbage}}) {
         const double withoutMs = b.open(body, false);
         const double withMs = b.open(body, true);
         NewDocOptions bo;

@@ -24,6 +24,9 @@ private Q_SLOTS:
     void lines_data();
     void lines();
     void rowsCountTextLinesOnly();
+    void binaryLines_data();
+    void binaryLines();
+    void aVeryLongLineIsMeasuredByItsStart();
 };
 
 void StylesTest::lines_data()
@@ -69,6 +72,58 @@ void StylesTest::rowsCountTextLinesOnly()
         row = styleLine(QString::fromUtf8(l), row, none).row;
     QCOMPARE(row, 2);
     QCOMPARE(styleLine(QString(), row, none).row, 0);
+}
+
+void StylesTest::binaryLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("plain text") << QStringLiteral("- Não sei, meu amor.") << false;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << false;
+    QTest::newRow("greek, cyrillic, chinese, arabic")
+        << QStringLiteral("αβγ ЖЗИ 你好 مرحبا") << false;
+    QTest::newRow("a character beyond the first plane") << QStringLiteral("nota \U0001F3B5") << false;
+    QTest::newRow("a null") << QStringLiteral("ab") + QChar(0) + QStringLiteral("c") << true;
+    QTest::newRow("an escape") << QStringLiteral("ab\x1b[0m") << true;
+    QTest::newRow("a control of the second set") << QStringLiteral("ab") + QChar(0x85) << true;
+    QTest::newRow("replacement character") << QStringLiteral("ab\uFFFDc") << true;
+    QTest::newRow("unassigned") << QStringLiteral("ab") + QChar(0x0378) << true;
+    QTest::newRow("noncharacter") << QStringLiteral("ab") + QChar(0xFDD0) << true;
+    QTest::newRow("lone high surrogate at the end") << QStringLiteral("ab") + QChar(0xD83C) << true;
+    QTest::newRow("lone low surrogate") << QStringLiteral("a") + QChar(0xDFB5) + QStringLiteral("b") << true;
+}
+
+void StylesTest::binaryLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, binary);
+    QCOMPARE(looksBinary(line), binary);
+}
+
+// The overflow of a line of 100 000 characters is found from its start,
+// without handing the whole line to the measurement; a long line whose start
+// fits is measured whole.
+void StylesTest::aVeryLongLineIsMeasuredByItsStart()
+{
+    QList<qsizetype> asked;
+    int fits = 40;
+    LineFitSource source;
+    source.lineFit = [&](const QString &l) -> std::optional<int> {
+        asked.append(l.size());
+        return l.size() > fits ? std::optional<int>(fits) : std::nullopt;
+    };
+    const QString line = QStringLiteral("**a**") + QString(100000, QLatin1Char('b'));
+    StyledLine styled = styleLine(line, 0, source);
+    QCOMPARE(asked, QList<qsizetype>{fitMeasuredChars});
+    QCOMPARE(styled.pieces.last().styles, unsigned(StOver));
+    QCOMPARE(styled.pieces.last().start, 5 + 40 - 1);
+    QCOMPARE(styled.pieces.last().start + styled.pieces.last().length, line.size());
+
+    asked.clear();
+    fits = 50000;
+    styled = styleLine(line, 0, source);
+    QCOMPARE(asked, (QList<qsizetype>{fitMeasuredChars, line.size()}));
+    QCOMPARE(styled.pieces.last().styles, unsigned(StOver));
 }
 
 QTEST_MAIN(StylesTest)

@@ -24,7 +24,7 @@ private Q_SLOTS:
     void lineWidgetFollowsItsLine();
     void severalSelectionsTypeTogether();
     void aWordTypedAtSeveralPlacesIsOneStep();
-    void aVeryLongLineStopsWrapping();
+    void aVeryLongLineWrapsAnywhere();
     void aTallBlockIsMarkedWhereItShows();
     void changesCarryTheirOrigin_data();
     void changesCarryTheirOrigin();
@@ -238,25 +238,26 @@ void ViewTest::aWordTypedAtSeveralPlacesIsOneStep()
     QCOMPARE(doc.text(), QStringLiteral("um\ndois"));
 }
 
-void ViewTest::aVeryLongLineStopsWrapping()
+void ViewTest::aVeryLongLineWrapsAnywhere()
 {
     EditorView view;
     view.resize(400, 300);
     EditorDocument doc(QStringLiteral("um\ndois"));
     view.setEditorDocument(&doc);
-    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     QApplication::clipboard()->setText(QString(EditorView::longLine + 1, QLatin1Char('a')));
     view.paste();
-    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
+    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
     view.undoEdit();
     view.fitWrapping(); // as the refresh after the change does
-    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     EditorDocument wide(QStringLiteral("x\n") + QString(EditorView::longLine + 1, QLatin1Char('b')));
     view.setEditorDocument(&wide);
-    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
     view.setEditorDocument(&doc);
-    QCOMPARE(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     view.setEditorDocument(nullptr);
 }
 

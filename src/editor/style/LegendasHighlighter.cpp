@@ -61,25 +61,43 @@ void LegendasHighlighter::highlightBlock(const QString &text)
     const LineData *data = LineData::peek(currentBlock());
     const bool noteLine = data && (data->classes & LnNote);
     const bool errLine = data && (data->classes & LnErr);
+    // Under every piece: for binary data one font only, its missing
+    // characters drawn as the font's empty boxes; for a very long line no
+    // shaping where the script does without.
+    QTextCharFormat base;
+    {
+        int strategy = 0;
+        if (looksBinary(text))
+            strategy |= QFont::NoFontMerging;
+        if (text.size() > unshapedFrom)
+            strategy |= QFont::PreferNoShaping;
+        if (strategy)
+            base.setFontStyleStrategy(QFont::StyleStrategy(strategy));
+    }
     if (data && (data->classes & LnHiddenTranslation)) {
         // Not shown while its surtitle is hidden: styled as the hidden lines are.
-        setFormat(0, int(text.size()), m_formats.hidden);
+        QTextCharFormat f = base;
+        f.merge(m_formats.hidden);
+        setFormat(0, int(text.size()), f);
         setCurrentBlockState(styled.row);
         return;
     }
+    if (errLine)
+        base.merge(m_formats.errLine);
+    const bool anyBase = base.propertyCount() > 0;
     int done = 0;
     for (const StyledPiece &piece : styled.pieces) {
-        QTextCharFormat f = formatFor(piece.styles, noteLine);
-        if (errLine) {
-            if (piece.start > done)
-                setFormat(done, piece.start - done, m_formats.errLine);
+        QTextCharFormat f = base;
+        f.merge(formatFor(piece.styles, noteLine));
+        if (errLine)
             f.merge(m_formats.errLine);
-        }
+        if (anyBase && piece.start > done)
+            setFormat(done, piece.start - done, base);
         setFormat(piece.start, piece.length, f);
         done = piece.start + piece.length;
     }
-    if (errLine && done < text.size())
-        setFormat(done, int(text.size()) - done, m_formats.errLine);
+    if (anyBase && done < text.size())
+        setFormat(done, int(text.size()) - done, base);
     setCurrentBlockState(styled.row);
 }
 

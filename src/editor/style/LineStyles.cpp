@@ -78,6 +78,48 @@ void styleText(const QString &line, int from, std::optional<int> limit, QList<St
 
 } // namespace
 
+bool looksBinary(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (c >= 0x20 && c < 0x7f)
+            continue;
+        if (c < 0x20)
+            return c != u'\t';
+        if (c < 0xa0 || c == 0xfffd)
+            return true;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 == line.size() || !QChar::isLowSurrogate(line[i + 1].unicode()))
+                return true;
+            const char32_t u = QChar::surrogateToUcs4(c, line[i + 1].unicode());
+            ++i;
+            if (QChar::category(u) == QChar::Other_NotAssigned || QChar::isNonCharacter(u))
+                return true;
+            continue;
+        }
+        if (QChar::isLowSurrogate(c) || QChar::category(c) == QChar::Other_NotAssigned || QChar::isNonCharacter(c))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+std::optional<int> measuredFit(const LineFitSource &fit, QStringView text)
+{
+    if (text.size() <= fitMeasuredChars)
+        return fit.lineFit(text.toString());
+    // The cut must not split a pair of surrogates.
+    qsizetype cut = fitMeasuredChars;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    if (const std::optional<int> part = fit.lineFit(script::trimmedEnd(text.first(cut)).toString()))
+        return part;
+    return fit.lineFit(text.toString()); // the start fits: only the whole line can tell
+}
+
+} // namespace
+
 StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
 {
     StyledLine out;
@@ -92,7 +134,7 @@ StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
         out.pieces.append({0, mark, StLang});
         std::optional<int> limit;
         if (fit.lineFit)
-            limit = fit.lineFit(script::trimmedEnd(QStringView(line).sliced(mark)).toString());
+            limit = measuredFit(fit, script::trimmedEnd(QStringView(line).sliced(mark)));
         styleText(line, mark, limit, out.pieces);
         return out;
     }
@@ -113,7 +155,7 @@ StyledLine styleLine(const QString &line, int row, const LineFitSource &fit)
     if (fit.maxLines > 0 && out.row > fit.maxLines)
         limit = 0;
     else if (fit.lineFit)
-        limit = fit.lineFit(script::trimmedEnd(line).toString());
+        limit = measuredFit(fit, script::trimmedEnd(line));
     styleText(line, 0, limit, out.pieces);
     return out;
 }

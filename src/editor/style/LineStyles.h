@@ -42,6 +42,25 @@ struct StyledLine {
 // `row` is the state left by the line above (0 at the top).
 StyledLine styleLine(const QString &line, int row, const LineFitSource &fit);
 
+// True when `line` holds characters no written text has: controls other
+// than the tab, the replacement character a failed decoding leaves,
+// unassigned code points, noncharacters or a lone half of a surrogate pair —
+// what binary data pasted as text looks like. Such a line is drawn without
+// looking for other fonts: Qt would try dozens for each of its characters.
+bool looksBinary(QStringView line);
+
+// A line longer than this is drawn with its letters placed one by one,
+// without the font's ligatures (kerning stays), except in the scripts that
+// cannot be written without them: shaping it again at every keystroke costs
+// a few milliseconds per 10 000 characters.
+inline constexpr int unshapedFrom = 5000;
+
+// A line longer than this is measured for its fit by its first this many
+// characters: no projection shows that many on one line, so the answer is
+// the same (but for emphasis left open at the cut) and a keystroke in a line of 100 000 characters does not lay it
+// all out again.
+inline constexpr int fitMeasuredChars = 2000;
+
 // Style names as the mode calls them ("strong over"), for tests and tips.
 QString styleNames(unsigned styles);
 

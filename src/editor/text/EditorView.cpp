@@ -238,6 +238,29 @@ void EditorView::typeKey(QKeyEvent *event)
         return;
     }
 
+    // In a line of thousands of characters, Qt asks where the cursor went
+    // while the key's edit block is still open, laying the line out once
+    // for that and again when the block closes. Typed here, the line is laid
+    // out once, and the cursor asked for after.
+    const QTextCursor at = textCursor();
+    if (kind != Typed::Break && at.block().length() > longLine && !at.hasSelection() && !overwriteMode()) {
+        typeAsStep(kind, [&] {
+            QTextCursor c = textCursor();
+            if (kind != Typed::Erase)
+                c.insertText(text);
+            else if (event->key() == Qt::Key_Backspace)
+                c.deletePreviousChar();
+            else
+                c.deleteChar();
+        });
+        const bool moved = textCursor().position() != at.position();
+        setTextCursor(textCursor());
+        ensureCursorVisible();
+        if (moved)
+            Q_EMIT cursorPositionChanged();
+        event->accept();
+        return;
+    }
     typeAsStep(kind, [&] { QPlainTextEdit::keyPressEvent(event); });
 }
 
@@ -322,9 +345,9 @@ void EditorView::fitWrapping()
     bool tooLong = false;
     for (QTextBlock b = document()->begin(); b.isValid() && !tooLong; b = b.next())
         tooLong = b.length() > longLine + 1;
-    const LineWrapMode wanted = tooLong ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth;
-    if (lineWrapMode() != wanted)
-        setLineWrapMode(wanted);
+    const QTextOption::WrapMode wanted = tooLong ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != wanted)
+        setWordWrapMode(wanted);
 }
 
 QList<QTextCursor> EditorView::selections() const
@@ -403,7 +426,7 @@ void EditorView::insertFromMimeData(const QMimeData *source)
     if (m_beforeChange)
         m_beforeChange(origin, lines);
     if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.size() > longLine; }))
-        setLineWrapMode(QPlainTextEdit::NoWrap); // before the text is laid out
+        setWordWrapMode(QTextOption::WrapAnywhere); // before the text is laid out
     EditorDocument::OriginScope scope(*m_doc, origin);
     QTextCursor cursor = textCursor();
     const int from = cursor.selectionStart();

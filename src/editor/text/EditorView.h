@@ -85,9 +85,11 @@ public:
     // The clock the pauses are measured with, in milliseconds (tests set their own).
     void setTypingClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
-    // Long lines are wrapped at the window's width, unless the document has
-    // a line of more than `longLine` characters: wrapping such a line again
-    // at every keystroke would take a fifth of a second.
+    // Long lines are wrapped at the window's width, at word boundaries,
+    // unless the document has a line of more than `longLine` characters:
+    // then anywhere. Looking for word boundaries in such a line costs a
+    // scan to its end for every row, hundreds of milliseconds a keystroke,
+    // while unwrapped it is one row whose every cursor query walks all of it.
     static constexpr int longLine = 5000;
     void fitWrapping();
 
