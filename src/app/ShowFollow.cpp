@@ -457,7 +457,10 @@ void ShowFollow::yieldTo(const Epoch &epoch, const remote::NetworkServer::Follow
     }
     // Anyone holding the stage code could say so: the screens are given up
     // only once the other computer's own server shows it presenting as the
-    // main one, after a newer take-over (see mirrored()).
+    // main one, after a newer take-over (see mirrored()). No proof sent on
+    // this connection would do: all a follower knows of this show (the code,
+    // the identity, the states) the stage page's viewers may know too, and
+    // that code must not become one that darkens the screens.
     if (peer.port == 0 || peer.code.isEmpty()) {
         m_log.warn(QStringLiteral("%1 diz que tomou o lugar desta apresentação, mas sem rede local própria não se pode "
                                   "confirmar: este computador continua a ser o principal")
