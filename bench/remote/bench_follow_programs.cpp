@@ -17,6 +17,8 @@
 //     was taken over and follow the new main one, and the roles swap.
 //  3. The main one is stopped (SIGSTOP) until the follower takes over, then
 //     let go on (SIGCONT): it must see it was taken over and follow.
+//  4. A main one started again when the follower it remembers is gone: the
+//     time until its first GO is taken, against one that remembers nobody.
 //
 // Usage: bench_follow_programs [PROGRAM]   (QT_QPA_PLATFORM as given, offscreen by default)
 #include <QCoreApplication>
@@ -387,6 +389,35 @@ int main(int argc, char **argv)
                 stillMain ? "keeps the show" : "LOST the show");
     for (Program *p : {&a, &b})
         kill(*p);
+
+    // 4. Started again when nobody it remembers answers: how long its keys
+    // and inputs wait, against a program that remembers nobody.
+    auto firstGo = [](Program &p) {
+        const qint64 up = benchClock.elapsed();
+        waitFor([&] { return p.remote->socket.state() == QAbstractSocket::ConnectedState; }, 3000);
+        // Every 100 ms: the server lets a page send 20 messages a second at most.
+        while (!p.remote->command(QStringLiteral("go")) && benchClock.elapsed() - up < 5000)
+            waitFor([] { return false; }, 100);
+        return double(benchClock.elapsed() - up);
+    };
+    std::vector<double> remembering, forgetting;
+    for (int i = 0; i < 3; ++i) {
+        if (!start(a, nullptr))
+            return 1;
+        remembering.push_back(firstGo(a));
+        kill(a);
+    }
+    QDir(a.dir + QStringLiteral("/dados")).removeRecursively();
+    QDir().mkpath(a.dir + QStringLiteral("/dados"));
+    for (int i = 0; i < 3; ++i) {
+        if (!start(a, nullptr))
+            return 1;
+        forgetting.push_back(firstGo(a));
+        kill(a);
+    }
+    std::printf("start with nobody answering: first GO accepted %.0f ms (median of 3; GO tried every 100 ms) after its network opened when it "
+                "remembers a follower that is gone, %.0f ms when it remembers none (ask limit 1 s)\n",
+                median(remembering), median(forgetting));
     const bool good = sameAsRecord && wrong == 0 && onTime == 20 && atStep == 20 && nextShown == 20 && backAsFollower == 20
                       && took && yielded && stillMain;
     return good ? 0 : 1;
