@@ -2,7 +2,7 @@
 # Two programs under one Xvfb, the second following the first: screenshots
 # of both consoles while following, after the main one is killed and the
 # follower has taken over, after an Enter on it, and of the killed one
-# started again as a follower; then a third copy of the script with one
+# started again as a plain main one, which finds it was taken over and follows; then a third copy of the script with one
 # surtitle changed, following, to show what it reports.
 #   scripts/follow-shots.sh build/bin/ombrel-vadoduzi OUT_FOLDER
 set -euo pipefail
@@ -46,7 +46,7 @@ kill -9 "$pid_A"; sleep 2.5
 shot "$winB" 3-tomou-o-lugar
 keys "$winB" Return
 shot "$winB" 4-enter-depois-de-tomar
-run A 8801 8802 B; winA=$(win_of "$pid_A"); sleep 3
+run A 8801; winA=$(win_of "$pid_A"); sleep 3
 shot "$winA" 5-antigo-principal-segue
 run C 8803 8802 B; winC=$(win_of "$pid_C"); sleep 1.2
 shot "$winC" 6-guiao-diferente

@@ -13,9 +13,12 @@
 //  2. 20 times: the main one is killed (SIGKILL) at a random moment; the
 //     follower must take over on its own within 2 s at the step on air, and
 //     a GO on it must show the next surtitle. The killed one is started
-//     again to follow the new main one, and the roles swap.
+//     again as a plain main one (no --follow): it must find by itself that it
+//     was taken over and follow the new main one, and the roles swap.
 //  3. The main one is stopped (SIGSTOP) until the follower takes over, then
 //     let go on (SIGCONT): it must see it was taken over and follow.
+//  4. A main one started again when the follower it remembers is gone: the
+//     time until its first GO is taken, against one that remembers nobody.
 //
 // Usage: bench_follow_programs [PROGRAM]   (QT_QPA_PLATFORM as given, offscreen by default)
 #include <QCoreApplication>
@@ -326,7 +329,7 @@ int main(int argc, char **argv)
     // 2. Twenty kills.
     Program *main = &a, *follower = &b;
     int onTime = 0, atStep = 0, nextShown = 0, backAsFollower = 0;
-    std::vector<double> takeOvers;
+    std::vector<double> takeOvers, backTimes;
     for (int round = 0; round < 20; ++round) {
         // From somewhere in the script, so that there is always a next surtitle.
         // A number on a TIRA is no step in FOCON mode: another one is tried.
@@ -354,16 +357,24 @@ int main(int argc, char **argv)
         else if (took)
             std::fprintf(stderr, "round %d: GO on the new main one refused: %s\n", round,
                          qPrintable(follower->remote->answer.value(QStringLiteral("text")).toString()));
-        if (!start(*main, follower))
+        const qint64 restarted = benchClock.elapsed();
+        if (!start(*main, nullptr))
             return 1;
-        backAsFollower += waitFor([&] { return main->watch->last()->following && main->watch->last()->live == follower->watch->last()->live; }, 5000);
+        const bool back = waitFor([&] { return main->watch->last()->following && main->watch->last()->live == follower->watch->last()->live; }, 5000);
+        backAsFollower += back;
+        if (back)
+            backTimes.push_back(double(benchClock.elapsed() - restarted));
+        else
+            std::fprintf(stderr, "round %d: the killed one, started again, does not follow\n", round);
         std::swap(main, follower);
     }
     std::printf("kills: 20 SIGKILLs of the main one at random moments, the two programs swapping roles\n");
     std::printf("  took over on its own within 2 s: %d of 20 (median %.0f ms, worst %.0f ms, heartbeat 250 ms, limit 1.5 s)\n",
                 onTime, median(takeOvers), takeOvers.empty() ? 0.0 : *std::max_element(takeOvers.begin(), takeOvers.end()));
     std::printf("  at the step on air: %d of 20; the next GO showed the next surtitle: %d of 20\n", atStep, nextShown);
-    std::printf("  the killed one, started again, followed the new main one: %d of 20\n", backAsFollower);
+    std::printf("  the killed one, started again without --follow, followed the new main one: %d of 20 "
+                "(program start to following: median %.0f ms, worst %.0f ms)\n",
+                backAsFollower, median(backTimes), backTimes.empty() ? 0.0 : *std::max_element(backTimes.begin(), backTimes.end()));
 
     // 3. A main one that stalls and comes back.
     const qint64 t0 = benchClock.elapsed();
@@ -378,6 +389,35 @@ int main(int argc, char **argv)
                 stillMain ? "keeps the show" : "LOST the show");
     for (Program *p : {&a, &b})
         kill(*p);
+
+    // 4. Started again when nobody it remembers answers: how long its keys
+    // and inputs wait, against a program that remembers nobody.
+    auto firstGo = [](Program &p) {
+        const qint64 up = benchClock.elapsed();
+        waitFor([&] { return p.remote->socket.state() == QAbstractSocket::ConnectedState; }, 3000);
+        // Every 100 ms: the server lets a page send 20 messages a second at most.
+        while (!p.remote->command(QStringLiteral("go")) && benchClock.elapsed() - up < 5000)
+            waitFor([] { return false; }, 100);
+        return double(benchClock.elapsed() - up);
+    };
+    std::vector<double> remembering, forgetting;
+    for (int i = 0; i < 3; ++i) {
+        if (!start(a, nullptr))
+            return 1;
+        remembering.push_back(firstGo(a));
+        kill(a);
+    }
+    QDir(a.dir + QStringLiteral("/dados")).removeRecursively();
+    QDir().mkpath(a.dir + QStringLiteral("/dados"));
+    for (int i = 0; i < 3; ++i) {
+        if (!start(a, nullptr))
+            return 1;
+        forgetting.push_back(firstGo(a));
+        kill(a);
+    }
+    std::printf("start with nobody answering: first GO accepted %.0f ms (median of 3; GO tried every 100 ms) after its network opened when it "
+                "remembers a follower that is gone, %.0f ms when it remembers none (ask limit 1 s)\n",
+                median(remembering), median(forgetting));
     const bool good = sameAsRecord && wrong == 0 && onTime == 20 && atStep == 20 && nextShown == 20 && backAsFollower == 20
                       && took && yielded && stillMain;
     return good ? 0 : 1;

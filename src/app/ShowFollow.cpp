@@ -13,6 +13,7 @@
 #include "remote/network/AccessCodes.h"
 #include "services/StatusMessage.h"
 #include "services/log/EventLog.h"
+#include "services/settings/Settings.h"
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/Services.h"
 
@@ -32,6 +33,10 @@ using namespace remote::follow;
 namespace {
 
 constexpr int takeOverKey = Qt::Key_F8;
+// How long a computer started again waits for those that followed it to say
+// whether one holds its show: nobody answering delays a normal start by this.
+constexpr int askLimitMs = 1000;
+constexpr const char *followedByField = "followedBy";
 
 // The peer as a server sees it may be an IPv4 address mapped into IPv6.
 QString plainHost(const QString &host)
@@ -65,6 +70,9 @@ ShowFollow::ShowFollow(Services &services, Presenting &presenting, Profiles &pro
     m_clock.start();
     m_header.setInterval(200);
     connect(&m_header, &QTimer::timeout, this, &ShowFollow::showHeader);
+    m_askLimit.setSingleShot(true);
+    m_askLimit.setInterval(askLimitMs);
+    connect(&m_askLimit, &QTimer::timeout, this, &ShowFollow::endAsking);
     connect(&presenting, &Presenting::started, this, &ShowFollow::started);
     connect(&presenting, &Presenting::ending, this, &ShowFollow::ending);
     presenting.setKeyFilter([this](QKeyEvent *key) { return filterKey(key); });
@@ -160,11 +168,142 @@ void ShowFollow::started()
     console->addHeaderWidget(button);
     m_button = button;
     if (ShowNetwork *network = m_presenting.network(); network && network->server()) {
-        connect(network->server(), &remote::NetworkServer::takenOver, this, &ShowFollow::yieldTo);
+        connect(network->server(), &remote::NetworkServer::takenOver, this, &ShowFollow::yieldTo, Qt::UniqueConnection);
+        connect(network->server(), &remote::NetworkServer::followerJoined, this, &ShowFollow::remember, Qt::UniqueConnection);
+        network->server()->setReturnHosts({});
         tellServer();
     }
     if (m_start)
         follow(*m_start);
+    else
+        askWhoHoldsTheShow();
+}
+
+void ShowFollow::askWhoHoldsTheShow()
+{
+    const QList<FollowedBy> remembered =
+        forScript(followedByFromJson(m_services.settings.value(followedByField)), m_identity.script);
+    if (remembered.isEmpty())
+        return;
+    QStringList who;
+    for (const FollowedBy &f : remembered)
+        who << QStringLiteral("%1:%2").arg(f.host).arg(f.port);
+    m_log.info(QStringLiteral("Antes de projetar: a perguntar a quem seguia esta apresentação se lhe tomou o lugar"),
+               who.join(QStringLiteral(", ")));
+    // Nothing reaches the show until they answer: the screens stay as the
+    // start leaves them, dark.
+    if (m_commands)
+        m_commands->setBlocked(true);
+    m_askAnswered = 0;
+    for (const FollowedBy &f : remembered) {
+        Follower::Options options;
+        options.host = f.host;
+        options.port = f.port;
+        options.script = m_identity.script;
+        options.retryMs = 250;
+        if (ShowNetwork *network = m_presenting.network(); network && network->server()) {
+            options.backPort = network->server()->port();
+            options.backCode = network->server()->codes().stage();
+        }
+        auto asking = std::make_unique<Follower>(options);
+        Follower *link = asking.get();
+        connect(link, &Follower::mirrored, this, [this, link, f](const Mirrored &state) {
+            if (m_asking.empty() || m_follower.get() == link)
+                return;
+            if (holdsTheShow(f, m_identity.script, link->mainIdentity(), state)) {
+                holderFound(link, state);
+                return;
+            }
+            // Its answer is no: it says nothing more.
+            link->stop();
+            if (++m_askAnswered == int(m_asking.size()))
+                endAsking();
+        });
+        connect(link, &Follower::refused, this, [this] {
+            if (++m_askAnswered == int(m_asking.size()))
+                endAsking();
+        });
+        m_asking.push_back(std::move(asking));
+        link->start();
+    }
+    m_askLimit.start();
+    showHeader();
+}
+
+void ShowFollow::holderFound(Follower *link, const Mirrored &state)
+{
+    m_askLimit.stop();
+    for (auto &asking : m_asking)
+        if (asking.get() == link)
+            m_follower = std::move(asking);
+    // The others are let go later: one of them may be the one speaking now.
+    for (auto &asking : m_asking)
+        if (asking) {
+            asking->stop();
+            asking.release()->deleteLater();
+        }
+    m_asking.clear();
+    if (!m_follower)
+        return;
+    m_current = {};
+    m_current.host = link->options().host;
+    m_current.port = link->options().port;
+    m_current.autoMs = m_start ? m_start->autoMs : FollowStart{}.autoMs;
+    wire(link);
+    m_differ = false;
+    m_differences.clear();
+    m_refusal.clear();
+    m_note = QStringLiteral("tomado por %1 às %2").arg(m_current.host, clock(state.epoch.at));
+    m_log.warn(QStringLiteral("%1 tomou o lugar desta apresentação às %2: este computador, começado de novo, passa a segui-lo")
+                   .arg(m_current.host, clock(state.epoch.at)));
+    if (link->mainIdentity())
+        compare(*link->mainIdentity());
+    setFollowing(true);
+    ++m_mirrors;
+    if (ShowModel *show = m_presenting.show())
+        show->mirror(state.position, ShowChange::Again);
+    m_header.start();
+}
+
+void ShowFollow::endAsking()
+{
+    if (m_asking.empty())
+        return;
+    m_askLimit.stop();
+    for (auto &asking : m_asking) {
+        asking->stop();
+        asking.release()->deleteLater();
+    }
+    m_asking.clear();
+    m_log.info(QStringLiteral("Nenhum computador que seguia esta apresentação tem o espetáculo: este computador é o principal"));
+    if (m_commands && !m_following)
+        m_commands->setBlocked(false);
+    if (ConsoleView *console = m_presenting.console(); console && !m_following)
+        console->setTitle(QStringLiteral("Apresentação"));
+    showHeader();
+}
+
+void ShowFollow::remember(const remote::NetworkServer::FollowerPeer &peer)
+{
+    // Without a server of its own it could not be asked later.
+    if (!m_presenting.presenting() || peer.port == 0 || m_identity.script.isEmpty())
+        return;
+    const FollowedBy entry{m_identity.script, plainHost(peer.host), peer.port, m_epoch};
+    m_services.settings.set(followedByField,
+                            followedByJson(remote::follow::remember(followedByFromJson(m_services.settings.value(followedByField)), entry)));
+}
+
+void ShowFollow::rememberEpoch()
+{
+    QList<FollowedBy> list = followedByFromJson(m_services.settings.value(followedByField));
+    bool changed = false;
+    for (FollowedBy &f : list)
+        if (f.script == m_identity.script && f.epoch != m_epoch) {
+            f.epoch = m_epoch;
+            changed = true;
+        }
+    if (changed)
+        m_services.settings.set(followedByField, followedByJson(list));
 }
 
 void ShowFollow::ending()
@@ -179,6 +318,8 @@ void ShowFollow::ending()
         m_log.summary(line);
     }
     m_header.stop();
+    m_askLimit.stop();
+    m_asking.clear();
     m_follower.reset();
     m_following = false;
     if (m_commands)
@@ -204,19 +345,7 @@ void ShowFollow::follow(const FollowStart &start, bool watchOnly)
     }
     m_follower = std::make_unique<Follower>(options, m_log);
     Follower *f = m_follower.get();
-    connect(f, &Follower::mirrored, this, &ShowFollow::mirrored);
-    connect(f, &Follower::identityReceived, this, &ShowFollow::compare);
-    connect(f, &Follower::linkedChanged, this, &ShowFollow::showHeader);
-    connect(f, &Follower::refused, this, [this](const QString &reason) {
-        m_refusal = reason;
-        if (ConsoleView *console = m_presenting.console())
-            console->showMessage(QStringLiteral("O principal recusou: ") + reason);
-        showHeader();
-    });
-    connect(f, &Follower::silent, this, [this] {
-        if (m_following && m_current.autoMs > 0)
-            takeOver(true);
-    });
+    wire(f);
     m_differ = false;
     m_differences.clear();
     m_refusal.clear();
@@ -227,6 +356,25 @@ void ShowFollow::follow(const FollowStart &start, bool watchOnly)
         setFollowing(true);
     f->start();
     m_header.start();
+}
+
+void ShowFollow::wire(Follower *f)
+{
+    connect(f, &Follower::mirrored, this, &ShowFollow::mirrored);
+    connect(f, &Follower::identityReceived, this, &ShowFollow::compare);
+    connect(f, &Follower::linkedChanged, this, &ShowFollow::showHeader);
+    connect(f, &Follower::refused, this, [this](const QString &reason) {
+        m_refusal = reason;
+        // A main one whose watch on the other is refused (started again with
+        // new codes) has nothing to be told.
+        if (ConsoleView *console = m_presenting.console(); console && m_following)
+            console->showMessage(QStringLiteral("O principal recusou: ") + reason);
+        showHeader();
+    });
+    connect(f, &Follower::silent, this, [this] {
+        if (m_following && m_current.autoMs > 0)
+            takeOver(true);
+    });
 }
 
 void ShowFollow::compare(const ShowIdentity &main)
@@ -293,6 +441,9 @@ void ShowFollow::takeOver(bool automatic)
     if (m_follower)
         m_follower->sendTakeOver(m_epoch);
     m_lastNotice = m_clock.elapsed();
+    if (ShowNetwork *network = m_presenting.network(); network && network->server())
+        network->server()->setReturnHosts({m_current.host});
+    rememberEpoch();
 }
 
 void ShowFollow::yieldTo(const Epoch &epoch, const remote::NetworkServer::FollowerPeer &peer)
@@ -306,7 +457,10 @@ void ShowFollow::yieldTo(const Epoch &epoch, const remote::NetworkServer::Follow
     }
     // Anyone holding the stage code could say so: the screens are given up
     // only once the other computer's own server shows it presenting as the
-    // main one, after a newer take-over (see mirrored()).
+    // main one, after a newer take-over (see mirrored()). No proof sent on
+    // this connection would do: all a follower knows of this show (the code,
+    // the identity, the states) the stage page's viewers may know too, and
+    // that code must not become one that darkens the screens.
     if (peer.port == 0 || peer.code.isEmpty()) {
         m_log.warn(QStringLiteral("%1 diz que tomou o lugar desta apresentação, mas sem rede local própria não se pode "
                                   "confirmar: este computador continua a ser o principal")
@@ -386,10 +540,12 @@ void ShowFollow::tellServer()
 void ShowFollow::showHeader()
 {
     ConsoleView *console = m_presenting.console();
-    if (!console || (!m_follower && m_note.isEmpty() && !m_following))
+    if (!console || (!m_follower && m_note.isEmpty() && !m_following && m_asking.empty()))
         return;
     QString text;
-    if (m_following) {
+    if (!m_asking.empty()) {
+        text = QStringLiteral("Apresentação · a perguntar se outro computador lhe tomou o lugar…");
+    } else if (m_following) {
         text = QStringLiteral("A SEGUIR ") + m_current.host;
         if (!m_follower)
             text += QStringLiteral(" · sem ligação para o seguir");
@@ -413,6 +569,8 @@ void ShowFollow::showHeader()
 
 bool ShowFollow::filterKey(QKeyEvent *key)
 {
+    if (!m_asking.empty())
+        return key->key() != Qt::Key_Escape;
     if (!m_following)
         return false;
     if (key->key() == takeOverKey && !key->isAutoRepeat()) {

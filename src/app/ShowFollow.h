@@ -5,6 +5,7 @@
 // show at the step on air by one key, a button or, by choice, when the main
 // one goes silent, and give the show back to a newer take-over.
 #include "remote/follow/FollowStart.h"
+#include "remote/follow/Returning.h"
 #include "remote/follow/ShowIdentity.h"
 #include "remote/follow/TakeOver.h"
 #include "remote/network/NetworkServer.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QToolButton;
@@ -68,6 +70,14 @@ Q_SIGNALS:
 private:
     void started();
     void ending();
+    // Started again after a take-over: asks the computers that followed this
+    // show whether one holds it now, with the screens kept dark meanwhile.
+    void askWhoHoldsTheShow();
+    void holderFound(remote::follow::Follower *follower, const remote::follow::Mirrored &state);
+    void endAsking();
+    void remember(const remote::NetworkServer::FollowerPeer &peer);
+    void rememberEpoch();
+    void wire(remote::follow::Follower *follower);
     void ask();
     void mirrored(const remote::follow::Mirrored &state);
     void compare(const remote::follow::ShowIdentity &main);
@@ -98,6 +108,10 @@ private:
     QTimer m_header;
     QElapsedTimer m_clock;
     QPointer<QToolButton> m_button;
+    // While asking who holds the show: one link to each computer remembered.
+    std::vector<std::unique_ptr<remote::follow::Follower>> m_asking;
+    int m_askAnswered = 0;
+    QTimer m_askLimit;
 };
 
 // From the start's flags (--follow ADDR:PORT …); none when they do not ask

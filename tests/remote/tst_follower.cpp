@@ -108,6 +108,59 @@ private Q_SLOTS:
         QVERIFY(!follower.linked());
     }
 
+    // A main computer started again asks, without a code, to follow the show
+    // taken from it: let in only from the address it was taken from, for the
+    // same script, while this server holds the show after a take-over.
+    void aMainComesBackWithoutACode_data()
+    {
+        QTest::addColumn<qint64>("takeOver");
+        QTest::addColumn<QString>("takenFrom");
+        QTest::addColumn<bool>("sameScript");
+        QTest::addColumn<bool>("let");
+        QTest::newRow("taken from this address") << qint64(5000) << "127.0.0.1" << true << true;
+        QTest::newRow("taken from another address") << qint64(5000) << "10.0.0.5" << true << false;
+        QTest::newRow("another script") << qint64(5000) << "127.0.0.1" << false << false;
+        QTest::newRow("nothing taken over") << qint64(0) << "127.0.0.1" << true << false;
+    }
+    void aMainComesBackWithoutACode()
+    {
+        QFETCH(qint64, takeOver);
+        QFETCH(QString, takenFrom);
+        QFETCH(bool, sameScript);
+        QFETCH(bool, let);
+        Main main;
+        const ShowIdentity identity = identityOfShow(*main.show);
+        main.server->setFollowInfo(identity, {takeOver, QStringLiteral("b")}, false);
+        main.server->setReturnHosts({takenFrom});
+        QSignalSpy joined(main.server.get(), &NetworkServer::followerJoined);
+        Follower::Options options;
+        options.host = QStringLiteral("127.0.0.1");
+        options.port = main.server->port();
+        options.script = sameScript ? identity.script : QStringLiteral("ffff");
+        options.backPort = 4321;
+        options.backCode = QStringLiteral("volta");
+        Follower follower(options);
+        QSignalSpy refused(&follower, &Follower::refused);
+        QSignalSpy mirrored(&follower, &Follower::mirrored);
+        follower.start();
+        if (!let) {
+            QVERIFY(refused.wait(5000));
+            QCOMPARE(refused.first().first().toString(), QStringLiteral("Este computador não tomou o lugar desse a este espetáculo."));
+            QCOMPARE(joined.size(), 0);
+            return;
+        }
+        QVERIFY(mirrored.wait(5000));
+        QCOMPARE(follower.mainIdentity(), std::optional<ShowIdentity>(identity));
+        QCOMPARE(mirrored.first().first().value<Mirrored>().epoch.at, takeOver);
+        QCOMPARE(joined.size(), 1);
+        const auto peer = joined.first().first().value<NetworkServer::FollowerPeer>();
+        QCOMPARE(peer.port, quint16(4321));
+        QCOMPARE(peer.code, QStringLiteral("volta"));
+        // It mirrors on as any follower.
+        main.show->go();
+        QTRY_COMPARE(mirrored.size(), 2);
+    }
+
     // 200 cues, blackouts, jumps, steps back and mode switches on the main
     // show: the follower's own show ends where the main one is, and its
     // audience would have seen the same surtitles in the same order.

@@ -159,6 +159,74 @@ private Q_SLOTS:
         QCOMPARE(main.onAir(), QStringLiteral("20"));
     }
 
+    // The main one goes away without a word (killed, its network gone), the
+    // follower takes over, and the main one is started again as a plain main
+    // one: before its screens light it asks the computer that followed it,
+    // finds the show taken over there and follows it, dark. Its own F8 then
+    // takes the show back, and the other one follows.
+    void aMainStartedAgainFollowsByItself()
+    {
+        Computer main(scriptText()), second(scriptText());
+        QVERIFY(main.present());
+        QVERIFY(second.present());
+        main.key(Qt::Key_Return);
+        second.follow().follow(second.to(main));
+        QTRY_COMPARE(second.onAir(), QStringLiteral("5"));
+        main.key(Qt::Key_Return);
+        QTRY_COMPARE(second.onAir(), QStringLiteral("10"));
+        main.presenting().end();
+        QTRY_VERIFY(!second.follow().follower()->linked());
+        second.key(Qt::Key_F8);
+        QVERIFY(!second.follow().following());
+
+        main.sent.clear();
+        QVERIFY(main.present());
+        QTRY_VERIFY(main.follow().following());
+        QVERIFY(main.logged(QStringLiteral("127.0.0.1 tomou o lugar desta apresentação às ")));
+        QTRY_VERIFY(main.title().startsWith(QStringLiteral("A SEGUIR 127.0.0.1")));
+        QVERIFY(main.title().contains(QStringLiteral("tomado por 127.0.0.1 às ")));
+        QCOMPARE(main.onAir(), QStringLiteral("10"));
+        second.key(Qt::Key_Return);
+        QTRY_COMPARE(main.onAir(), QStringLiteral("15"));
+        main.key(Qt::Key_Return);
+        QCOMPARE(second.onAir(), QStringLiteral("15"));
+        // Its screens never lit.
+        for (const auto &m : main.sent)
+            QVERIFY(m.black);
+
+        main.key(Qt::Key_F8);
+        QVERIFY(!main.follow().following());
+        QVERIFY(!main.sent.last().black);
+        QTRY_VERIFY(second.follow().following());
+        QVERIFY(second.logged(QStringLiteral("tomou o lugar desta apresentação")));
+        main.key(Qt::Key_Return);
+        QTRY_COMPARE(second.onAir(), QStringLiteral("20"));
+    }
+
+    // Nobody it remembers answers: after a short wait it is the main one.
+    void aMainStartedAgainWithNobodyToAsk()
+    {
+        Computer main(scriptText());
+        {
+            Computer second(scriptText());
+            QVERIFY(main.present());
+            QVERIFY(second.present());
+            second.follow().follow(second.to(main));
+            QTRY_VERIFY(second.follow().follower()->linked());
+            main.presenting().end();
+        }
+        QVERIFY(main.present());
+        QVERIFY(main.title().contains(QStringLiteral("a perguntar se outro computador lhe tomou o lugar")));
+        main.key(Qt::Key_Return);
+        QCOMPARE(main.presenting().show()->state().onAir.index, -1);
+        QTRY_VERIFY(main.logged(QStringLiteral("Nenhum computador que seguia esta apresentação tem o espetáculo")));
+        QVERIFY(!main.follow().following());
+        QCOMPARE(main.title(), QStringLiteral("Apresentação"));
+        main.key(Qt::Key_Return);
+        QCOMPARE(main.onAir(), QStringLiteral("5"));
+        QVERIFY(!main.sent.last().black);
+    }
+
     void anotherScriptIsReported()
     {
         Computer main(scriptText()), other(scriptText(QStringLiteral("Outra quarta legenda")));

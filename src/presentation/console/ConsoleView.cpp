@@ -1,4 +1,5 @@
 #include "presentation/console/ConsoleView.h"
+#include "presentation/console/NamedLabel.h"
 #include "services/widgets/Regions.h"
 #include "services/widgets/ToggleAccess.h"
 
@@ -27,16 +28,6 @@ namespace {
 constexpr int jumpWaitMs = 4000;
 constexpr int messageMs = 3500;
 constexpr int modeAskMs = 4000;
-// An output's preview beside the live preview's width.
-constexpr double outputPreviewShare = 0.3;
-
-QLabel *named(const char *name, QWidget *parent, const QString &text = {})
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 const QString bigNumber = QStringLiteral("color: %1; font-family: 'JetBrains Mono'; font-size: 44px; font-weight: 700;");
 
@@ -45,11 +36,6 @@ QFont boldLetter(QFont font, int pixels)
     font.setPixelSize(pixels);
     font.setWeight(QFont::Bold);
     return font;
-}
-
-QString modeName(ConsoleMode mode)
-{
-    return mode == ConsoleMode::Ppt ? QStringLiteral("PowerPoint") : QStringLiteral("FOCON");
 }
 
 } // namespace
@@ -250,93 +236,10 @@ void ConsoleView::build()
     showModeSwitch();
 }
 
-void ConsoleView::setRemoteText(const QString &text)
-{
-    m_remote->setText(text);
-    m_remote->setVisible(!text.isEmpty());
-}
-
-void ConsoleView::flashSource(const QString &text)
-{
-    if (!m_flashTimer.isSingleShot()) {
-        m_flashTimer.setSingleShot(true);
-        m_flashTimer.setInterval(2000);
-        connect(&m_flashTimer, &QTimer::timeout, this, [this] {
-            m_state->setText(m_show->state().black ? QStringLiteral("BLACKOUT") : QStringLiteral("NO AR"));
-        });
-    }
-    m_flash = text;
-    m_flashTimer.start();
-    m_state->setText(text);
-}
-
-void ConsoleView::setNetworkStatus(const QString &text)
-{
-    m_network->setText(text);
-    m_network->setVisible(!text.isEmpty());
-}
 
 QLabel *ConsoleView::label(const char *name) const
 {
     return findChild<QLabel *>(QString::fromLatin1(name));
-}
-
-void ConsoleView::setOutputNames(const QStringList &names)
-{
-    m_outputNames = names;
-    showOutputLabel();
-}
-
-void ConsoleView::setOutputPreviews(const std::vector<OutputPreview> &outputs)
-{
-    if (outputs == m_outputs && outputs.size() == m_outputBoxes.size())
-        return;
-    m_outputs = outputs;
-    const bool wasShown = !m_outputsRow->isHidden();
-    auto *row = static_cast<QHBoxLayout *>(m_outputsRow->layout());
-    while (row->count() > 1) {
-        QLayoutItem *item = row->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    m_outputBoxes.clear();
-    const bool own = std::any_of(outputs.begin(), outputs.end(), [](const OutputPreview &o) {
-        return o.own.has_value() || o.langs != OutputLanguages{};
-    });
-    m_outputsRow->setVisible(outputs.size() > 1 || own);
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        auto *cell = new QWidget(m_outputsRow);
-        auto *column = new QVBoxLayout(cell);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        QString text = outputs[i].name + QStringLiteral(" · ")
-                       + (outputs[i].own ? outputs[i].own->profile : QStringLiteral("perfil ativo"));
-        // With several languages, which one each output shows.
-        if (const QStringList &languages = model().languages(); languages.size() > 1)
-            text += QStringLiteral(" · ") + languagesLabel(resolvedLanguages(outputs[i].langs, languages));
-        auto *caption = named("cOutputName", cell, text);
-        auto *box = new BoxPreview(cell);
-        box->setObjectName(QStringLiteral("cOutputPreview"));
-        box->setAccessibleName(QStringLiteral("Projeção em ") + outputs[i].name);
-        column->addWidget(caption);
-        column->addWidget(box);
-        row->insertWidget(int(i), cell);
-        m_outputBoxes.push_back(box);
-    }
-    // The live preview makes room only when the row comes or goes, and not
-    // before the console is first laid out (its column has no width yet).
-    if (isVisible() && wasShown != !m_outputsRow->isHidden())
-        layoutPreviews();
-    else
-        layoutOutputPreviews();
-    render(m_show->state(), false);
-}
-
-void ConsoleView::showOutputLabel()
-{
-    m_outputLabel->setText((m_outputNames.isEmpty() ? QStringLiteral("neste ecrã")
-                                                    : QStringLiteral("a projetar em ") + m_outputNames.join(QStringLiteral(", ")))
-                           + QStringLiteral(" · perfil ") + m_show->picture().profile);
 }
 
 void ConsoleView::setProjection(const ProjectionState &state, const SurtitleLetter &letter)
@@ -428,17 +331,6 @@ void ConsoleView::setColours(const ConsoleColours &colours)
     render(m_show->state(), false);
 }
 
-void ConsoleView::showMessage(const QString &text)
-{
-    m_message->setText(text);
-    m_spoken->say(text);
-    m_messageTimer.start();
-}
-
-QString ConsoleView::message() const
-{
-    return m_message->text();
-}
 
 void ConsoleView::measure()
 {
@@ -584,31 +476,6 @@ void ConsoleView::render(const ShowState &state, bool scroll)
         m_list->scrollToStep(black ? m.cue() : m.live(), true);
 }
 
-void ConsoleView::layoutPreviews()
-{
-    const QWidget *window = this->window();
-    const int column = m_left->width();
-    // The live preview, the cue preview (0.352 of its width) and, when
-    // shown, the row of output previews (0.3 of it, with their captions)
-    // share the height the rest leaves.
-    const bool outputs = !m_outputsRow->isHidden();
-    const double share = outputs ? 1 / (1.352 + outputPreviewShare) : 0.74;
-    const int byHeight = int((window->height() - 280 - (outputs ? 24 : 0)) * 16.0 / 9.0 * share);
-    const int width = std::max(160, std::min(column, byHeight));
-    m_live->setBoxWidth(width - 4);
-    m_cue->setBoxWidth(int(width * 0.352) - 4);
-    layoutOutputPreviews();
-}
-
-void ConsoleView::layoutOutputPreviews()
-{
-    // Beside the live preview's width, as set by the last layout.
-    const int width = m_live->sizeHint().width();
-    const int outputs = int(m_outputBoxes.size());
-    for (BoxPreview *box : m_outputBoxes)
-        box->setBoxWidth(std::min(int(width * outputPreviewShare), (width - 12 * (outputs - 1)) / std::max(1, outputs)) - 4);
-}
-
 void ConsoleView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -619,155 +486,6 @@ void ConsoleView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
-}
-
-void ConsoleView::showModeSwitch()
-{
-    const ConsoleMode mode = model().mode();
-    m_focon->setChecked(mode == ConsoleMode::Focon);
-    m_ppt->setChecked(mode == ConsoleMode::Ppt);
-    m_focon->setText(QStringLiteral("FOCON"));
-    m_ppt->setText(QStringLiteral("PowerPoint"));
-    if (m_modeAsked) {
-        QToolButton *asked = *m_modeAsked == ConsoleMode::Ppt ? m_ppt : m_focon;
-        asked->setText(QStringLiteral("Mudar para o modo %1? Clique para confirmar").arg(modeName(*m_modeAsked)));
-    }
-}
-
-void ConsoleView::modeClicked(ConsoleMode wanted)
-{
-    if (wanted == model().mode()) {
-        showModeSwitch();
-        setFocus();
-        return;
-    }
-    if (m_modeAsked != wanted) {
-        m_modeAsked = wanted;
-        m_modeTimer.start();
-        showModeSwitch();
-        setFocus();
-        return;
-    }
-    m_modeAsked.reset();
-    m_modeTimer.stop();
-    m_jumpTimer.stop();
-    const QString text = m_show->switchMode();
-    showModeSwitch();
-    showMessage(text);
-    Q_EMIT modeChanged(model().mode());
-    setFocus();
-}
-
-void ConsoleView::cancelJump(bool quietly)
-{
-    m_show->cancelJump();
-    m_jumpTimer.stop();
-    if (!quietly)
-        showMessage(QStringLiteral("Salto cancelado"));
-}
-
-bool ConsoleView::handleKey(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods & (Qt::ControlModifier | Qt::MetaModifier))
-        return true;
-    const int k = event->key();
-    const bool repeat = event->isAutoRepeat();
-    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
-    if (enter && repeat)
-        return true;
-    const ConsoleModel &m = model();
-    ShowModel &show = *m_show;
-
-    if (k == Qt::Key_Escape) {
-        if (!m.jump().isEmpty()) {
-            cancelJump(false);
-        } else if (m_modeAsked) {
-            m_modeAsked.reset();
-            m_modeTimer.stop();
-            showModeSwitch();
-        } else if (m_config) {
-            Q_EMIT configCloseRequested();
-        } else {
-            Q_EMIT exitRequested();
-        }
-        return true;
-    }
-
-    // Digits by key position, so the keypad counts whatever the Num Lock state.
-    int digit = -1;
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        digit = k - Qt::Key_0;
-    else if (mods & Qt::KeypadModifier) {
-        static const int keypad[] = {Qt::Key_Insert, Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Left,
-                                     Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp};
-        for (int d = 0; d < 10; ++d)
-            if (k == keypad[d])
-                digit = d;
-    }
-    if (digit >= 0) {
-        if (!repeat && show.typeDigit(digit))
-            m_jumpTimer.start();
-        return true;
-    }
-
-    if (!m.jump().isEmpty()) {
-        if (enter) {
-            m_jumpTimer.stop();
-            const QString text = show.enterJump();
-            m_list->scrollToStep(m.cue(), true);
-            showMessage(text);
-            return true;
-        }
-        if (k == Qt::Key_Backspace) {
-            show.backspace();
-            if (m.jump().isEmpty())
-                m_jumpTimer.stop();
-            return true;
-        }
-        cancelJump(false);
-    }
-
-    const QString text = event->text();
-    const QChar letter = text.size() == 1 ? text.front().toLower() : QChar();
-    if (enter || k == Qt::Key_Right) {
-        show.go();
-        return true;
-    }
-    if (k == Qt::Key_Plus || letter == QLatin1Char('b')) {
-        show.blackout();
-        return true;
-    }
-    if (!letter.isNull() && QStringLiteral("tdjra").contains(letter)) {
-        if (repeat)
-            return true;
-        const ConsoleModel::MarkChange change = show.toggleMark(letter, QDateTime::currentMSecsSinceEpoch());
-        showMessage(change.message);
-        if (change.changed)
-            Q_EMIT marked(change);
-        return true;
-    }
-    if (!letter.isNull() && QStringLiteral("clg").contains(letter)) {
-        if (!testMode())
-            showMessage(QStringLiteral("A tecla %1 só funciona em Modo testes (menu Projeção)").arg(letter.toUpper()));
-        else
-            Q_EMIT testKey(letter);
-        return true;
-    }
-    const int h = m.count();
-    int by = 0;
-    switch (k) {
-    case Qt::Key_Down: by = 1; break;
-    case Qt::Key_Up: by = -1; break;
-    case Qt::Key_PageDown: by = 1; break;
-    case Qt::Key_PageUp: by = -1; break;
-    case Qt::Key_Home: by = -h; break;
-    case Qt::Key_End: by = h; break;
-    default: return true;
-    }
-    show.moveCue(by);
-    m_list->scrollToStep(m.cue(), false);
-    return true;
 }
 
 } // namespace ombrel::presentation

@@ -91,9 +91,14 @@ void Follower::open()
         // each back until the last one is acknowledged.
         for (QAbstractSocket *tcp : socket->findChildren<QAbstractSocket *>())
             tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        QJsonObject hello{{QStringLiteral("type"), QStringLiteral("hello")},
-                          {QStringLiteral("page"), QStringLiteral("seguir")},
-                          {QStringLiteral("code"), m_options.code}};
+        QJsonObject hello{{QStringLiteral("type"), QStringLiteral("hello")}};
+        if (m_options.code.isEmpty() && !m_options.script.isEmpty()) {
+            hello.insert(QStringLiteral("page"), QStringLiteral("regresso"));
+            hello.insert(QStringLiteral("script"), m_options.script);
+        } else {
+            hello.insert(QStringLiteral("page"), QStringLiteral("seguir"));
+            hello.insert(QStringLiteral("code"), m_options.code);
+        }
         if (m_options.backPort != 0)
             hello.insert(QStringLiteral("back"), QJsonObject{{QStringLiteral("port"), m_options.backPort},
                                                              {QStringLiteral("code"), m_options.backCode}});

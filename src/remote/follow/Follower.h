@@ -29,6 +29,9 @@ public:
         QString host;                   // as typed: "10.0.0.5", "[::1]"
         quint16 port = 8765;
         QString code;                   // the main one's stage code
+        // Without a code: a main computer that comes back asks to follow the
+        // show of this script (its identity's hash) as the one it was taken from.
+        QString script;
         SilenceRule rule;
         int retryMs = 500;              // between two connection attempts
         int pingMs = 1000;              // to keep the two clocks' difference known

@@ -1,6 +1,7 @@
 #include "remote/network/NetworkServer.h"
 
 #include "remote/follow/FollowWire.h"
+#include "remote/follow/Returning.h"
 #include "remote/network/PageFiles.h"
 #include "remote/network/StateJson.h"
 
@@ -347,10 +348,20 @@ void NetworkServer::admit(Client &client, const QJsonObject &hello)
     }
     const Role role = m_codes.roleOf(hello.value(QStringLiteral("code")).toString());
     const bool audiencePage = page == QLatin1String("vista") || page == QLatin1String("sobreposicao");
-    const bool followerPage = page == QLatin1String("seguir");
+    const bool returning = page == QLatin1String("regresso");
+    const bool followerPage = page == QLatin1String("seguir") || returning;
     const bool stagePage = page == QLatin1String("palco") || followerPage;
-    const bool allowed = (audiencePage && role != Role::None) || (stagePage && role == Role::Stage);
+    const bool allowed = (audiencePage && role != Role::None) || (!returning && stagePage && role == Role::Stage)
+                         || (returning && follow::letsReturn(hello.value(QStringLiteral("script")).toString(),
+                                                             peerOf(client.socket.get()), m_script, m_epoch, m_following,
+                                                             m_returnHosts));
     if (!allowed) {
+        if (returning) {
+            m_log.info(QStringLiteral("Rede local: um computador perguntou por um espetáculo que aqui não foi tomado a ele"),
+                       peerOf(client.socket.get()));
+            refuse(client.socket.get(), closeCode, QStringLiteral("Este computador não tomou o lugar desse a este espetáculo."));
+            return;
+        }
         m_log.warn(QStringLiteral("Rede local: código errado ou antigo"), peerOf(client.socket.get()));
         refuse(client.socket.get(), closeCode, QStringLiteral("Código errado ou antigo: peça o endereço de novo."));
         return;
@@ -372,7 +383,9 @@ void NetworkServer::admit(Client &client, const QJsonObject &hello)
         const QJsonObject back = hello.value(QStringLiteral("back")).toObject();
         FollowerPeer peer{peerOf(client.socket.get()), quint16(back.value(QStringLiteral("port")).toInt()),
                           back.value(QStringLiteral("code")).toString()};
-        m_log.info(QStringLiteral("Rede local: outro computador segue esta apresentação"), peer.host);
+        m_log.info(returning ? QStringLiteral("Rede local: o computador de que esta apresentação tomou o lugar voltou e segue-a")
+                             : QStringLiteral("Rede local: outro computador segue esta apresentação"),
+                   peer.host);
         if (!m_identityText.isEmpty())
             client.socket->sendTextMessage(QString::fromUtf8(m_identityText));
         // Made now: the delay it measures is from here, not from the last change.
@@ -405,6 +418,7 @@ QByteArray NetworkServer::followText() const
 void NetworkServer::setFollowInfo(const follow::ShowIdentity &identity, const follow::Epoch &epoch, bool following)
 {
     m_identityText = message(follow::identityJson(identity));
+    m_script = identity.script;
     const bool changed = epoch != m_epoch || following != m_following;
     m_epoch = epoch;
     m_following = following;

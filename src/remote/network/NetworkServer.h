@@ -94,6 +94,9 @@ public:
     void setFollowInfo(const follow::ShowIdentity &identity, const follow::Epoch &epoch, bool following);
     // Followers connected and let in.
     int followers() const;
+    // The computers this one took the show from, by address: each may come
+    // back without a code to follow it (see follow/Returning.h).
+    void setReturnHosts(const QStringList &hosts) { m_returnHosts = hosts; }
 
     QString name() const override;
     void receive(const presentation::ShowState &state) override;
@@ -140,6 +143,8 @@ private:
     QByteArray m_stageText;
     QByteArray m_followText;
     QByteArray m_identityText;
+    QString m_script;
+    QStringList m_returnHosts;
     presentation::ShowState m_lastState;
     bool m_haveState = false;
     follow::Epoch m_epoch;
