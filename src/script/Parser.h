@@ -26,8 +26,13 @@ bool isTiraLine(QStringView line);
 // A block's lines classified, kind set. No checks, no header.
 Block classify(int start, QStringList raw);
 
+class BlockCache;
+
 // Blocks in text order with every field but the numbers. `extra` (may be
-// null) adds its checks to the markup and loose-note checks.
-Blocks parse(const QString &script, const BlockCheck *extra = nullptr);
+// null) adds its checks to the markup and loose-note checks. With a `cache`,
+// blocks whose lines the previous parse with that cache met are taken from
+// it instead of being classified and checked again; the cache then holds
+// this parse's blocks. The result is the same with or without one.
+Blocks parse(const QString &script, const BlockCheck *extra = nullptr, BlockCache *cache = nullptr);
 
 } // namespace ombrel::script

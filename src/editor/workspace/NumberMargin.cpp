@@ -51,6 +51,20 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
     return m;
 }
 
+namespace {
+
+// The language of a translation line of `block`, null for any other line:
+// the parse found them, nothing is read again.
+const QString *translationLanguage(const script::Block &block, int line)
+{
+    for (const script::Translation &t : block.translations)
+        if (t.lineNos.contains(line))
+            return &t.lang;
+    return nullptr;
+}
+
+} // namespace
+
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
                             QSyntaxHighlighter *highlighter, const MarkedLines &marks,
                             const QList<int> &staleBlocks)
@@ -88,10 +102,10 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
             if (owner->kind != Kind::Note) {
                 // The parsed lines, not the document's: no copy of each line.
                 const QString &text = owner->raw.at(n - owner->start);
-                if (const auto tr = script::translationLine(text)) {
+                if (const QString *lang = translationLanguage(*owner, n)) {
                     // Text of its language, not a note; hidden with its surtitle.
                     if (owner->kind == Kind::Sub && owner->start != n)
-                        wanted = languageMarkerOf(tr->lang, stale.contains(int(next - blocks.cbegin())));
+                        wanted = languageMarkerOf(*lang, stale.contains(int(next - blocks.cbegin())));
                     else if (owner->kind == Kind::Hidden)
                         classes |= LnHiddenTranslation;
                 } else if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!"))) {

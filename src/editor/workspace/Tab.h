@@ -4,6 +4,7 @@
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/DocAnchorStore.h"
 #include "script/Block.h"
+#include "script/BlockCache.h"
 #include "script/FileState.h"
 #include "script/ScriptText.h"
 #include "script/TranslationRecord.h"
@@ -27,6 +28,7 @@ struct Tab {
     std::unique_ptr<DocAnchorStore> anchors;
     LegendasHighlighter *highlighter = nullptr;   // owned by the document
     script::Blocks blocks;
+    script::BlockCache blockCache; // the last refresh's work on each block, reused by the next
     bool welcome = false;
     QString base, openBase;     // what the change margin compares with
     QString baseLabel;          // the name of `base` when it is not the text as opened

@@ -197,8 +197,11 @@ void Workspace::setFit(const FitMeasure *fit, const script::BlockCheck *check)
 {
     m_fit = fit;
     m_check = check;
-    for (auto &tab : m_tabs)
+    // What the checks measured against has changed: everything is checked again.
+    for (auto &tab : m_tabs) {
         tab->highlighter->setFit(fit);
+        tab->blockCache.clear();
+    }
     if (Tab *tab = active()) {
         restyle(*tab);
         refresh(true);
@@ -333,7 +336,7 @@ void Workspace::refresh(bool now)
         return;
     }
     ++m_refreshes;
-    script::Blocks blocks = script::parse(tab->doc->text(), m_check);
+    script::Blocks blocks = script::parse(tab->doc->text(), m_check, &tab->blockCache);
     if (!tab->welcome)
         translationPass(*tab, blocks, m_fit);
     {
