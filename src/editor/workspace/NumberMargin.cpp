@@ -51,6 +51,22 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
     return m;
 }
 
+const MarginMarker &NumberMarkers::of(const script::Block &block, qsizetype index, const script::FileState &file,
+                                      const QStringList &pendingMarks)
+{
+    if (std::size_t(index) >= m_made.size())
+        m_made.resize(std::size_t(index) + 1);
+    Made &m = m_made[std::size_t(index)];
+    const bool seqShown = script::marginShowsSeq(file);
+    // The lists mostly share their storage with the last pass's: compared in no time.
+    if (m.marker.present() && m.kind == block.kind && m.code == block.code && m.seq == block.seq
+        && m.seqShown == seqShown && m.err == block.err && m.warn == block.warn && m.marks == pendingMarks)
+        return m.marker;
+    m = {block.kind, block.err, block.warn, pendingMarks, block.code, block.seq, seqShown,
+         numberMarker(block, file, pendingMarks)};
+    return m.marker;
+}
+
 namespace {
 
 // The language of a translation line of `block`, null for any other line:
@@ -67,7 +83,7 @@ const QString *translationLanguage(const script::Block &block, int line)
 
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
                             QSyntaxHighlighter *highlighter, const MarkedLines &marks,
-                            const QList<int> &staleBlocks)
+                            const QList<int> &staleBlocks, NumberMarkers *markers)
 {
     MarginPassResult result;
     // Restyling a line is one edit of the document, and each edit costs Qt
@@ -96,7 +112,8 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
         unsigned classes = 0;
         if (owner) {
             if (owner->start == n && owner->kind != Kind::Note)
-                wanted = numberMarker(*owner, file, marks.value(n));
+                wanted = markers ? markers->of(*owner, next - blocks.cbegin(), file, marks.value(n))
+                                 : numberMarker(*owner, file, marks.value(n));
             if (owner->errLines.contains(n))
                 classes |= LnErr;
             if (owner->kind != Kind::Note) {

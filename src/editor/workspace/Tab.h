@@ -3,6 +3,7 @@
 // anchors, and the blocks of the last refresh.
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/DocAnchorStore.h"
+#include "editor/workspace/NumberMargin.h"
 #include "script/Block.h"
 #include "script/BlockCache.h"
 #include "script/FileState.h"
@@ -29,6 +30,7 @@ struct Tab {
     LegendasHighlighter *highlighter = nullptr;   // owned by the document
     script::Blocks blocks;
     script::BlockCache blockCache; // the last refresh's work on each block, reused by the next
+    NumberMarkers numberMarkers;   // the number margin's markers as the last refresh made them
     bool welcome = false;
     QString base, openBase;     // what the change margin compares with
     QString baseLabel;          // the name of `base` when it is not the text as opened

@@ -341,6 +341,7 @@ void Workspace::refresh(bool now)
         translationPass(*tab, blocks, m_fit);
     {
         const TextAnchors::Placing placing(tab->doc->anchors());
+        const DocAnchorStore::Walk walk(*tab->anchors);
         script::refreshNumbers(*tab->anchors, blocks, tab->file);
     }
     tab->blocks = std::move(blocks);
@@ -349,7 +350,8 @@ void Workspace::refresh(bool now)
         tab->file.name = hasHead ? script::proposeFileName(*tab->blocks.first().head) : script::untitledName();
     }
     marginPass(*tab->doc, tab->blocks, tab->file, tab->highlighter,
-               m_marked && !tab->welcome ? m_marked(*tab) : QHash<int, QStringList>(), tab->staleBlocks);
+               m_marked && !tab->welcome ? m_marked(*tab) : QHash<int, QStringList>(), tab->staleBlocks,
+               &tab->numberMarkers);
     foldLanguages(*tab);
     m_view.fitWrapping();
     m_currentStart = -1;
