@@ -93,8 +93,10 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
     std::vector<QTextBlock> restyle;
     const QSet<int> stale(staleBlocks.cbegin(), staleBlocks.cend());
     // One marker per language and state, not one per translation line.
-    QHash<QString, MarginMarker> languageMarkers[2];
-    auto languageMarkerOf = [&languageMarkers](const QString &lang, bool stale) -> const MarginMarker & {
+    QHash<QString, MarginMarker> ownLanguageMarkers[2];
+    // Kept from the last pass, the markers compare with the lines' in no time.
+    QHash<QString, MarginMarker> *languageMarkers = markers ? markers->languageMarkers : ownLanguageMarkers;
+    auto languageMarkerOf = [languageMarkers](const QString &lang, bool stale) -> const MarginMarker & {
         auto &known = languageMarkers[stale ? 1 : 0];
         auto it = known.find(lang);
         if (it == known.end())

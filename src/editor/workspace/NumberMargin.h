@@ -28,13 +28,14 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
 // A message as shown: first letter capitalised.
 QString shownMessage(const QString &message);
 
-// The number markers of the last margin pass: an unchanged block gets the
-// marker it had without building it again (messages joined, numbers
-// written out).
+// The markers of the last margin pass: an unchanged block gets the marker
+// it had without building it again (messages joined, numbers written out).
 class NumberMarkers {
 public:
     const MarginMarker &of(const script::Block &block, qsizetype index, const script::FileState &file,
                            const QStringList &pendingMarks);
+    // The translation lines' markers by language, without and with the stale sign.
+    QHash<QString, MarginMarker> languageMarkers[2];
 
 private:
     // Everything numberMarker reads.
