@@ -10,7 +10,10 @@ namespace ombrel::script {
 // markup check; the fit checks against the projection area plug in here.
 // An implementation appends warnings to `warn` and errors to `err` (parse
 // puts the errors in front of `warn` afterwards) and may fill `errLines` and
-// `errAt`.
+// `errAt`. With a BlockCache its results are reused for a block whose lines
+// are unchanged (line numbers moved), so they must depend on the block's
+// lines and the check's own settings alone; a change of those settings
+// clears the cache.
 class BlockCheck {
 public:
     virtual ~BlockCheck() = default;
