@@ -207,7 +207,7 @@ int main(int argc, char **argv)
     quint32 seed = 7;
     // Each round types into a line of its own, so that no round types into longer lines than another.
     int round = 0;
-    std::vector<double> checking, refreshOn, refreshOff;
+    std::vector<double> checking, refreshOn, refreshOff, editorPaints, previewPaints;
     auto typing = [&](bool on, std::vector<double> &refreshes) {
         b.check.setEnabled(on);
         b.check.finish();
@@ -227,7 +227,13 @@ int main(int argc, char **argv)
             t.start();
             b.ws.refresh(true);
             const double r = t.nsecsElapsed() / 1e6;
-            b.paint();
+            QElapsedTimer p;
+            p.start();
+            b.view.viewport()->repaint();
+            editorPaints.push_back(p.nsecsElapsed() / 1e6);
+            p.restart();
+            b.panel.view().viewport()->repaint();
+            previewPaints.push_back(p.nsecsElapsed() / 1e6);
             refreshes.push_back(t.nsecsElapsed() / 1e6);
             (on ? refreshOn : refreshOff).push_back(r);
             if (on)
@@ -251,5 +257,7 @@ int main(int argc, char **argv)
                 median(off), median(on), median(checking), double(b.check.linesChecked() - before) / 60.0);
     std::printf("of which the refresh without the repaint: without spell checking %.2f ms, with it %.2f ms\n",
                 median(refreshOff), median(refreshOn));
+    std::printf("and the repaint: the editor %.2f ms, the preview %.2f ms (medians of 300)\n", median(editorPaints),
+                median(previewPaints));
     return 0;
 }

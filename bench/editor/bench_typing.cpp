@@ -14,6 +14,7 @@
 #include "presentation/Profile.h"
 #include "editor/translations/TranslationPass.h"
 #include "script/Numbering.h"
+#include "script/BlockCache.h"
 #include "script/Parser.h"
 
 #include <QApplication>
@@ -141,12 +142,17 @@ int main(int argc, char **argv)
     std::printf("enter (restyles the block below): median %.3f ms (50 keys)\n", median(enters));
     std::printf("refresh (parse, numbers, checks, margin pass): median %.2f ms (40 runs)\n", median(refreshes));
     // Its parts, to see where the time goes.
-    std::vector<double> parses, numbers, margins, translations;
+    std::vector<double> fresh, parses, numbers, margins, translations;
     for (int i = 0; i < 20; ++i) {
         QTest::keyClick(&view, Qt::Key_C);
+        const QString text = tab.doc->text();
         QElapsedTimer t;
         t.start();
-        ombrel::script::Blocks blocks = ombrel::script::parse(tab.doc->text(), &check);
+        (void)ombrel::script::parse(text, &check);
+        fresh.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        // As the refresh parses: the blocks of the last parse reused where unchanged.
+        ombrel::script::Blocks blocks = ombrel::script::parse(text, &check, &tab.blockCache);
         parses.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         translationPass(tab, blocks, &fit);
@@ -154,15 +160,18 @@ int main(int argc, char **argv)
         t.restart();
         {
             TextAnchors::Batch batch(tab.doc->anchors());
+            const DocAnchorStore::Walk walk(*tab.anchors);
             ombrel::script::refreshNumbers(*tab.anchors, blocks, tab.file);
         }
         numbers.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        marginPass(*tab.doc, blocks, tab.file, tab.highlighter);
+        marginPass(*tab.doc, blocks, tab.file, tab.highlighter, {}, tab.staleBlocks, &tab.numberMarkers);
+        tab.blocks = blocks;
         margins.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("  of which parse %.2f ms, translations %.2f ms, numbers %.2f ms, margin pass %.2f ms (medians of 20, a keystroke before each)\n",
                 median(parses), median(translations), median(numbers), median(margins));
+    std::printf("  (a parse from nothing, as at opening: %.2f ms)\n", median(fresh));
 
     // Bad input: how long the editor is busy with it, and a keystroke after.
     if (QCoreApplication::arguments().contains(QStringLiteral("--no-bad-input")))

@@ -106,16 +106,20 @@ void assignNumbers(AnchorStore &store, Blocks &blocks, NumSort sort)
     struct Entry {
         qsizetype block;
         std::optional<Anchor> anchor;
+        std::optional<int> stored;   // the line's number as last assigned
     };
     QList<Entry> entries;
     QList<std::optional<int>> values;
+    entries.reserve(blocks.size());
+    values.reserve(blocks.size());
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const Block &b = blocks[i];
         if (!b.numbered())
             continue;
         const auto anchor = chooseAnchor(store.anchorsOn(sort, b.start, b.end));
-        entries.append({i, anchor});
-        values.append(anchor ? std::optional<int>(anchor->value) : store.lineNumber(sort, b.start));
+        const std::optional<int> stored = store.lineNumber(sort, b.start);
+        entries.append({i, anchor, stored});
+        values.append(anchor ? std::optional<int>(anchor->value) : stored);
     }
 
     const NumberPlan plan = planNumbers(values);
@@ -124,7 +128,7 @@ void assignNumbers(AnchorStore &store, Blocks &blocks, NumSort sort)
         Block &b = blocks[entries[j].block];
         const int number = plan.numbers[j];
         (sort == NumSort::Focon ? b.code : b.score) = number;
-        if (store.lineNumber(sort, b.start) != number)
+        if (entries[j].stored != number)
             store.setLineNumber(sort, b.start, number);
         const auto &anchor = entries[j].anchor;
         if (anchor && !taken.contains(anchor->id)) {

@@ -1,6 +1,10 @@
 #include "script/Parser.h"
+#include "script/BlockCache.h"
 #include "script/BlockChecks.h"
 #include "script/Whitespace.h"
+
+#include <QHash>
+#include <vector>
 
 namespace ombrel::script {
 
@@ -76,60 +80,151 @@ Block classify(int start, QStringList raw)
     return b;
 }
 
-Blocks parse(const QString &script, const BlockCheck *extra)
+namespace {
+
+bool isHeader(const Block &b)
 {
-    Blocks blocks;
-    QStringList open;
-    int openStart = 0;
-    auto close = [&] {
-        if (!open.isEmpty())
-            blocks.append(classify(openStart, std::exchange(open, {})));
+    for (const QString &line : b.raw)
+        if (!line.startsWith(u"#="))
+            return false;
+    return true;
+}
+
+// A block classified and checked, as parse gives it. Only the first block of
+// a script can be its header.
+Block built(int start, QStringList raw, const BlockCheck *extra, bool first)
+{
+    Block b = classify(start, std::move(raw));
+    if (b.kind == Kind::Sub) {
+        checkMarkup(b);
+        if (extra)
+            extra->check(b);
+    }
+    if (first && isHeader(b)) {
+        b.notes.clear();
+        b.head = headerFields(b.raw);
+    }
+    if (b.kind == Kind::Note && !b.head)
+        markLooseNote(b);
+    if (!b.err.isEmpty())
+        b.warn = b.err + b.warn;
+    return b;
+}
+
+// A cached block moved to the line it starts at now.
+void moveTo(Block &b, int start)
+{
+    const int by = start - b.start;
+    if (by == 0)
+        return;
+    b.start += by;
+    b.end += by;
+    for (int &line : b.errLines)
+        line += by;
+    if (!b.errAt.isEmpty()) {
+        QMap<int, QString> moved;
+        for (auto it = b.errAt.cbegin(); it != b.errAt.cend(); ++it)
+            moved.insert(moved.cend(), it.key() + by, it.value());
+        b.errAt = std::move(moved);
+    }
+    for (Translation &t : b.translations)
+        for (int &line : t.lineNos)
+            line += by;
+}
+
+} // namespace
+
+Blocks parse(const QString &script, const BlockCheck *extra, BlockCache *cache)
+{
+    // The blocks' extents first: a line number and the text they cover.
+    struct Span {
+        int start;
+        qsizetype from, to;
     };
+    std::vector<Span> spans;
+    {
+        int lineNo = 0;
+        qsizetype from = 0;
+        const qsizetype n = script.size();
+        bool open = false;
+        while (from <= n) {
+            qsizetype to = script.indexOf(u'\n', from);
+            if (to < 0)
+                to = n;
+            if (isBlank(QStringView(script).sliced(from, to - from))) {
+                open = false;
+            } else {
+                if (!open)
+                    spans.push_back({lineNo, from, to});
+                open = true;
+                spans.back().to = to;
+            }
+            from = to + 1;
+            ++lineNo;
+        }
+    }
+    auto linesOf = [&script](const Span &s) { return QStringView(script).sliced(s.from, s.to - s.from); };
+    const qsizetype count = qsizetype(spans.size());
 
-    int lineNo = 0;
-    qsizetype from = 0;
-    const qsizetype n = script.size();
-    while (from <= n) {
-        qsizetype to = script.indexOf(u'\n', from);
-        if (to < 0)
-            to = n;
-        const QStringView line = QStringView(script).sliced(from, to - from);
-        if (isBlank(line)) {
-            close();
+    Blocks blocks;
+    blocks.reserve(count);
+    if (!cache) {
+        for (qsizetype i = 0; i < count; ++i)
+            blocks.append(built(spans[i].start, linesOf(spans[i]).toString().split(u'\n'), extra, i == 0));
+        return blocks;
+    }
+
+    if (cache->m_check != extra) {
+        cache->clear();
+        cache->m_check = extra;
+    }
+    QList<BlockCache::Entry> &old = cache->m_entries;
+    const qsizetype oldCount = old.size();
+    auto same = [&](qsizetype now, qsizetype before) {
+        return !old[before].lines.isNull() && linesOf(spans[now]) == old[before].lines;
+    };
+    // Typing changes a block or a few: the unchanged runs at both ends are
+    // found by comparing the text in place, the rest by looking the lines up.
+    qsizetype head = 1;
+    while (head < count && head < oldCount && same(head, head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < count - head && tail < oldCount - head && same(count - 1 - tail, oldCount - 1 - tail))
+        ++tail;
+    QHash<QStringView, qsizetype> moved;   // the old middle's entries by their lines
+    if (count - tail > head && oldCount - tail > head)
+        for (qsizetype j = head; j < oldCount - tail; ++j)
+            if (!old[j].lines.isNull())
+                moved.insert(old[j].lines, j);
+
+    QList<BlockCache::Entry> entries;
+    entries.reserve(count);
+    cache->m_reused = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Span &s = spans[i];
+        if (i == 0) {
+            entries.append({QString(), built(s.start, linesOf(s).toString().split(u'\n'), extra, true), {}, {}, {}, {}, {}});
+            continue;
+        }
+        if (i < head) {
+            entries.append(std::move(old[i]));
+        } else if (i >= count - tail) {
+            entries.append(std::move(old[oldCount - count + i]));
+        } else if (auto it = moved.constFind(linesOf(s)); it != moved.cend()) {
+            entries.append(old[*it]);
         } else {
-            if (open.isEmpty())
-                openStart = lineNo;
-            open.append(line.toString());
+            QString lines = linesOf(s).toString();
+            Block b = built(s.start, lines.split(u'\n'), extra, false);
+            entries.append({std::move(lines), std::move(b), {}, {}, {}, {}, {}});
+            continue;
         }
-        from = to + 1;
-        ++lineNo;
+        ++cache->m_reused;
+        moveTo(entries.back().block, s.start);
     }
-    close();
-
-    for (Block &b : blocks)
-        if (b.kind == Kind::Sub) {
-            checkMarkup(b);
-            if (extra)
-                extra->check(b);
-        }
-
-    if (!blocks.isEmpty()) {
-        Block &first = blocks.first();
-        bool header = true;
-        for (const QString &line : std::as_const(first.raw))
-            header = header && line.startsWith(u"#=");
-        if (header) {
-            first.notes.clear();
-            first.head = headerFields(first.raw);
-        }
-    }
-
-    for (Block &b : blocks) {
-        if (b.kind == Kind::Note && !b.head)
-            markLooseNote(b);
-        if (!b.err.isEmpty())
-            b.warn = b.err + b.warn;
-    }
+    for (const BlockCache::Entry &e : std::as_const(entries))
+        blocks.append(e.block);
+    // Only this parse's blocks stay: the cache never outgrows the script.
+    cache->m_entries = std::move(entries);
     return blocks;
 }
 

@@ -1,5 +1,6 @@
 #include "script/TranslationChecks.h"
 
+#include "script/BlockCache.h"
 #include "script/BlockChecks.h"
 #include "script/Markup.h"
 
@@ -56,31 +57,54 @@ void addBlockError(Block &block, const QString &message)
     block.err.append(message);
 }
 
-void checkTranslations(Blocks &blocks, const TranslationFit &fit)
+namespace {
+
+void checkTranslationsOf(Block &b, const ScriptLanguages &langs, const TranslationFit &fit)
+{
+    for (const QString &lang : std::as_const(langs.all)) {
+        if (lang == langs.own)
+            continue;
+        const Translation *t = translationIn(b, lang);
+        if (!t || t->lines.isEmpty() || std::all_of(t->lines.begin(), t->lines.end(),
+                                                    [](const QString &l) { return l.isEmpty(); })) {
+            b.warn.append(missingTranslationWarning(lang));
+            continue;
+        }
+        for (const QString &line : t->lines)
+            if (fmt::hasUnclosed(line)) {
+                addBlockError(b, translationMessage(lang, markupError()));
+                break;
+            }
+        if (fit)
+            for (const QString &w : fit(lang, t->lines))
+                b.warn.append(translationMessage(lang, w));
+    }
+}
+
+} // namespace
+
+void checkTranslations(Blocks &blocks, const TranslationFit &fit, BlockCache *cache)
 {
     const ScriptLanguages langs = scriptLanguages(blocks);
     if (langs.all.size() < 2)
         return;
-    for (Block &b : blocks) {
+    // The languages checked for, and whether the fit was measured.
+    const QString key = langs.own + u';' + langs.all.join(u',') + (fit ? u'+' : u'-');
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        Block &b = blocks[i];
         if (b.kind != Kind::Sub)
             continue;
-        for (const QString &lang : std::as_const(langs.all)) {
-            if (lang == langs.own)
-                continue;
-            const Translation *t = translationIn(b, lang);
-            if (!t || t->lines.isEmpty() || std::all_of(t->lines.begin(), t->lines.end(),
-                                                        [](const QString &l) { return l.isEmpty(); })) {
-                b.warn.append(missingTranslationWarning(lang));
-                continue;
-            }
-            for (const QString &line : t->lines)
-                if (fmt::hasUnclosed(line)) {
-                    addBlockError(b, translationMessage(lang, markupError()));
-                    break;
-                }
-            if (fit)
-                for (const QString &w : fit(lang, t->lines))
-                    b.warn.append(translationMessage(lang, w));
+        BlockCache::Entry *entry = cache ? cache->entryOf(b, i) : nullptr;
+        if (entry && entry->languages == key) {
+            b.err = entry->err;
+            b.warn = entry->warn;
+            continue;
+        }
+        checkTranslationsOf(b, langs, fit);
+        if (entry) {
+            entry->languages = key;
+            entry->err = b.err;
+            entry->warn = b.warn;
         }
     }
 }

@@ -10,6 +10,8 @@
 
 namespace ombrel::script {
 
+class BlockCache;
+
 // "inglês (en)"; the code alone for a language without a Portuguese name here.
 QString languageName(QStringView code);
 
@@ -26,8 +28,10 @@ using TranslationFit = std::function<QStringList(const QString &lang, const QStr
 // On every surtitle (`sub`) of a script with more than one language: the
 // missing translations (warnings), the unpaired markers of each translation
 // (errors, kept in front of the warnings as parse does) and, when `fit` is
-// given, its warnings.
-void checkTranslations(Blocks &blocks, const TranslationFit &fit = {});
+// given, its warnings. With the `cache` the blocks were just parsed with, an
+// unchanged surtitle keeps the results of its last check for the same
+// languages.
+void checkTranslations(Blocks &blocks, const TranslationFit &fit = {}, BlockCache *cache = nullptr);
 
 // Appends an error to a parsed block, keeping the errors in front of `warn`.
 void addBlockError(Block &block, const QString &message);

@@ -1,4 +1,5 @@
 #include "script/TranslationRecord.h"
+#include "script/BlockCache.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,15 +55,25 @@ QString TranslationRecord::translationKey(const Block &block)
     return h.hex();
 }
 
-QList<int> TranslationRecord::update(const Blocks &blocks)
+QList<int> TranslationRecord::update(const Blocks &blocks, BlockCache *cache)
 {
     QList<int> stale;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const Block &b = blocks[i];
         if (!hasTranslations(b))
             continue;
-        const QString key = translationKey(b);
-        const QString text = textKey(b);
+        QString key, text;
+        if (BlockCache::Entry *entry = cache ? cache->entryOf(b, i) : nullptr) {
+            if (entry->translationKey.isNull()) {
+                entry->translationKey = translationKey(b);
+                entry->textKey = textKey(b);
+            }
+            key = entry->translationKey;
+            text = entry->textKey;
+        } else {
+            key = translationKey(b);
+            text = textKey(b);
+        }
         auto it = m_known.find(key);
         if (it == m_known.end()) {
             m_known.insert(key, {text});

@@ -19,12 +19,16 @@
 
 namespace ombrel::script {
 
+class BlockCache;
+
 class TranslationRecord {
 public:
     // Learns the translations not seen before (with their blocks' texts) and
     // gives, for each surtitle whose own text is not one its translations
     // were written against, its index in `blocks`.
-    QList<int> update(const Blocks &blocks);
+    // With the `cache` the blocks were just parsed with, an unchanged block's
+    // keys are not worked out again.
+    QList<int> update(const Blocks &blocks, BlockCache *cache = nullptr);
     // The surtitle's present text counts as the one its translations follow.
     void accept(const Block &block);
 

@@ -19,8 +19,8 @@ void translationPass(Tab &tab, script::Blocks &blocks, const FitMeasure *fit)
     script::TranslationFit measure;
     if (fit)
         measure = [fit](const QString &lang, const QStringList &lines) { return fit->translationWarnings(lang, lines); };
-    script::checkTranslations(blocks, measure);
-    tab.staleBlocks = tab.translationRecord.update(blocks);
+    script::checkTranslations(blocks, measure, &tab.blockCache);
+    tab.staleBlocks = tab.translationRecord.update(blocks, &tab.blockCache);
     for (int i : std::as_const(tab.staleBlocks))
         blocks[i].warn.append(script::staleTranslationWarning(staleLanguages(blocks[i])));
 }

@@ -3,6 +3,8 @@
 // document's text anchors, line numbers live on the line objects.
 #include "script/Anchors.h"
 
+#include <QTextBlock>
+
 namespace ombrel::editor {
 
 class EditorDocument;
@@ -18,8 +20,31 @@ public:
     void setLineNumber(script::NumSort sort, int line, int value) override;
     void clear(script::NumSort sort) override;
 
+    // While one lives, a line is found by walking on from the line asked
+    // before (the numbering asks in text order) instead of a search from the
+    // top each time. The text must not change meanwhile.
+    class Walk {
+    public:
+        explicit Walk(DocAnchorStore &store) : m_store(store) { m_store.m_walking = true; }
+        ~Walk()
+        {
+            m_store.m_walking = false;
+            m_store.m_at = QTextBlock();
+        }
+        Walk(const Walk &) = delete;
+        Walk &operator=(const Walk &) = delete;
+
+    private:
+        DocAnchorStore &m_store;
+    };
+
 private:
+    QTextBlock blockOf(int line) const;
+
     EditorDocument &m_doc;
+    bool m_walking = false;
+    mutable QTextBlock m_at;   // the line last found during a walk
+    mutable int m_atLine = -1;
 };
 
 } // namespace ombrel::editor

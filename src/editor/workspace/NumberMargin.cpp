@@ -51,9 +51,39 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
     return m;
 }
 
+const MarginMarker &NumberMarkers::of(const script::Block &block, qsizetype index, const script::FileState &file,
+                                      const QStringList &pendingMarks)
+{
+    if (std::size_t(index) >= m_made.size())
+        m_made.resize(std::size_t(index) + 1);
+    Made &m = m_made[std::size_t(index)];
+    const bool seqShown = script::marginShowsSeq(file);
+    // The lists mostly share their storage with the last pass's: compared in no time.
+    if (m.marker.present() && m.kind == block.kind && m.code == block.code && m.seq == block.seq
+        && m.seqShown == seqShown && m.err == block.err && m.warn == block.warn && m.marks == pendingMarks)
+        return m.marker;
+    m = {block.kind, block.err, block.warn, pendingMarks, block.code, block.seq, seqShown,
+         numberMarker(block, file, pendingMarks)};
+    return m.marker;
+}
+
+namespace {
+
+// The language of a translation line of `block`, null for any other line:
+// the parse found them, nothing is read again.
+const QString *translationLanguage(const script::Block &block, int line)
+{
+    for (const script::Translation &t : block.translations)
+        if (t.lineNos.contains(line))
+            return &t.lang;
+    return nullptr;
+}
+
+} // namespace
+
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
                             QSyntaxHighlighter *highlighter, const MarkedLines &marks,
-                            const QList<int> &staleBlocks)
+                            const QList<int> &staleBlocks, NumberMarkers *markers)
 {
     MarginPassResult result;
     // Restyling a line is one edit of the document, and each edit costs Qt
@@ -63,8 +93,10 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
     std::vector<QTextBlock> restyle;
     const QSet<int> stale(staleBlocks.cbegin(), staleBlocks.cend());
     // One marker per language and state, not one per translation line.
-    QHash<QString, MarginMarker> languageMarkers[2];
-    auto languageMarkerOf = [&languageMarkers](const QString &lang, bool stale) -> const MarginMarker & {
+    QHash<QString, MarginMarker> ownLanguageMarkers[2];
+    // Kept from the last pass, the markers compare with the lines' in no time.
+    QHash<QString, MarginMarker> *languageMarkers = markers ? markers->languageMarkers : ownLanguageMarkers;
+    auto languageMarkerOf = [languageMarkers](const QString &lang, bool stale) -> const MarginMarker & {
         auto &known = languageMarkers[stale ? 1 : 0];
         auto it = known.find(lang);
         if (it == known.end())
@@ -82,16 +114,17 @@ MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, c
         unsigned classes = 0;
         if (owner) {
             if (owner->start == n && owner->kind != Kind::Note)
-                wanted = numberMarker(*owner, file, marks.value(n));
+                wanted = markers ? markers->of(*owner, next - blocks.cbegin(), file, marks.value(n))
+                                 : numberMarker(*owner, file, marks.value(n));
             if (owner->errLines.contains(n))
                 classes |= LnErr;
             if (owner->kind != Kind::Note) {
                 // The parsed lines, not the document's: no copy of each line.
                 const QString &text = owner->raw.at(n - owner->start);
-                if (const auto tr = script::translationLine(text)) {
+                if (const QString *lang = translationLanguage(*owner, n)) {
                     // Text of its language, not a note; hidden with its surtitle.
                     if (owner->kind == Kind::Sub && owner->start != n)
-                        wanted = languageMarkerOf(tr->lang, stale.contains(int(next - blocks.cbegin())));
+                        wanted = languageMarkerOf(*lang, stale.contains(int(next - blocks.cbegin())));
                     else if (owner->kind == Kind::Hidden)
                         classes |= LnHiddenTranslation;
                 } else if (text.startsWith(QLatin1Char('#')) && !text.startsWith(QLatin1String("#!"))) {

@@ -6,6 +6,7 @@
 #include "script/FileState.h"
 
 #include <QHash>
+#include <vector>
 
 class QSyntaxHighlighter;
 
@@ -27,6 +28,27 @@ MarginMarker numberMarker(const script::Block &block, const script::FileState &f
 // A message as shown: first letter capitalised.
 QString shownMessage(const QString &message);
 
+// The markers of the last margin pass: an unchanged block gets the marker
+// it had without building it again (messages joined, numbers written out).
+class NumberMarkers {
+public:
+    const MarginMarker &of(const script::Block &block, qsizetype index, const script::FileState &file,
+                           const QStringList &pendingMarks);
+    // The translation lines' markers by language, without and with the stale sign.
+    QHash<QString, MarginMarker> languageMarkers[2];
+
+private:
+    // Everything numberMarker reads.
+    struct Made {
+        script::Kind kind = script::Kind::Note;
+        QStringList err, warn, marks;
+        std::optional<int> code, seq;
+        bool seqShown = false;
+        MarginMarker marker;
+    };
+    std::vector<Made> m_made;   // by block index
+};
+
 struct MarginPassResult {
     int markersChanged = 0;
     int classesChanged = 0;
@@ -41,6 +63,6 @@ using MarkedLines = QHash<int, QStringList>;
 // atualizar" on the blocks listed in `staleBlocks` (indexes in `blocks`).
 MarginPassResult marginPass(EditorDocument &doc, const script::Blocks &blocks, const script::FileState &file,
                             QSyntaxHighlighter *highlighter, const MarkedLines &marks = {},
-                            const QList<int> &staleBlocks = {});
+                            const QList<int> &staleBlocks = {}, NumberMarkers *markers = nullptr);
 
 } // namespace ombrel::editor

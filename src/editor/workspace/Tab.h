@@ -3,7 +3,9 @@
 // anchors, and the blocks of the last refresh.
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/DocAnchorStore.h"
+#include "editor/workspace/NumberMargin.h"
 #include "script/Block.h"
+#include "script/BlockCache.h"
 #include "script/FileState.h"
 #include "script/ScriptText.h"
 #include "script/TranslationRecord.h"
@@ -27,6 +29,8 @@ struct Tab {
     std::unique_ptr<DocAnchorStore> anchors;
     LegendasHighlighter *highlighter = nullptr;   // owned by the document
     script::Blocks blocks;
+    script::BlockCache blockCache; // the last refresh's work on each block, reused by the next
+    NumberMarkers numberMarkers;   // the number margin's markers as the last refresh made them
     bool welcome = false;
     QString base, openBase;     // what the change margin compares with
     QString baseLabel;          // the name of `base` when it is not the text as opened

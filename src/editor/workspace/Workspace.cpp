@@ -197,8 +197,11 @@ void Workspace::setFit(const FitMeasure *fit, const script::BlockCheck *check)
 {
     m_fit = fit;
     m_check = check;
-    for (auto &tab : m_tabs)
+    // What the checks measured against has changed: everything is checked again.
+    for (auto &tab : m_tabs) {
         tab->highlighter->setFit(fit);
+        tab->blockCache.clear();
+    }
     if (Tab *tab = active()) {
         restyle(*tab);
         refresh(true);
@@ -333,11 +336,12 @@ void Workspace::refresh(bool now)
         return;
     }
     ++m_refreshes;
-    script::Blocks blocks = script::parse(tab->doc->text(), m_check);
+    script::Blocks blocks = script::parse(tab->doc->text(), m_check, &tab->blockCache);
     if (!tab->welcome)
         translationPass(*tab, blocks, m_fit);
     {
         const TextAnchors::Placing placing(tab->doc->anchors());
+        const DocAnchorStore::Walk walk(*tab->anchors);
         script::refreshNumbers(*tab->anchors, blocks, tab->file);
     }
     tab->blocks = std::move(blocks);
@@ -346,7 +350,8 @@ void Workspace::refresh(bool now)
         tab->file.name = hasHead ? script::proposeFileName(*tab->blocks.first().head) : script::untitledName();
     }
     marginPass(*tab->doc, tab->blocks, tab->file, tab->highlighter,
-               m_marked && !tab->welcome ? m_marked(*tab) : QHash<int, QStringList>(), tab->staleBlocks);
+               m_marked && !tab->welcome ? m_marked(*tab) : QHash<int, QStringList>(), tab->staleBlocks,
+               &tab->numberMarkers);
     foldLanguages(*tab);
     m_view.fitWrapping();
     m_currentStart = -1;
