@@ -5,7 +5,7 @@
 
 namespace ombrel::exchange {
 
-PackageWriter::PackageWriter() : m_zip(std::make_unique<ZipWriter>(QDateTime())) {}
+PackageWriter::PackageWriter(int workers) : m_zip(std::make_unique<ZipWriter>(QDateTime(), workers)) {}
 
 PackageWriter::~PackageWriter() = default;
 

@@ -16,7 +16,8 @@ namespace ombrel::exchange {
 
 class PackageWriter {
 public:
-    PackageWriter();
+    // `workers`: compressing threads besides the caller's; -1: as suits the machine.
+    explicit PackageWriter(int workers = -1);
     ~PackageWriter();
 
     // A second part of the same path is refused (false): it would make the

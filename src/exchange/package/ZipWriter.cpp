@@ -83,12 +83,13 @@ struct ZipWriter::State {
     QList<Entry> entries;
     QHash<Fingerprint, int> contentIndex; // identical contents are compressed once
     SharedPrefixes heads;
+    explicit State(int workers) : pool(workers) {}
     DeflatePool pool;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
 };
 
-ZipWriter::ZipWriter(const QDateTime &stamp) : d(std::make_unique<State>())
+ZipWriter::ZipWriter(const QDateTime &stamp, int workers) : d(std::make_unique<State>(workers))
 {
     setStamp(stamp);
 }
@@ -151,7 +152,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
 
     qsizetype total = 0;
     for (const Entry &e : d->entries)
-        total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packedOf(e).bytes.size();
+        total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packedOf(e).size;
     total += Zip64EndSize + Zip64LocatorSize + EndSize;
     out.reserve(flush ? PieceSize + 64 * 1024 : total);
     std::uint64_t flushed = 0;
@@ -176,13 +177,13 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u16(d->time)
             .u16(d->date)
             .u32(p.crc)
-            .u32(std::uint32_t(p.bytes.size()))
+            .u32(std::uint32_t(p.size))
             .u32(std::uint32_t(e.size))
             .u16(std::uint16_t(e.name.size()))
             .u16(0)
             .appendTo(out);
         out.append(e.name);
-        out.append(p.bytes);
+        out.append(p.data, p.size);
         maybeFlush();
     }
 
@@ -199,7 +200,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u16(d->time)
             .u16(d->date)
             .u32(p.crc)
-            .u32(std::uint32_t(p.bytes.size()))
+            .u32(std::uint32_t(p.size))
             .u32(std::uint32_t(e.size))
             .u16(std::uint16_t(e.name.size()))
             .u16(0)  // extra

@@ -17,7 +17,9 @@ namespace ombrel::exchange {
 class ZipWriter {
 public:
     // `stamp` is written (as local DOS time) into every entry.
-    explicit ZipWriter(const QDateTime &stamp);
+    // `workers`: compressing threads besides the caller's; -1: as suits the
+    // machine. The archive is the same whatever the number.
+    explicit ZipWriter(const QDateTime &stamp, int workers = -1);
     ~ZipWriter();
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
