@@ -9,8 +9,8 @@ namespace ombrel::exchange {
 namespace {
 
 constexpr int DeflateLevel = 6;
-constexpr unsigned MaxWorkers = 7;
-constexpr size_t WakeBatch = 32;
+constexpr unsigned MaxWorkers = 4;
+constexpr size_t WakeBatch = 128;
 // Each content starts a fresh stream, and a fresh stream clears its hash
 // table: 64 KiB at zlib's default memory level, for parts that are mostly
 // under 2 KiB. Small parts get a stream with a table of 8 KiB.

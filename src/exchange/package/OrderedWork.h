@@ -19,8 +19,9 @@ inline int defaultWorkers(int most)
     return std::clamp(cores - 1, 0, most);
 }
 
-// `produce(i)` runs on any thread, `consume(i)` on the calling thread in
-// increasing order of i. With no workers everything runs here, in turn.
+// `produce(begin, end)` makes a run of items on any thread, `consume(i)` takes
+// one on the calling thread, in increasing order of i. With no workers
+// everything runs here, in turn.
 template <typename Produce, typename Consume>
 void inOrder(int count, int workers, int run, Produce &&produce, Consume &&consume)
 {
@@ -28,9 +29,11 @@ void inOrder(int count, int workers, int run, Produce &&produce, Consume &&consu
     const int runs = (count + run - 1) / run;
     workers = std::min(workers, runs);
     if (workers <= 0) {
-        for (int i = 0; i < count; ++i) {
-            produce(i);
-            consume(i);
+        for (int r = 0; r < runs; ++r) {
+            const int end = std::min(count, (r + 1) * run);
+            produce(r * run, end);
+            for (int i = r * run; i < end; ++i)
+                consume(i);
         }
         return;
     }
@@ -47,9 +50,7 @@ void inOrder(int count, int workers, int run, Produce &&produce, Consume &&consu
                     return;
                 r = nextRun++;
             }
-            const int end = std::min(count, (r + 1) * run);
-            for (int i = r * run; i < end; ++i)
-                produce(i);
+            produce(r * run, std::min(count, (r + 1) * run));
             {
                 const std::lock_guard lock(mutex);
                 ready[size_t(r)] = 1;

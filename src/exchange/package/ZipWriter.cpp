@@ -53,31 +53,16 @@ std::uint16_t dosDate(const QDate &d)
     return std::uint16_t(((year - 1980) << 9) | (d.month() << 5) | d.day());
 }
 
-// Two hashes under independent seeds and the length stand for a content, so
-// that thousands of parts are not all kept alive just to find the repeated
-// ones. The seeds are drawn per process: no content can be made in advance
-// to meet another's fingerprint.
-struct Fingerprint {
-    qsizetype size = 0;
-    size_t first = 0;
-    size_t second = 0;
-    friend bool operator==(const Fingerprint &, const Fingerprint &) = default;
-};
-
-size_t qHash(const Fingerprint &f, size_t seed) { return f.first ^ seed; }
-
+// Drawn per process: no content can be made in advance to meet another's
+// fingerprint.
 struct Seeds {
     size_t first = QHashSeed::globalSeed() ^ 0x9e3779b97f4a7c15u;
     size_t second = QHashSeed::globalSeed() ^ 0xc2b2ae3d27d4eb4fu;
 };
 
-Fingerprint fingerprintOf(const QByteArray &data)
-{
-    static const Seeds seeds;
-    return {data.size(), qHash(data, seeds.first), qHash(data, seeds.second)};
-}
-
 } // namespace
+
+size_t qHash(const ZipWriter::Fingerprint &f, size_t seed) { return f.first ^ seed; }
 
 struct ZipWriter::State {
     QList<Entry> entries;
@@ -105,23 +90,28 @@ ZipWriter::~ZipWriter() = default;
 
 int ZipWriter::count() const { return int(d->entries.size()); }
 
-int ZipWriter::packedIndexOf(const QByteArray &data)
+ZipWriter::Fingerprint ZipWriter::fingerprintOf(const QByteArray &data)
 {
-    const Fingerprint key = fingerprintOf(data);
+    static const Seeds seeds;
+    return {data.size(), qHash(data, seeds.first), qHash(data, seeds.second)};
+}
+
+int ZipWriter::packedIndexOf(const QByteArray &data, const Fingerprint &key)
+{
     auto it = d->contentIndex.constFind(key);
     if (it == d->contentIndex.cend())
         it = d->contentIndex.insert(key, d->pool.add(data, d->heads.lengthFor(data)));
     return *it;
 }
 
-void ZipWriter::add(const QString &name, const QByteArray &data)
+void ZipWriter::add(const QString &name, const QByteArray &data, const Fingerprint &key)
 {
-    d->entries.append({name.toUtf8(), data.size(), packedIndexOf(data)});
+    d->entries.append({name.toUtf8(), data.size(), packedIndexOf(data, key)});
 }
 
 void ZipWriter::addFirst(const QString &name, const QByteArray &data)
 {
-    d->entries.prepend({name.toUtf8(), data.size(), packedIndexOf(data)});
+    d->entries.prepend({name.toUtf8(), data.size(), packedIndexOf(data, fingerprintOf(data))});
 }
 
 QByteArray ZipWriter::finish()

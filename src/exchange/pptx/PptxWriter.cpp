@@ -84,10 +84,11 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
             itemAt[size_t(k)] = &layout.slides[placed++].item;
     struct SlideParts {
         QByteArray slide, slideRels, notes, notesRels;
+        ZipWriter::Fingerprint keys[4];
         bool hidden = false;
     };
     std::vector<SlideParts> built(static_cast<size_t>(n));
-    const auto build = [&](int index) {
+    const auto buildOne = [&](int index) {
         const int k = index + 1;
         const SlideItem *item = itemAt[size_t(k)];
         const bool empty = k > 1 && (!item || item->empty);
@@ -113,23 +114,61 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
         parts.notes = notesSlideXml(k, notes);
         parts.notesRels = notesRelationshipsXml(notesMasterTarget, k);
     };
+    // A run's parts are laid end to end in one block of its own and added as
+    // views into it: one allocation a run in place of four a slide, all let
+    // go at once at the end.
+    constexpr int SlidesPerRun = 64;
+    std::vector<QByteArray> runBlocks(static_cast<size_t>((n + SlidesPerRun - 1) / SlidesPerRun));
+    const auto build = [&](int begin, int end) {
+        QByteArray block;
+        block.reserve(qsizetype(end - begin) * 4096);
+        std::vector<qsizetype> at;
+        at.reserve(size_t(end - begin) * 4 + 1);
+        for (int index = begin; index < end; ++index) {
+            buildOne(index);
+            SlideParts &parts = built[size_t(index)];
+            for (QByteArray *part : {&parts.slide, &parts.slideRels, &parts.notes, &parts.notesRels}) {
+                at.push_back(block.size());
+                if (part->constData() != emptyHiddenSlide.constData()) // shared already
+                    block.append(*part);
+            }
+        }
+        at.push_back(block.size());
+        size_t next = 0;
+        for (int index = begin; index < end; ++index) {
+            SlideParts &parts = built[size_t(index)];
+            for (QByteArray *part : {&parts.slide, &parts.slideRels, &parts.notes, &parts.notesRels}) {
+                const qsizetype from = at[next++];
+                if (part->constData() != emptyHiddenSlide.constData())
+                    *part = QByteArray::fromRawData(block.constData() + from, at[next] - from);
+            }
+            parts.keys[0] = ZipWriter::fingerprintOf(parts.slide);
+            parts.keys[1] = ZipWriter::fingerprintOf(parts.slideRels);
+            parts.keys[2] = ZipWriter::fingerprintOf(parts.notes);
+            parts.keys[3] = ZipWriter::fingerprintOf(parts.notesRels);
+        }
+        runBlocks[size_t(begin / SlidesPerRun)] = block;
+    };
     int hidden = 0;
     const auto add = [&](int index) {
+        if (index % SlidesPerRun == 0)
+            package.keep(runBlocks[size_t(index / SlidesPerRun)]);
         SlideParts &parts = built[size_t(index)];
         const QString number = QString::number(index + 1);
         const QString slide = QStringLiteral("ppt/slides/slide") + number + QStringLiteral(".xml");
         const QString notesSlide = QStringLiteral("ppt/notesSlides/notesSlide") + number + QStringLiteral(".xml");
         hidden += parts.hidden ? 1 : 0;
-        package.add(slide, parts.slide);
-        package.add(QStringLiteral("ppt/slides/_rels/slide") + number + QStringLiteral(".xml.rels"), parts.slideRels);
-        package.add(notesSlide, parts.notes);
+        package.add(slide, parts.slide, parts.keys[0]);
+        package.add(QStringLiteral("ppt/slides/_rels/slide") + number + QStringLiteral(".xml.rels"), parts.slideRels,
+                    parts.keys[1]);
+        package.add(notesSlide, parts.notes, parts.keys[2]);
         package.add(QStringLiteral("ppt/notesSlides/_rels/notesSlide") + number + QStringLiteral(".xml.rels"),
-                    parts.notesRels);
+                    parts.notesRels, parts.keys[3]);
         parts = SlideParts(); // the package holds them now
         slideTypes.append({u'/' + slide, slideType});
         slideTypes.append({u'/' + notesSlide, notesSlideType});
     };
-    constexpr int SlidesPerRun = 64;
+    package.reserve(4 * qsizetype(n) + model.files.size() + 16);
     inOrder(n, options.workers < 0 ? defaultWorkers(MaxBuilders) : options.workers, SlidesPerRun, build, add);
 
     // A model part that would take the place of a generated part is left out.
