@@ -123,8 +123,10 @@ int DeflatePool::add(const QByteArray &data, qsizetype headLength)
             m_jobs[m_released++].data = QByteArray();
         index = int(m_jobs.size());
         m_jobs.push_back({data, head, {}});
-        // Waking a sleeping worker costs a system call: only for a batch.
-        wake = m_sleeping > 0 && m_jobs.size() - m_next >= WakeBatch;
+        // Waking a sleeping worker costs a system call: only for a batch, and
+        // only once for a worker that has not yet got up from the last call.
+        wake = m_sleeping > m_waking && m_jobs.size() - m_next >= WakeBatch;
+        m_waking += wake ? 1 : 0;
     }
     if (wake)
         m_more.notify_one();
@@ -164,7 +166,10 @@ void DeflatePool::work()
                 job->done = true;
             if (m_next == m_jobs.size() && !m_done) {
                 ++m_sleeping;
-                m_more.wait(lock, [this] { return m_jobs.size() - m_next >= WakeBatch || m_done; });
+                while (m_jobs.size() - m_next < WakeBatch && !m_done) {
+                    m_more.wait(lock);
+                    m_waking = std::max(m_waking - 1, 0); // whoever called, this one is up
+                }
                 --m_sleeping;
             }
             if (m_next == m_jobs.size())

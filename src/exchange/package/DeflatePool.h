@@ -61,6 +61,7 @@ private:
     size_t m_next = 0;
     size_t m_released = 0; // jobs before this no longer hold their content
     int m_sleeping = 0;
+    int m_waking = 0; // of the sleeping, those called already
     bool m_done = false;
     std::mutex m_mutex;
     std::condition_variable m_more;
