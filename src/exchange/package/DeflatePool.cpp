@@ -11,6 +11,7 @@ namespace {
 constexpr int DeflateLevel = 6;
 constexpr unsigned MaxWorkers = 4;
 constexpr size_t WakeBatch = 128;
+constexpr size_t TakeBatch = 8;
 // Each content starts a fresh stream, and a fresh stream clears its hash
 // table: 64 KiB at zlib's default memory level, for parts that are mostly
 // under 2 KiB. Small parts get a stream with a table of 8 KiB.
@@ -158,27 +159,10 @@ void DeflatePool::work()
     // thousands of results holding their worst case would double the memory
     // an export takes, and a fresh process pays for every page of it.
     Blocks blocks;
-    Job *job = nullptr;
-    for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            if (job)
-                job->done = true;
-            if (m_next == m_jobs.size() && !m_done) {
-                ++m_sleeping;
-                while (m_jobs.size() - m_next < WakeBatch && !m_done) {
-                    m_more.wait(lock);
-                    m_waking = std::max(m_waking - 1, 0); // whoever called, this one is up
-                }
-                --m_sleeping;
-            }
-            if (m_next == m_jobs.size())
-                break;
-            job = &m_jobs[m_next++];
-        }
-        const QByteArray &data = job->data;
-        Packed &out = job->packed;
-        if (Head *head = job->head) {
+    const auto pack = [&](Job &job) {
+        const QByteArray &data = job.data;
+        Packed &out = job.packed;
+        if (Head *head = job.head) {
             std::call_once(head->once, [&] {
                 z_stream &zs = streamFor(head->bytes.size());
                 deflateReset(&zs);
@@ -205,6 +189,32 @@ void DeflatePool::work()
             out.crc = crcOf(data.constData(), data.size());
         }
         out.data = blocks.keep(out.size);
+    };
+    // Jobs are taken a few at a time: one at a time, the workers and the
+    // caller adding more met on the lock at every part.
+    Job *batch[TakeBatch];
+    size_t taken = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            for (size_t i = 0; i < taken; ++i)
+                batch[i]->done = true;
+            if (m_next == m_jobs.size() && !m_done) {
+                ++m_sleeping;
+                while (m_jobs.size() - m_next < WakeBatch && !m_done) {
+                    m_more.wait(lock);
+                    m_waking = std::max(m_waking - 1, 0); // whoever called, this one is up
+                }
+                --m_sleeping;
+            }
+            if (m_next == m_jobs.size())
+                break;
+            taken = std::min(TakeBatch, m_jobs.size() - m_next);
+            for (size_t i = 0; i < taken; ++i) // pointers taken under the lock: the deque grows meanwhile
+                batch[i] = &m_jobs[m_next++];
+        }
+        for (size_t i = 0; i < taken; ++i)
+            pack(*batch[i]);
     }
     deflateEnd(&large);
     deflateEnd(&small);
