@@ -9,6 +9,8 @@ namespace ombrel::exchange {
 namespace {
 
 constexpr int DeflateLevel = 6;
+// Measured on 15 cores beside three slide builders: past four, the threads
+// cost more in waking and memory than they save.
 constexpr unsigned MaxWorkers = 4;
 constexpr size_t WakeBatch = 128;
 constexpr size_t TakeBatch = 8;
