@@ -278,7 +278,7 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
         if (ready)
             inflateEnd(&zs);
     };
-    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
+    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)) : 1;
     std::vector<std::thread> threads;
     for (std::size_t w = 1; w < workers; ++w)
         threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers);
