@@ -241,6 +241,34 @@ private Q_SLOTS:
                      .ok());
     }
 
+    // Slides are built and compressed on as many threads as the machine
+    // suits: the package must not depend on how many there were, nor on
+    // which thread finished first. Hidden blocks, [TIRA], a translation-free
+    // note and gaps in the numbering give every kind of slide.
+    void samePackageWhateverTheThreads()
+    {
+        QString stored = QStringLiteral("#= Título: Carmen\n\n");
+        for (int i = 1; i <= 700; ++i) {
+            if (i % 37 == 0)
+                stored += QStringLiteral("[TIRA]\n\n");
+            stored += i % 23 == 0 ? QStringLiteral("#! Escondida %1\n\n").arg(i)
+                                  : QStringLiteral("# nota %1\n-Legenda %1 **forte**\n-outra <linha>\n\n").arg(i);
+        }
+        const ExportSource source = exportSource(stored, QStringLiteral("Carmen.ombrel"), QStringLiteral("\n"), false);
+        const QList<script::SlideItem> items = script::pptxItems(source.blocks, true, false);
+        PptxOptions options;
+        options.title = QStringLiteral("Carmen");
+        options.stamp = ProbeStamp;
+        options.workers = 0;
+        const BuiltPptx alone = buildPptx(items, coverLinesOf(source.blocks), options).value();
+        QVERIFY(alone.slides > 3000);
+        for (const int workers : {1, 2, 7, -1}) {
+            options.workers = workers;
+            QVERIFY2(buildPptx(items, coverLinesOf(source.blocks), options).value().bytes == alone.bytes,
+                     qPrintable(QStringLiteral("%1 threads").arg(workers)));
+        }
+    }
+
     void refusesAbsurdSlideCounts()
     {
         const Result<BuiltPptx> built = exportScript("#@5000000\nA", {true, script::NumMode::Focon, false, nullptr});

@@ -1,5 +1,6 @@
 #include "exchange/package/Relationships.h"
 #include "exchange/package/RelationshipsXml.h"
+#include "exchange/package/XmlText.h"
 
 #include <QTest>
 
@@ -8,6 +9,29 @@ using namespace ombrel::exchange;
 class TestRelationships : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Part names, types and targets are escaped into bytes after what the
+    // part holds already, plain runs at once and the rest one by one.
+    void escapesIntoBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("empty") << QString() << QByteArray("<x ");
+        QTest::newRow("plain") << QStringLiteral("slides/slide12.xml") << QByteArray("<x slides/slide12.xml");
+        QTest::newRow("every special") << QStringLiteral("a&b<c>d\"e") << QByteArray("<x a&amp;b&lt;c&gt;d&quot;e");
+        QTest::newRow("special first and last") << QStringLiteral("&x\"") << QByteArray("<x &amp;x&quot;");
+        QTest::newRow("non-ASCII then special") << QStringLiteral("Ação & <coro>")
+                                                << QByteArray("<x A\xc3\xa7\xc3\xa3o &amp; &lt;coro&gt;");
+    }
+    void escapesIntoBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        QByteArray out("<x ");
+        appendXmlEscapedUtf8(out, text);
+        QCOMPARE(out, expected);
+        QCOMPARE(xmlEscapedUtf8(text), expected.mid(3));
+    }
+
     void resolvesTargets_data()
     {
         QTest::addColumn<QString>("folder");
@@ -54,8 +78,7 @@ private Q_SLOTS:
         Package package;
         package.parts.insert("ppt/slides/_rels/slide1.xml.rels",
             relationshipsXml({{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout", "../slideLayouts/slideLayout1.xml"},
-                              {"rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide", "/ppt/notesSlides/notesSlide1.xml"}})
-                .toUtf8());
+                              {"rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide", "/ppt/notesSlides/notesSlide1.xml"}}));
         package.parts["ppt/slides/_rels/slide1.xml.rels"].replace("</Relationships>",
             "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\""
             " Target=\"https://example.org/a?b=1&amp;c\" TargetMode=\"External\"/></Relationships>");

@@ -1,6 +1,7 @@
 #include "DeflatePool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 namespace ombrel::exchange {
@@ -8,27 +9,32 @@ namespace ombrel::exchange {
 namespace {
 
 constexpr int DeflateLevel = 6;
-constexpr unsigned MaxWorkers = 3;
-constexpr size_t WakeBatch = 32;
+// Measured on 15 cores beside three slide builders: past four, the threads
+// cost more in waking and memory than they save.
+constexpr unsigned MaxWorkers = 4;
+constexpr size_t WakeBatch = 128;
+constexpr size_t TakeBatch = 8;
 // Each content starts a fresh stream, and a fresh stream clears its hash
 // table: 64 KiB at zlib's default memory level, for parts that are mostly
 // under 2 KiB. Small parts get a stream with a table of 8 KiB.
 constexpr int SmallMemLevel = 5;
 constexpr qsizetype SmallPart = 4096;
 
-// Compresses `n` bytes at `p` into `out` after what it holds already; a sync
-// flush leaves the stream open and byte-aligned for a continuation.
-void deflateInto(z_stream &zs, QByteArray &out, const char *p, qsizetype n, int flush)
+// Room for compressing `n` bytes at once; the bound leaves out a flush marker.
+qsizetype roomFor(z_stream &zs, qsizetype n) { return qsizetype(deflateBound(&zs, uLong(n))) + 16; }
+
+// Compresses `n` bytes at `p` into `out`, which holds roomFor(n); the number
+// of bytes written. A sync flush leaves the stream open and byte-aligned for
+// a continuation.
+qsizetype deflateInto(z_stream &zs, char *out, const char *p, qsizetype n, int flush)
 {
-    const qsizetype start = out.size();
-    const uLong room = deflateBound(&zs, uLong(n)) + 16; // the bound leaves out a flush marker
-    out.resize(start + qsizetype(room));
+    const qsizetype room = roomFor(zs, n);
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(p));
     zs.avail_in = uInt(n);
-    zs.next_out = reinterpret_cast<Bytef *>(out.data() + start);
+    zs.next_out = reinterpret_cast<Bytef *>(out);
     zs.avail_out = uInt(room);
     deflate(&zs, flush); // one call suffices: the buffer holds the bound
-    out.resize(start + qsizetype(room - zs.avail_out));
+    return room - qsizetype(zs.avail_out);
 }
 
 std::uint32_t crcOf(const char *p, qsizetype n)
@@ -40,15 +46,48 @@ std::uint32_t crcOf(const char *p, qsizetype n)
 
 struct DeflatePool::Head {
     QByteArray bytes;
-    Packed packed; // the head alone, left open for what follows
+    QByteArray packed; // the head alone, left open for what follows
+    std::uint32_t crc = 0;
     std::once_flag once;
 };
 
-DeflatePool::DeflatePool()
+class DeflatePool::Blocks {
+public:
+    // Room for `n` bytes after the last result.
+    char *room(qsizetype n)
+    {
+        if (m_free < n) {
+            const qsizetype size = std::max(n, BlockSize);
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+            m_at = m_blocks.back().get();
+            m_free = size;
+        }
+        return m_at;
+    }
+    // The result of `n` bytes just written into room().
+    const char *keep(qsizetype n)
+    {
+        const char *kept = m_at;
+        m_at += n;
+        m_free -= n;
+        return kept;
+    }
+    std::vector<std::unique_ptr<char[]>> take() { return std::move(m_blocks); }
+
+private:
+    // Past glibc's threshold for mapping memory of its own: no heap grows.
+    static constexpr qsizetype BlockSize = qsizetype(1) << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_at = nullptr;
+    qsizetype m_free = 0;
+};
+
+DeflatePool::DeflatePool(int workers)
 {
     // The calling thread compresses as well once it has produced everything.
-    const unsigned workers = std::min(std::max(std::thread::hardware_concurrency(), 1u) - 1, MaxWorkers);
-    for (unsigned i = 0; i < workers; ++i)
+    if (workers < 0)
+        workers = int(std::min(std::max(std::thread::hardware_concurrency(), 1u) - 1, MaxWorkers));
+    for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { work(); });
 }
 
@@ -87,8 +126,10 @@ int DeflatePool::add(const QByteArray &data, qsizetype headLength)
             m_jobs[m_released++].data = QByteArray();
         index = int(m_jobs.size());
         m_jobs.push_back({data, head, {}});
-        // Waking a sleeping worker costs a system call: only for a batch.
-        wake = m_sleeping > 0 && m_jobs.size() - m_next >= WakeBatch;
+        // Waking a sleeping worker costs a system call: only for a batch, and
+        // only once for a worker that has not yet got up from the last call.
+        wake = m_sleeping > m_waking && m_jobs.size() - m_next >= WakeBatch;
+        m_waking += wake ? 1 : 0;
     }
     if (wake)
         m_more.notify_one();
@@ -119,51 +160,70 @@ void DeflatePool::work()
     // Compressed into room for the worst case, then kept at its own size:
     // thousands of results holding their worst case would double the memory
     // an export takes, and a fresh process pays for every page of it.
-    QByteArray scratch;
-    Job *job = nullptr;
-    for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            if (job)
-                job->done = true;
-            if (m_next == m_jobs.size() && !m_done) {
-                ++m_sleeping;
-                m_more.wait(lock, [this] { return m_jobs.size() - m_next >= WakeBatch || m_done; });
-                --m_sleeping;
-            }
-            if (m_next == m_jobs.size())
-                break;
-            job = &m_jobs[m_next++];
-        }
-        const QByteArray &data = job->data;
-        Packed &out = job->packed;
-        if (Head *head = job->head) {
+    Blocks blocks;
+    const auto pack = [&](Job &job) {
+        const QByteArray &data = job.data;
+        Packed &out = job.packed;
+        if (Head *head = job.head) {
             std::call_once(head->once, [&] {
                 z_stream &zs = streamFor(head->bytes.size());
                 deflateReset(&zs);
-                deflateInto(zs, head->packed.bytes, head->bytes.constData(), head->bytes.size(), Z_SYNC_FLUSH);
-                head->packed.crc = crcOf(head->bytes.constData(), head->bytes.size());
+                head->packed.resize(roomFor(zs, head->bytes.size()));
+                head->packed.resize(deflateInto(zs, head->packed.data(), head->bytes.constData(), head->bytes.size(),
+                                                Z_SYNC_FLUSH));
+                head->crc = crcOf(head->bytes.constData(), head->bytes.size());
             });
             const qsizetype headSize = head->bytes.size();
             const qsizetype restSize = data.size() - headSize;
             z_stream &zs = streamFor(data.size());
             deflateReset(&zs);
             deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(head->bytes.constData()), uInt(headSize));
-            scratch.resize(0);
-            scratch.append(head->packed.bytes);
-            deflateInto(zs, scratch, data.constData() + headSize, restSize, Z_FINISH);
-            out.crc = std::uint32_t(crc32_combine(head->packed.crc, crcOf(data.constData() + headSize, restSize), restSize));
+            const qsizetype packedHead = head->packed.size();
+            char *room = blocks.room(packedHead + roomFor(zs, restSize));
+            std::memcpy(room, head->packed.constData(), size_t(packedHead));
+            out.size = packedHead + deflateInto(zs, room + packedHead, data.constData() + headSize, restSize, Z_FINISH);
+            out.crc = std::uint32_t(crc32_combine(head->crc, crcOf(data.constData() + headSize, restSize), restSize));
         } else {
             z_stream &zs = streamFor(data.size());
             deflateReset(&zs);
-            scratch.resize(0);
-            deflateInto(zs, scratch, data.constData(), data.size(), Z_FINISH);
+            char *room = blocks.room(roomFor(zs, data.size()));
+            out.size = deflateInto(zs, room, data.constData(), data.size(), Z_FINISH);
             out.crc = crcOf(data.constData(), data.size());
         }
-        out.bytes = QByteArray(scratch.constData(), scratch.size());
+        out.data = blocks.keep(out.size);
+    };
+    // Jobs are taken a few at a time: one at a time, the workers and the
+    // caller adding more met on the lock at every part.
+    Job *batch[TakeBatch];
+    size_t taken = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            for (size_t i = 0; i < taken; ++i)
+                batch[i]->done = true;
+            if (m_next == m_jobs.size() && !m_done) {
+                ++m_sleeping;
+                while (m_jobs.size() - m_next < WakeBatch && !m_done) {
+                    m_more.wait(lock);
+                    m_waking = std::max(m_waking - 1, 0); // whoever called, this one is up
+                }
+                --m_sleeping;
+            }
+            if (m_next == m_jobs.size())
+                break;
+            taken = std::min(TakeBatch, m_jobs.size() - m_next);
+            for (size_t i = 0; i < taken; ++i) // pointers taken under the lock: the deque grows meanwhile
+                batch[i] = &m_jobs[m_next++];
+        }
+        for (size_t i = 0; i < taken; ++i)
+            pack(*batch[i]);
     }
     deflateEnd(&large);
     deflateEnd(&small);
+    std::vector<std::unique_ptr<char[]>> mine = blocks.take();
+    const std::lock_guard lock(m_mutex);
+    for (auto &block : mine)
+        m_blocks.push_back(std::move(block));
 }
 
 } // namespace ombrel::exchange

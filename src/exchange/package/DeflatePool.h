@@ -19,12 +19,15 @@ namespace ombrel::exchange {
 
 class DeflatePool {
 public:
+    // Held in the pool's own blocks until the pool goes.
     struct Packed {
-        QByteArray bytes;
+        const char *data = nullptr;
+        qsizetype size = 0;
         std::uint32_t crc = 0;
     };
 
-    DeflatePool();
+    // `workers`: threads besides the caller's; -1: as suits the machine.
+    explicit DeflatePool(int workers = -1);
     ~DeflatePool();
     DeflatePool(const DeflatePool &) = delete;
     DeflatePool &operator=(const DeflatePool &) = delete;
@@ -41,6 +44,10 @@ public:
 
 private:
     struct Head;
+    // Results are laid one after another in large blocks of each thread's
+    // own: tens of thousands of small allocations on the workers, let go
+    // on another thread, cost as much as compressing them.
+    class Blocks;
     struct Job {
         QByteArray data;
         Head *head = nullptr;
@@ -54,10 +61,12 @@ private:
     size_t m_next = 0;
     size_t m_released = 0; // jobs before this no longer hold their content
     int m_sleeping = 0;
+    int m_waking = 0; // of the sleeping, those called already
     bool m_done = false;
     std::mutex m_mutex;
     std::condition_variable m_more;
     std::vector<std::thread> m_workers;
+    std::vector<std::unique_ptr<char[]>> m_blocks; // under the mutex until finished
 };
 
 } // namespace ombrel::exchange

@@ -5,16 +5,16 @@
 
 namespace ombrel::exchange {
 
-PackageWriter::PackageWriter() : m_zip(std::make_unique<ZipWriter>(QDateTime())) {}
+PackageWriter::PackageWriter(int workers) : m_zip(std::make_unique<ZipWriter>(QDateTime(), workers)) {}
 
 PackageWriter::~PackageWriter() = default;
 
-bool PackageWriter::add(const QString &path, const QByteArray &bytes)
+bool PackageWriter::add(const QString &path, const QByteArray &bytes, const ZipWriter::Fingerprint &key)
 {
     if (path == u"[Content_Types].xml" || m_names.contains(path))
         return false;
     m_names.insert(path);
-    m_zip->add(path, bytes);
+    m_zip->add(path, bytes, key);
     return true;
 }
 

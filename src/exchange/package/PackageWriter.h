@@ -16,15 +16,22 @@ namespace ombrel::exchange {
 
 class PackageWriter {
 public:
-    PackageWriter();
+    // `workers`: compressing threads besides the caller's; -1: as suits the machine.
+    explicit PackageWriter(int workers = -1);
     ~PackageWriter();
 
     // A second part of the same path is refused (false): it would make the
     // archive ambiguous.
     bool add(const QString &path, const QString &xml) { return add(path, xml.toUtf8()); }
-    bool add(const QString &path, const QByteArray &bytes);
+    bool add(const QString &path, const QByteArray &bytes) { return add(path, bytes, ZipWriter::fingerprintOf(bytes)); }
+    // Precondition: `key` is ZipWriter::fingerprintOf(bytes), taken ahead on any thread.
+    bool add(const QString &path, const QByteArray &bytes, const ZipWriter::Fingerprint &key);
+    void reserve(qsizetype parts) { m_names.reserve(parts); }
     bool contains(const QString &path) const { return m_names.contains(path); }
     qsizetype size() const { return m_names.size(); }
+    // Keeps `storage` until the archive is written: parts added as views
+    // into it (QByteArray::fromRawData) need not be copied one by one.
+    void keep(const QByteArray &storage) { m_kept.append(storage); }
 
     ContentTypes types;
 
@@ -35,6 +42,7 @@ public:
 
 private:
     void addContentTypes(const QDateTime &stamp);
+    QList<QByteArray> m_kept; // outlives m_zip
     std::unique_ptr<ZipWriter> m_zip;
     QSet<QString> m_names;
 };

@@ -4,14 +4,28 @@
 
 namespace ombrel::exchange {
 
-QString relationshipsXml(const QList<RelationshipOut> &relationships)
+QByteArray relationshipsXml(const QList<RelationshipOut> &relationships)
 {
-    QString xml = XmlDeclaration.toString()
-        + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+    // A presentation's own list names every slide: built as bytes in one
+    // piece rather than grown as text and converted.
+    qsizetype room = 200;
     for (const RelationshipOut &rel : relationships)
-        xml += QStringLiteral("<Relationship Id=\"") + xmlEscaped(rel.id) + QStringLiteral("\" Type=\"")
-            + xmlEscaped(rel.type) + QStringLiteral("\" Target=\"") + xmlEscaped(rel.target) + QStringLiteral("\"/>");
-    return xml + QStringLiteral("</Relationships>");
+        room += 48 + rel.id.size() + rel.type.size() + rel.target.size();
+    QByteArray xml;
+    xml.reserve(room + room / 8);
+    xml += XmlDeclaration.toUtf8();
+    xml += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (const RelationshipOut &rel : relationships) {
+        xml += "<Relationship Id=\"";
+        appendXmlEscapedUtf8(xml, rel.id);
+        xml += "\" Type=\"";
+        appendXmlEscapedUtf8(xml, rel.type);
+        xml += "\" Target=\"";
+        appendXmlEscapedUtf8(xml, rel.target);
+        xml += "\"/>";
+    }
+    xml += "</Relationships>";
+    return xml;
 }
 
 } // namespace ombrel::exchange

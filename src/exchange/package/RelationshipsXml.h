@@ -1,5 +1,6 @@
 #pragma once
 // Writes a relationships part from (id, type, target) triples.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,6 @@ struct RelationshipOut {
     QString target;
 };
 
-QString relationshipsXml(const QList<RelationshipOut> &relationships);
+QByteArray relationshipsXml(const QList<RelationshipOut> &relationships);
 
 } // namespace ombrel::exchange

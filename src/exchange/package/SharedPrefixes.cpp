@@ -8,13 +8,18 @@ namespace ombrel::exchange {
 
 namespace {
 
-// Eight bytes a step: every part added is compared with several others.
+// Every part added is compared with several others, over hundreds of equal
+// bytes: whole blocks compared by the library's vector memcmp first, the
+// last one eight bytes a step.
 qsizetype commonLength(const QByteArray &a, const QByteArray &b, qsizetype limit)
 {
+    constexpr qsizetype Block = 64;
     const qsizetype n = std::min({a.size(), b.size(), limit});
     const char *x = a.constData();
     const char *y = b.constData();
     qsizetype i = 0;
+    while (i + Block <= n && std::memcmp(x + i, y + i, Block) == 0)
+        i += Block;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t u, v;
         std::memcpy(&u, x + i, 8);

@@ -44,8 +44,27 @@ QByteArray xmlEscapedUtf8(QStringView text)
 
 void appendXmlEscapedUtf8(QByteArray &out, QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    const auto plain = [](char16_t c) { return c < 0x80 && c != u'&' && c != u'<' && c != u'>' && c != u'"'; };
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of plain ASCII written at once: a package names tens of
+        // thousands of parts, and an append per character was most of it.
+        qsizetype j = i;
+        while (j < n && plain(p[j]))
+            ++j;
+        if (j > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (j - i));
+            char *d = out.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *d++ = char(p[k]);
+            i = j;
+            if (i == n)
+                return;
+        }
+        const char16_t c = p[i];
         if (c >= 0x80) { // rare in part names and types: the rest converted at once
             out += xmlEscapedUtf8(text.mid(i));
             return;
@@ -54,9 +73,9 @@ void appendXmlEscapedUtf8(QByteArray &out, QStringView text)
         case u'&': out += "&amp;"; break;
         case u'<': out += "&lt;"; break;
         case u'>': out += "&gt;"; break;
-        case u'"': out += "&quot;"; break;
-        default: out += char(c);
+        default: out += "&quot;"; break;
         }
+        ++i;
     }
 }
 

@@ -147,11 +147,12 @@ Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, c
 // Inflates into a buffer of the declared size (capped by ZipLimits before
 // any is made, and never filled beyond), so a lying header cannot make us
 // inflate more. The buffer is made once: growing it would copy the part.
-Result<QByteArray> inflateEntry(const char *packed, quint64 packedSize, quint64 size)
+// `zs` is a raw inflate stream, reset here: one stream serves all the parts a
+// thread inflates, instead of a state and a window made and let go per part.
+Result<QByteArray> inflateEntry(z_stream &zs, const char *packed, quint64 packedSize, quint64 size)
 {
     QByteArray out;
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+    if (inflateReset(&zs) != Z_OK)
         return fail(QStringLiteral("não foi possível descomprimir"));
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed));
     zs.avail_in = uInt(packedSize);
@@ -179,7 +180,6 @@ Result<QByteArray> inflateEntry(const char *packed, quint64 packedSize, quint64 
             break; // the end, bad data, or input exhausted before the end
     }
     const quint64 total = zs.total_out;
-    inflateEnd(&zs);
     if (status != Z_STREAM_END || total != size)
         return fail(QStringLiteral("dados comprimidos inválidos"));
     return out;
@@ -261,19 +261,24 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
     // processor's cores. The first failure in archive order is the one told.
     std::vector<Result<QByteArray>> parts(jobs.size(), Result<QByteArray>(QByteArray()));
     auto unpack = [&](std::size_t from, std::size_t to) {
+        z_stream zs{};
+        const bool ready = inflateInit2(&zs, -MAX_WBITS) == Z_OK;
         for (std::size_t i = from; i < to; ++i) {
             const Entry &e = *jobs[i].entry;
             if (e.method == MethodStored)
                 parts[i] = e.packed == e.size ? Result<QByteArray>(QByteArray(jobs[i].packed, qsizetype(e.size)))
                                               : Result<QByteArray>(fail(QStringLiteral("dados comprimidos inválidos")));
             else
-                parts[i] = inflateEntry(jobs[i].packed, e.packed, e.size);
+                parts[i] = ready ? inflateEntry(zs, jobs[i].packed, e.packed, e.size)
+                                 : Result<QByteArray>(fail(QStringLiteral("não foi possível descomprimir")));
             if (parts[i] && quint32(crc32(0L, reinterpret_cast<const Bytef *>(parts[i]->constData()),
                                           uInt(parts[i]->size()))) != e.crc)
                 parts[i] = fail(QStringLiteral("CRC errado em %1").arg(e.name));
         }
+        if (ready)
+            inflateEnd(&zs);
     };
-    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 4)) : 1;
+    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)) : 1;
     std::vector<std::thread> threads;
     for (std::size_t w = 1; w < workers; ++w)
         threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers);

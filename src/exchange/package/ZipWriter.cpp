@@ -53,42 +53,28 @@ std::uint16_t dosDate(const QDate &d)
     return std::uint16_t(((year - 1980) << 9) | (d.month() << 5) | d.day());
 }
 
-// Two hashes under independent seeds and the length stand for a content, so
-// that thousands of parts are not all kept alive just to find the repeated
-// ones. The seeds are drawn per process: no content can be made in advance
-// to meet another's fingerprint.
-struct Fingerprint {
-    qsizetype size = 0;
-    size_t first = 0;
-    size_t second = 0;
-    friend bool operator==(const Fingerprint &, const Fingerprint &) = default;
-};
-
-size_t qHash(const Fingerprint &f, size_t seed) { return f.first ^ seed; }
-
+// Drawn per process: no content can be made in advance to meet another's
+// fingerprint.
 struct Seeds {
     size_t first = QHashSeed::globalSeed() ^ 0x9e3779b97f4a7c15u;
     size_t second = QHashSeed::globalSeed() ^ 0xc2b2ae3d27d4eb4fu;
 };
 
-Fingerprint fingerprintOf(const QByteArray &data)
-{
-    static const Seeds seeds;
-    return {data.size(), qHash(data, seeds.first), qHash(data, seeds.second)};
-}
-
 } // namespace
+
+size_t qHash(const ZipWriter::Fingerprint &f, size_t seed) { return f.first ^ seed; }
 
 struct ZipWriter::State {
     QList<Entry> entries;
     QHash<Fingerprint, int> contentIndex; // identical contents are compressed once
     SharedPrefixes heads;
+    explicit State(int workers) : pool(workers) {}
     DeflatePool pool;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
 };
 
-ZipWriter::ZipWriter(const QDateTime &stamp) : d(std::make_unique<State>())
+ZipWriter::ZipWriter(const QDateTime &stamp, int workers) : d(std::make_unique<State>(workers))
 {
     setStamp(stamp);
 }
@@ -104,23 +90,28 @@ ZipWriter::~ZipWriter() = default;
 
 int ZipWriter::count() const { return int(d->entries.size()); }
 
-int ZipWriter::packedIndexOf(const QByteArray &data)
+ZipWriter::Fingerprint ZipWriter::fingerprintOf(const QByteArray &data)
 {
-    const Fingerprint key = fingerprintOf(data);
+    static const Seeds seeds;
+    return {data.size(), qHash(data, seeds.first), qHash(data, seeds.second)};
+}
+
+int ZipWriter::packedIndexOf(const QByteArray &data, const Fingerprint &key)
+{
     auto it = d->contentIndex.constFind(key);
     if (it == d->contentIndex.cend())
         it = d->contentIndex.insert(key, d->pool.add(data, d->heads.lengthFor(data)));
     return *it;
 }
 
-void ZipWriter::add(const QString &name, const QByteArray &data)
+void ZipWriter::add(const QString &name, const QByteArray &data, const Fingerprint &key)
 {
-    d->entries.append({name.toUtf8(), data.size(), packedIndexOf(data)});
+    d->entries.append({name.toUtf8(), data.size(), packedIndexOf(data, key)});
 }
 
 void ZipWriter::addFirst(const QString &name, const QByteArray &data)
 {
-    d->entries.prepend({name.toUtf8(), data.size(), packedIndexOf(data)});
+    d->entries.prepend({name.toUtf8(), data.size(), packedIndexOf(data, fingerprintOf(data))});
 }
 
 QByteArray ZipWriter::finish()
@@ -151,7 +142,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
 
     qsizetype total = 0;
     for (const Entry &e : d->entries)
-        total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packedOf(e).bytes.size();
+        total += LocalHeaderSize + CentralHeaderSize + 2 * e.name.size() + packedOf(e).size;
     total += Zip64EndSize + Zip64LocatorSize + EndSize;
     out.reserve(flush ? PieceSize + 64 * 1024 : total);
     std::uint64_t flushed = 0;
@@ -176,13 +167,13 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u16(d->time)
             .u16(d->date)
             .u32(p.crc)
-            .u32(std::uint32_t(p.bytes.size()))
+            .u32(std::uint32_t(p.size))
             .u32(std::uint32_t(e.size))
             .u16(std::uint16_t(e.name.size()))
             .u16(0)
             .appendTo(out);
         out.append(e.name);
-        out.append(p.bytes);
+        out.append(p.data, p.size);
         maybeFlush();
     }
 
@@ -199,7 +190,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u16(d->time)
             .u16(d->date)
             .u32(p.crc)
-            .u32(std::uint32_t(p.bytes.size()))
+            .u32(std::uint32_t(p.size))
             .u32(std::uint32_t(e.size))
             .u16(std::uint16_t(e.name.size()))
             .u16(0)  // extra

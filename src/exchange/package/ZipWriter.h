@@ -17,15 +17,30 @@ namespace ombrel::exchange {
 class ZipWriter {
 public:
     // `stamp` is written (as local DOS time) into every entry.
-    explicit ZipWriter(const QDateTime &stamp);
+    // `workers`: compressing threads besides the caller's; -1: as suits the
+    // machine. The archive is the same whatever the number.
+    explicit ZipWriter(const QDateTime &stamp, int workers = -1);
     ~ZipWriter();
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
 
     void setStamp(const QDateTime &stamp);
 
+    // Two hashes under independent seeds and the length stand for a content,
+    // so that thousands of parts are not all kept alive just to find the
+    // repeated ones. Taken on any thread, ahead of add().
+    struct Fingerprint {
+        qsizetype size = 0;
+        size_t first = 0;
+        size_t second = 0;
+        friend bool operator==(const Fingerprint &, const Fingerprint &) = default;
+    };
+    static Fingerprint fingerprintOf(const QByteArray &data);
+
     // Precondition: each entry is smaller than 4 GiB; names are unique.
-    void add(const QString &name, const QByteArray &data);
+    void add(const QString &name, const QByteArray &data) { add(name, data, fingerprintOf(data)); }
+    // Precondition: `key` is fingerprintOf(data).
+    void add(const QString &name, const QByteArray &data, const Fingerprint &key);
     // Puts the entry before all others (a part known only at the end that
     // must come first).
     void addFirst(const QString &name, const QByteArray &data);
@@ -39,7 +54,7 @@ public:
 
 private:
     void write(QByteArray &out, const std::function<void()> &flush);
-    int packedIndexOf(const QByteArray &data);
+    int packedIndexOf(const QByteArray &data, const Fingerprint &key);
     struct State;
     std::unique_ptr<State> d;
 };

@@ -99,7 +99,7 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
     };
     // Each slide is read on its own from parts nobody writes: a large
     // presentation is shared among the cores.
-    const qsizetype workers = ids.size() >= parallelFrom ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+    const qsizetype workers = ids.size() >= parallelFrom ? std::clamp(QThread::idealThreadCount(), 1, 8) : 1;
     std::vector<std::thread> threads;
     for (qsizetype w = 1; w < workers; ++w)
         threads.emplace_back(readFrom, ids.size() * w / workers, ids.size() * (w + 1) / workers);

@@ -4,6 +4,7 @@
 #include "SlideXml.h"
 #include "StackedBoxes.h"
 #include "exchange/package/OpcTypes.h"
+#include "exchange/package/OrderedWork.h"
 #include "exchange/package/PackageWriter.h"
 #include "exchange/package/Relationships.h"
 #include "exchange/package/RelationshipsXml.h"
@@ -14,6 +15,7 @@
 #include <QIODevice>
 #include <QSet>
 #include <cerrno>
+#include <vector>
 
 namespace ombrel::exchange {
 
@@ -22,6 +24,9 @@ namespace {
 using script::SlideItem;
 
 const QString Ppt = QStringLiteral("ppt");
+// Building the slides takes about as long as compressing them; more builders
+// than this would only take cores from the compression.
+constexpr int MaxBuilders = 3;
 
 QString rid(int n) { return QStringLiteral("rId") + QString::number(n); }
 
@@ -69,44 +74,102 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
     const BoxPlace band = ownText ? BoxPlace{} : titleBand(model);
     const bool oneTranslation = !ownText && options.languages.size() == 1;
     const QByteArray look = ownText || options.languages.size() < 2 ? QByteArray() : titleLook(model);
-    int hidden = 0;
+    // Where each slide number's item is, then every slide's parts built on
+    // worker threads and added here in order: the slides are the bulk of the
+    // work, and each depends on its own number alone.
+    std::vector<const SlideItem *> itemAt(size_t(n) + 1, nullptr);
     qsizetype placed = 0;
-    for (int k = 1; k <= n; ++k) {
-        const SlideItem *item = nullptr;
+    for (int k = 1; k <= n; ++k)
         if (placed < layout.slides.size() && layout.slides[placed].number == k)
-            item = &layout.slides[placed++].item;
+            itemAt[size_t(k)] = &layout.slides[placed++].item;
+    struct SlideParts {
+        QByteArray slide, slideRels, notes, notesRels;
+        ZipWriter::Fingerprint keys[4];
+        bool hidden = false;
+    };
+    std::vector<SlideParts> built(static_cast<size_t>(n));
+    const auto buildOne = [&](int index) {
+        const int k = index + 1;
+        const SlideItem *item = itemAt[size_t(k)];
         const bool empty = k > 1 && (!item || item->empty);
         const bool grid = item && !empty && item->kind == SlideItem::Grid;
-
         const QString &layoutTarget = k == 1 ? coverTarget : grid ? gridTarget : subTarget;
-
         QStringList lines;
         if (k == 1)
             lines = coverLines;
         else if (!empty && item->kind == SlideItem::Sub)
             lines = item->lines;
         const bool isHidden = k == 1 || empty || grid || item->hidden;
-        hidden += isHidden ? 1 : 0;
         QStringList notes = (k == 1 || empty || grid) ? QStringList() : notesOf(*item, options);
         if (k == 1 && oneTranslation)
             notes = {languageNote(options.languages.first())};
-
-        const QString number = QString::number(k);
+        const bool inLanguages = !ownText && k > 1 && !empty;
+        SlideParts &parts = built[size_t(index)];
+        parts.hidden = isHidden;
+        parts.slide = grid                          ? gridSlideXml()
+                      : inLanguages                 ? textSlideXml(boxesOf(*item, options, band, look), isHidden)
+                      : lines.isEmpty() && isHidden ? emptyHiddenSlide
+                                                    : textSlideXml(lines, isHidden);
+        parts.slideRels = slideRelationshipsXml(layoutTarget, k);
+        parts.notes = notesSlideXml(k, notes);
+        parts.notesRels = notesRelationshipsXml(notesMasterTarget, k);
+    };
+    // A run's parts are laid end to end in one block of its own and added as
+    // views into it: one allocation a run in place of four a slide, all let
+    // go at once at the end.
+    constexpr int SlidesPerRun = 64;
+    std::vector<QByteArray> runBlocks(static_cast<size_t>((n + SlidesPerRun - 1) / SlidesPerRun));
+    const auto build = [&](int begin, int end) {
+        QByteArray block;
+        block.reserve(qsizetype(end - begin) * 4096);
+        std::vector<qsizetype> at;
+        at.reserve(size_t(end - begin) * 4 + 1);
+        for (int index = begin; index < end; ++index) {
+            buildOne(index);
+            SlideParts &parts = built[size_t(index)];
+            for (QByteArray *part : {&parts.slide, &parts.slideRels, &parts.notes, &parts.notesRels}) {
+                at.push_back(block.size());
+                if (part->constData() != emptyHiddenSlide.constData()) // shared already
+                    block.append(*part);
+            }
+        }
+        at.push_back(block.size());
+        size_t next = 0;
+        for (int index = begin; index < end; ++index) {
+            SlideParts &parts = built[size_t(index)];
+            for (QByteArray *part : {&parts.slide, &parts.slideRels, &parts.notes, &parts.notesRels}) {
+                const qsizetype from = at[next++];
+                if (part->constData() != emptyHiddenSlide.constData())
+                    *part = QByteArray::fromRawData(block.constData() + from, at[next] - from);
+            }
+            parts.keys[0] = ZipWriter::fingerprintOf(parts.slide);
+            parts.keys[1] = ZipWriter::fingerprintOf(parts.slideRels);
+            parts.keys[2] = ZipWriter::fingerprintOf(parts.notes);
+            parts.keys[3] = ZipWriter::fingerprintOf(parts.notesRels);
+        }
+        runBlocks[size_t(begin / SlidesPerRun)] = block;
+    };
+    int hidden = 0;
+    const auto add = [&](int index) {
+        if (index % SlidesPerRun == 0)
+            package.keep(runBlocks[size_t(index / SlidesPerRun)]);
+        SlideParts &parts = built[size_t(index)];
+        const QString number = QString::number(index + 1);
         const QString slide = QStringLiteral("ppt/slides/slide") + number + QStringLiteral(".xml");
         const QString notesSlide = QStringLiteral("ppt/notesSlides/notesSlide") + number + QStringLiteral(".xml");
-        const bool inLanguages = !ownText && k > 1 && !empty;
-        package.add(slide, grid                                      ? gridSlideXml()
-                           : inLanguages                             ? textSlideXml(boxesOf(*item, options, band, look), isHidden)
-                           : lines.isEmpty() && isHidden             ? emptyHiddenSlide
-                                                                     : textSlideXml(lines, isHidden));
-        package.add(QStringLiteral("ppt/slides/_rels/slide") + number + QStringLiteral(".xml.rels"),
-                    slideRelationshipsXml(layoutTarget, k));
-        package.add(notesSlide, notesSlideXml(k, notes));
+        hidden += parts.hidden ? 1 : 0;
+        package.add(slide, parts.slide, parts.keys[0]);
+        package.add(QStringLiteral("ppt/slides/_rels/slide") + number + QStringLiteral(".xml.rels"), parts.slideRels,
+                    parts.keys[1]);
+        package.add(notesSlide, parts.notes, parts.keys[2]);
         package.add(QStringLiteral("ppt/notesSlides/_rels/notesSlide") + number + QStringLiteral(".xml.rels"),
-                    notesRelationshipsXml(notesMasterTarget, k));
+                    parts.notesRels, parts.keys[3]);
+        parts = SlideParts(); // the package holds them now
         slideTypes.append({u'/' + slide, slideType});
         slideTypes.append({u'/' + notesSlide, notesSlideType});
-    }
+    };
+    package.reserve(4 * qsizetype(n) + model.files.size() + 16);
+    inOrder(n, options.workers < 0 ? defaultWorkers(MaxBuilders) : options.workers, SlidesPerRun, build, add);
 
     // A model part that would take the place of a generated part is left out.
     static const QSet<QString> generated = {
@@ -175,7 +238,7 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
 
 Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &coverLines, const PptxOptions &options)
 {
-    PackageWriter package;
+    PackageWriter package(options.workers);
     const Result<int> slides = fillPackage(package, items, coverLines, options);
     if (!slides)
         return fail(slides.error());
@@ -185,7 +248,7 @@ Result<BuiltPptx> buildPptx(const QList<SlideItem> &items, const QStringList &co
 Result<int> writePptx(const QList<SlideItem> &items, const QStringList &coverLines, const PptxOptions &options,
                       QIODevice &device)
 {
-    PackageWriter package;
+    PackageWriter package(options.workers);
     const Result<int> slides = fillPackage(package, items, coverLines, options);
     errno = 0;
     if (slides && !package.zipTo(device, options.stamp)) {

@@ -36,6 +36,9 @@ struct PptxOptions {
     QStringList languages;
     QString ownLanguage = QStringLiteral("pt");
     FurtherLanguageLook furtherLook;
+    // Threads that build and compress the parts besides the caller's; -1:
+    // as suits the machine. The package is the same whatever the number.
+    int workers = -1;
 };
 
 struct BuiltPptx {
