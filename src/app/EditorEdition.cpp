@@ -1,6 +1,5 @@
 #include "app/EditorEdition.h"
 
-#include "services/KeyNotation.h"
 #include "services/StatusMessage.h"
 #include "services/settings/Settings.h"
 #include "services/theme/Fonts.h"
@@ -16,13 +15,11 @@
 #include "app/Presenting.h"
 #include "app/RemoteControl.h"
 #include "app/ShowFollow.h"
-#include "app/ShowNetwork.h"
-#include "app/settings/SettingsPages.h"
-#include "app/ThemeActions.h"
 #include "app/marks/MarksPane.h"
 #include "app/help/Changelog.h"
-#include "shell/AppConfig.h"
 #include "app/help/HelpDialogs.h"
+#include "app/ShowNetwork.h"
+#include "shell/AppConfig.h"
 #include "app/updates/UpdateCommands.h"
 #include "services/update/Updater.h"
 #include "shell/InstallKind.h"
@@ -44,8 +41,6 @@
 #include "app/DialogAnswers.h"
 #include "app/ProfileConfig.h"
 #include "app/ProfileFit.h"
-#include "services/widgets/LogPanel.h"
-#include "services/widgets/SettingsDialog.h"
 #include "services/widgets/Tooltips.h"
 #include "services/widgets/StatusBar.h"
 #include "presentation/Profiles.h"
@@ -64,7 +59,6 @@
 #include "presentation/MeasuringBox.h"
 #include "presentation/Profile.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -75,11 +69,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPalette>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -467,278 +457,6 @@ void EditorEdition::applyPalette(const Palette &p)
     view.setColor(QPalette::Highlight, p[Token::selbg]);
     view.setColor(QPalette::HighlightedText, p[Token::fg]);
     m_view->setPalette(view);
-}
-
-void EditorEdition::defineActions()
-{
-    m_actions = new ActionTable(this);
-    auto edit = [this](std::function<void()> fn) {
-        return [this, fn] {
-            fn();
-            if (!QApplication::focusWidget() || QApplication::focusWidget() == &m_window)
-                m_ws->focusEditor();
-        };
-    };
-    ActionTable &a = *m_actions;
-    a.define(QStringLiteral("header"), QStringLiteral("Inserir cabeçalho do ficheiro"), {}, [this] { m_editing->header(); });
-    // The platform's quit request: the window is asked to close, which may be refused.
-    a.define(QStringLiteral("quit"), QStringLiteral("Sair"), QStringLiteral("CmdOrCtrl+Q"), [] {
-        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-    });
-    a.define(QStringLiteral("new"), QStringLiteral("Novo"), QStringLiteral("CmdOrCtrl+N"), [this] { m_session->newTab(); });
-    a.define(QStringLiteral("newTab"), QStringLiteral("Novo separador"), QStringLiteral("CmdOrCtrl+T"),
-             [this] { m_session->newTab(); });
-    a.define(QStringLiteral("open"), QStringLiteral("Abrir…"), QStringLiteral("CmdOrCtrl+O"), [this] { m_session->open(); });
-    a.define(QStringLiteral("importPptx"), QStringLiteral("Importar PowerPoint…"), {}, [this] { m_session->importPptx(); });
-    a.define(QStringLiteral("presentFile"), QStringLiteral("Apresentar ficheiro…"), QStringLiteral("CmdOrCtrl+Shift+O"),
-             [this] { m_session->presentFile(); });
-    // Cycling wraps around; a single tab stays.
-    auto cycle = [this](int step) {
-        QList<int> shown;
-        for (int i = 0; i < m_ws->count(); ++i)
-            if (!m_ws->tab(i).welcome)
-                shown << i;
-        if (shown.size() < 2)
-            return;
-        const int at = std::max(0, int(shown.indexOf(m_ws->activeIndex())));
-        m_ws->switchTo(shown[(at + step + shown.size()) % shown.size()]);
-    };
-    a.define(QStringLiteral("nextTab"), QStringLiteral("Separador seguinte"), QStringLiteral("Ctrl+Tab"), [cycle] { cycle(1); });
-    a.define(QStringLiteral("prevTab"), QStringLiteral("Separador anterior"), QStringLiteral("Ctrl+Shift+Tab"),
-             [cycle] { cycle(-1); });
-    a.define(QStringLiteral("save"), QStringLiteral("Guardar"), QStringLiteral("CmdOrCtrl+S"), [this] { m_session->save(false); });
-    a.define(QStringLiteral("saveAs"), QStringLiteral("Guardar como…"), QStringLiteral("CmdOrCtrl+Shift+S"),
-             [this] { m_session->save(true); });
-    a.define(QStringLiteral("closeTab"), QStringLiteral("Fechar (painel ativo ou separador)"), QStringLiteral("CmdOrCtrl+W"),
-             [this] { closePanelOrTab(); });
-    // In a text field the field's own undo; otherwise the editor's.
-    a.define(QStringLiteral("undo"), QStringLiteral("Desfazer"), QStringLiteral("CmdOrCtrl+Z"), [this] {
-        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-            return field->undo();
-        m_view->undoEdit();
-        m_ws->focusEditor();
-    });
-    a.define(QStringLiteral("redo"), QStringLiteral("Refazer"), QStringLiteral("Ctrl+Y"), [this] {
-        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-            return field->redo();
-        m_view->redoEdit();
-        m_ws->focusEditor();
-    });
-    a.define(QStringLiteral("goto"), QStringLiteral("Ir para a legenda nº…"), QStringLiteral("CmdOrCtrl+L"),
-             [this] { m_numbering->goTo(); });
-    a.define(QStringLiteral("split"), QStringLiteral("Nova legenda (dividir no cursor)"), QStringLiteral("CmdOrCtrl+Enter"),
-             edit([this] { m_editing->split(); }));
-    a.define(QStringLiteral("tira"), QStringLiteral("Inserir TIRA a seguir"), QStringLiteral("CmdOrCtrl+R"),
-             edit([this] { m_editing->tira(); }));
-    a.define(QStringLiteral("hide"), QStringLiteral("Esconder / mostrar legenda"), QStringLiteral("CmdOrCtrl+E"),
-             edit([this] { m_editing->hide(); }));
-    a.define(QStringLiteral("note"), QStringLiteral("Adicionar nota"), QStringLiteral("CmdOrCtrl+K"),
-             edit([this] { m_editing->note(); }));
-    a.define(QStringLiteral("bold"), QStringLiteral("Negrito"), QStringLiteral("CmdOrCtrl+B"), edit([this] { m_editing->bold(); }));
-    a.define(QStringLiteral("italic"), QStringLiteral("Itálico"), QStringLiteral("CmdOrCtrl+I"),
-             edit([this] { m_editing->italic(); }));
-    a.define(QStringLiteral("join"), QStringLiteral("Unir com a seguinte"), QStringLiteral("CmdOrCtrl+U"),
-             edit([this] { m_editing->join(); }));
-    a.define(QStringLiteral("moveUp"), QStringLiteral("Mover para cima  (") + shownKeys(QStringLiteral("Alt-Up")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(true); }));
-    a.define(QStringLiteral("moveDown"), QStringLiteral("Mover para baixo  (") + shownKeys(QStringLiteral("Alt-Down")) + QLatin1Char(')'), {}, edit([this] { m_editing->move(false); }));
-    a.define(QStringLiteral("deleteLine"), QStringLiteral("Apagar linha / TIRA  (") + shownAccelerator(QStringLiteral("CmdOrCtrl+Backspace")) + QLatin1Char(')'), {},
-             edit([this] { m_editing->deleteLine(); }));
-    a.define(QStringLiteral("editNumber"), QStringLiteral("Mudar o número da legenda…"), {},
-             [this] { m_numbering->editNumberAtCursor(); });
-    a.define(QStringLiteral("markScore"), QStringLiteral("Partitura marcada"), {}, [this] { m_numbering->toggleScore(); }, true);
-    a.define(QStringLiteral("rescore"), QStringLiteral("Refazer a numeração de 5 em 5…"), {}, [this] { m_numbering->rescore(); });
-    a.define(QStringLiteral("seq"), QStringLiteral("Numeração de 5 em 5"), QStringLiteral("CmdOrCtrl+Alt+5"), [this] {
-        Tab *tab = m_ws->active();
-        if (!tab)
-            return;
-        if (tab->file.hasFocon)
-            m_numbering->setNumMode(script::numberingInUse(tab->file) == script::NumMode::Seq ? script::NumMode::Focon
-                                                                                             : script::NumMode::Seq);
-        else
-            m_actions->setChecked(QStringLiteral("seq"), true);
-    }, true);
-    a.watchKeys();
-}
-
-void EditorEdition::defineServiceActions()
-{
-    ActionTable &a = *m_actions;
-    ThemeService &theme = m_services.theme;
-    a.define(QStringLiteral("settings"), QStringLiteral("Definições…"), QStringLiteral("CmdOrCtrl+,"), [this] {
-        openSettingsDialog(m_services.dialogs, m_services.settings, m_services.theme, [this] {
-            QWidget *focus = QApplication::focusWidget();
-            if (!focus || focus == &m_window || !focus->isVisible())
-                m_ws->focusEditor();
-        }, showPages(*m_remote, m_presenting->network(), m_services.settings));
-    });
-    defineThemeActions(a, theme);
-    a.define(QStringLiteral("accentOmbrel"), accentName(Accent::Ombrel), {},
-             [&theme] { theme.setAccent(accentKey(Accent::Ombrel)); }, true);
-    a.define(QStringLiteral("accentCarmen"), accentName(Accent::Carmen), {},
-             [&theme] { theme.setAccent(accentKey(Accent::Carmen)); }, true);
-    a.define(QStringLiteral("help"), QStringLiteral("Atalhos e formato do ficheiro"), {}, [this] {
-        showHelp(m_services, shell::vadoduziConfig().version, [this] { m_services.logPanel.toggleLog(true); });
-    });
-    auto history = [this] { showChangelog(m_services, carriedChangelog(), QStringLiteral("Histórico de versões")); };
-    a.define(QStringLiteral("changelog"), QStringLiteral("Histórico de versões…"), {}, history);
-    a.define(QStringLiteral("changelog2"), QStringLiteral("Histórico de versões…"), {}, history);
-    a.define(QStringLiteral("about"), QStringLiteral("Acerca do Ombrel Vadoduzi"), {}, [this] {
-        showAbout(m_services, QStringLiteral("Ombrel Vadoduzi"), shell::vadoduziConfig().version,
-                  QStringLiteral("Vadoduzi para ópera e teatro: editar e apresentar."));
-    });
-    a.define(QStringLiteral("checkUpdates"), QStringLiteral("Verificar atualizações…"), {}, [this] {
-        if (m_updates)
-            m_updates->check();
-    });
-    a.define(QStringLiteral("log"), QStringLiteral("Registo (painel à direita)"), QStringLiteral("CmdOrCtrl+Alt+Shift+L"),
-             [this] { m_services.logPanel.toggleLog(); }, true);
-}
-
-void EditorEdition::syncServiceChecks()
-{
-    ThemeService &theme = m_services.theme;
-    syncThemeChecks(*m_actions, theme);
-    m_actions->setChecked(QStringLiteral("accentOmbrel"), theme.accent() == Accent::Ombrel);
-    m_actions->setChecked(QStringLiteral("accentCarmen"), theme.accent() == Accent::Carmen);
-    m_actions->setChecked(QStringLiteral("log"), m_services.logPanel.logOpen());
-}
-
-void EditorEdition::closePanelOrTab()
-{
-    QWidget *focus = QApplication::focusWidget();
-    LogPanel &log = m_services.logPanel;
-    if (focus && log.isVisible() && log.isAncestorOf(focus)) {
-        log.toggleLog(false);
-        m_panelClosed.start();
-        return;
-    }
-    if (m_panes->closeFocusedPane()) {
-        m_panelClosed.start();
-        return;
-    }
-    // A second press meant for the panel that just closed must not close the script.
-    if (m_panelClosed.isValid() && m_panelClosed.elapsed() < panelCloseGuardMs)
-        return;
-    m_session->closeTab(m_ws->activeIndex());
-}
-
-void EditorEdition::bindTabKeys()
-{
-    // Ctrl+1…8 the tab at that place, Ctrl+9 the last; not while a dialog is open.
-    for (int n = 1; n <= 9; ++n) {
-        auto *key = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key(Qt::Key_0 + n)), &m_window);
-        connect(key, &QShortcut::activated, this, [this, n] {
-            if (m_services.dialogs.anyOpen())
-                return;
-            QList<int> shown;
-            for (int i = 0; i < m_ws->count(); ++i)
-                if (!m_ws->tab(i).welcome)
-                    shown << i;
-            if (shown.isEmpty())
-                return;
-            const int at = n == 9 ? int(shown.size()) - 1 : n - 1;
-            if (at < shown.size())
-                m_ws->switchTo(shown[at]);
-        });
-    }
-}
-
-void EditorEdition::buildMenus()
-{
-    const QList<MenuSpec> menus = {
-        {QStringLiteral("Ficheiro"),
-         {QStringLiteral("new"), QStringLiteral("newTab"), QStringLiteral("open"), QStringLiteral("presentFile"),
-          QStringLiteral("-"), QStringLiteral("importPptx"), QStringLiteral("comparePptx"), QStringLiteral("importTranslation"), QStringLiteral("-"),
-          QStringLiteral("save"), QStringLiteral("saveAs"), QStringLiteral("export"),
-          QStringLiteral("exportSubtitles"), QStringLiteral("header"),
-          QStringLiteral("markVersion"), QStringLiteral("-"), QStringLiteral("print"), QStringLiteral("-"),
-          QStringLiteral("closeTab"), QStringLiteral("-"), QStringLiteral("settings"), QStringLiteral("-"),
-          QStringLiteral("quit")}},
-        {QStringLiteral("Editar"),
-         {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("-"), QStringLiteral("@cut"), QStringLiteral("@copy"),
-          QStringLiteral("@paste"), QStringLiteral("@selectAll"), QStringLiteral("-"), QStringLiteral("find"),
-          QStringLiteral("goto")}},
-        {QStringLiteral("Legenda"),
-         {QStringLiteral("split"), QStringLiteral("tira"), QStringLiteral("hide"), QStringLiteral("note"), QStringLiteral("-"),
-          QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("join"), QStringLiteral("-"),
-          QStringLiteral("moveUp"), QStringLiteral("moveDown"), QStringLiteral("deleteLine"), QStringLiteral("-"),
-          QStringLiteral("editNumber"), QStringLiteral("markScore"), QStringLiteral("rescore"), QStringLiteral("nextWarn"),
-          QStringLiteral("prevWarn"), QStringLiteral("-"), QStringLiteral("translationDone")}},
-        {QStringLiteral("Ver"),
-         {QStringLiteral("paneLeft"), QStringLiteral("paneRight"), QStringLiteral("nextTab"), QStringLiteral("prevTab"),
-          QStringLiteral("-"), QStringLiteral("preview"), QStringLiteral("resetPanes"), QStringLiteral("versions"),
-          QStringLiteral("withNotes"), QStringLiteral(">Línguas"), QStringLiteral("spelling"),
-          QStringLiteral("warnings"), QStringLiteral("marks"), QStringLiteral("seq"), QStringLiteral("-"), QStringLiteral(">Tema"),
-          QStringLiteral(">Cor de destaque")},
-         {{QStringLiteral("Tema"), {QStringLiteral("themeAuto"), QStringLiteral("themeLight"), QStringLiteral("themeDark")}},
-          {QStringLiteral("Cor de destaque"), {QStringLiteral("accentOmbrel"), QStringLiteral("accentCarmen")}},
-          {QStringLiteral("Línguas"), {}}}},
-        {QStringLiteral("Projeção"),
-         {QStringLiteral("present"), QStringLiteral("presentHere"), QStringLiteral("projTestMode"), QStringLiteral("-"),
-          QStringLiteral("projDebug"), QStringLiteral("projTest"), QStringLiteral("projArea"),
-          QStringLiteral(">Perfil da projeção"), QStringLiteral("-"), QStringLiteral("projSwap"),
-          QStringLiteral(">Projetar em"), QStringLiteral("projScreen"), QStringLiteral("-"), QStringLiteral("projNetQr"), QStringLiteral("projNetQrStage"), QStringLiteral("projNetCodes"),
-          QStringLiteral("-"), QStringLiteral("projFollow"), QStringLiteral("projTakeOver")},
-         {{QStringLiteral("Projetar em"), {}}, {QStringLiteral("Perfil da projeção"), {}}}},
-        {QStringLiteral("Ajuda"),
-         {QStringLiteral("help"), QStringLiteral("changelog2"), QStringLiteral("checkUpdates"), QStringLiteral("-"),
-          QStringLiteral("log"), QStringLiteral("-"), QStringLiteral("about")}},
-    };
-    auto system = [this](const QString &id) -> QAction * {
-        auto *action = new QAction(this);
-        if (id == QLatin1String("@cut")) {
-            action->setText(QStringLiteral("Cortar"));
-            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::cut);
-        } else if (id == QLatin1String("@copy")) {
-            action->setText(QStringLiteral("Copiar"));
-            connect(action, &QAction::triggered, this, [this] {
-                if (!m_panes->copyFromPreview())
-                    m_view->copy();
-            });
-        } else if (id == QLatin1String("@paste")) {
-            action->setText(QStringLiteral("Colar"));
-            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::paste);
-        } else {
-            action->setText(QStringLiteral("Selecionar tudo"));
-            connect(action, &QAction::triggered, m_view, &QPlainTextEdit::selectAll);
-        }
-        return action;
-    };
-    QMenuBar *bar = m_actions->buildMenuBar(menus, system, &m_window);
-    if (auto *column = qobject_cast<QVBoxLayout *>(m_window.layout()))
-        column->setMenuBar(bar);
-    // On macOS these move to the application menu by their role; elsewhere
-    // the roles change nothing.
-    const std::pair<const char *, QAction::MenuRole> roles[] = {
-        {"about", QAction::AboutRole}, {"settings", QAction::PreferencesRole}, {"quit", QAction::QuitRole},
-        {"checkUpdates", QAction::ApplicationSpecificRole}};
-    for (const auto &[id, role] : roles)
-        if (QAction *a = m_actions->action(QString::fromLatin1(id)))
-            a->setMenuRole(role);
-#ifdef Q_OS_MACOS
-    if (QAction *quit = m_actions->action(QStringLiteral("quit")))
-        quit->setText(QStringLiteral("Sair do Ombrel Vadoduzi"));
-    QMenu *windowMenu = bar->addMenu(QStringLiteral("Janela"));
-    windowMenu->addAction(QStringLiteral("Minimizar"), QKeySequence(QStringLiteral("Ctrl+M")), &m_window,
-                          &QWidget::showMinimized);
-    windowMenu->addAction(QStringLiteral("Zoom"), &m_window, [this] {
-        m_window.isMaximized() ? m_window.showNormal() : m_window.showMaximized();
-    });
-    windowMenu->addSeparator();
-    windowMenu->addAction(QStringLiteral("Trazer tudo para a frente"), &m_window, [this] { m_window.raise(); });
-#endif
-    for (QMenu *menu : bar->findChildren<QMenu *>())
-        if (menu->title() == QLatin1String("Projetar em"))
-            m_screens->setTargetsMenu(menu);
-        else if (menu->title() == QStringLiteral("Perfil da projeção"))
-            m_profileConfig->setMenu(menu);
-        else if (menu->title() == QStringLiteral("Línguas"))
-            m_languages->setMenu(menu);
-    // The check items follow the state however it changed (menu, dialog, status bar counter).
-    syncServiceChecks();
-    connect(&m_services.theme, &ThemeService::themeChosen, this, &EditorEdition::syncServiceChecks);
-    connect(&m_services.theme, &ThemeService::accentChosen, this, &EditorEdition::syncServiceChecks);
-    connect(&m_services.logPanel, &LogPanel::openChanged, this, &EditorEdition::syncServiceChecks);
 }
 
 } // namespace ombrel::app

@@ -28,6 +28,7 @@ bool ProcessLock::tryLock(int timeoutMs)
 {
     if (m_locked)
         return true;
+    m_heldElsewhere = false;
     const QByteArray path = QFile::encodeName(m_path);
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
@@ -49,10 +50,13 @@ bool ProcessLock::tryLock(int timeoutMs)
             m_fd = -1;
             continue;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        const int why = errno;
+        if (why != EWOULDBLOCK && why != EINTR)
             return false;
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            m_heldElsewhere = why == EWOULDBLOCK;
             return false;
+        }
         QThread::msleep(10);
     }
 }
@@ -81,6 +85,7 @@ bool ProcessLock::tryLock(int timeoutMs)
         m_file->setStaleLockTime(0);
     }
     m_locked = m_file->tryLock(timeoutMs);
+    m_heldElsewhere = !m_locked && m_file->error() == QLockFile::LockFailedError;
     return m_locked;
 }
 

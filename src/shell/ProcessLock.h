@@ -25,11 +25,15 @@ public:
     // holds it, or when the file cannot be opened.
     bool tryLock(int timeoutMs);
     bool locked() const { return m_locked; }
+    // After a failed try: another process holds it (rather than the file
+    // not being there to lock).
+    bool heldElsewhere() const { return m_heldElsewhere; }
     void unlock();
 
 private:
     QString m_path;
     bool m_locked = false;
+    bool m_heldElsewhere = false;
 #ifdef Q_OS_UNIX
     int m_fd = -1;
 #else

@@ -19,6 +19,7 @@ private Q_SLOTS:
         QVERIFY(first.tryLock(0));
         QVERIFY(!second.tryLock(0));
         QVERIFY(!second.tryLock(50));
+        QVERIFY(second.heldElsewhere());
         first.unlock();
         QVERIFY(!QFile::exists(path));
         QVERIFY(second.tryLock(0));
@@ -29,6 +30,16 @@ private Q_SLOTS:
         QVERIFY(left.open(QIODevice::WriteOnly));
         left.close();
         QVERIFY(first.tryLock(0));
+    }
+
+    // A lock that cannot be made (no such folder) is not one held by another:
+    // the drafts of a run whose lock cannot be looked at are offered all the same.
+    void unusableFolderIsNotHeld()
+    {
+        QTemporaryDir dir;
+        ProcessLock lock(dir.filePath(QStringLiteral("gone/z.lock")));
+        QVERIFY(!lock.tryLock(0));
+        QVERIFY(!lock.heldElsewhere());
     }
 
     // A second waiting while the first lets go gets the lock on the file

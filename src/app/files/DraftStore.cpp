@@ -3,10 +3,10 @@
 #include "files/FS.h"
 #include "services/JsonRead.h"
 #include "services/SettingsStore.h"
+#include "shell/ProcessLock.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -40,12 +40,12 @@ qint64 newest(const QList<Draft> &drafts)
     return t;
 }
 
-std::unique_ptr<QLockFile> lockFor(const QString &path)
+// Held by the system for as long as the run lives, so never stale, and taken
+// without writing: a QLockFile waited for the disk (an fdatasync) before the
+// first window.
+std::unique_ptr<shell::ProcessLock> lockFor(const QString &path)
 {
-    auto lock = std::make_unique<QLockFile>(path);
-    // Only a lock whose process is gone is stale, however long a run lasts.
-    lock->setStaleLockTime(0);
-    return lock;
+    return std::make_unique<shell::ProcessLock>(path);
 }
 
 } // namespace
@@ -195,11 +195,11 @@ DraftStore::LeftOver DraftStore::claimLeftOver()
         const QString &named = run;
         if (std::any_of(m_claimed.begin(), m_claimed.end(), [&](const Claim &c) { return c.run == named; }))
             continue;
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<shell::ProcessLock> lock;
         if (!run.isEmpty()) {
             lock = lockFor(QDir(m_folder).filePath(QStringLiteral("ombrel-drafts-%1.lock").arg(run)));
             if (!lock->tryLock(0)) {
-                if (lock->error() == QLockFile::LockFailedError)
+                if (lock->heldElsewhere())
                     continue; // that editor is still running: its drafts are its own
                 lock.reset(); // no lock can be made here: offered all the same
             }

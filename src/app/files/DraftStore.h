@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
-class QLockFile;
+namespace ombrel::shell {
+class ProcessLock;
+}
 
 namespace ombrel::app {
 class SettingsStore;
@@ -68,7 +70,7 @@ public:
 private:
     struct Claim {
         QString run;
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<shell::ProcessLock> lock;
         bool inStore = false;
     };
     QList<Draft> readRun(const QString &run, bool inStore, bool inFile) const;
@@ -76,7 +78,7 @@ private:
     app::SettingsStore &m_store;
     QString m_folder;
     QString m_run;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<shell::ProcessLock> m_lock;
     std::vector<Claim> m_claimed;
     bool m_wroteAny = false;
     Kept m_kept = Kept::Store;
