@@ -6,46 +6,14 @@
 #include "editor/commands/NumberAnswers.h"
 #include "editor/commands/PasteRules.h"
 
+#include "MarkedText.h"
+
 #include <QTest>
 
 using namespace ombrel::editor;
+using namespace ombrel::editor::testing;
 
 namespace {
-
-struct Marked {
-    QString text;
-    Selection sel;
-};
-
-Marked unmark(QString text)
-{
-    Marked m;
-    const int bar = int(text.indexOf(QLatin1Char('|')));
-    if (bar >= 0) {
-        text.remove(bar, 1);
-        m.sel = Selection::at(bar);
-    } else {
-        const int open = int(text.indexOf(QLatin1Char('[')));
-        text.remove(open, 1);
-        const int close = int(text.indexOf(QLatin1Char(']')));
-        text.remove(close, 1);
-        m.sel = {open, close};
-    }
-    m.text = text;
-    return m;
-}
-
-// The text after the plan with the cursor (or selection) marked again.
-QString result(const QString &text, const EditPlan &plan, Selection before)
-{
-    QString out = applied(text, plan.edits);
-    const Selection s = plan.selections.isEmpty() ? before : plan.selections.constFirst();
-    if (s.empty())
-        return out.insert(s.position, QLatin1Char('|'));
-    out.insert(s.end(), s.anchor > s.position ? QLatin1Char('[') : QLatin1Char(']'));
-    out.insert(s.start(), s.anchor > s.position ? QLatin1Char(']') : QLatin1Char('['));
-    return out;
-}
 
 using Command = EditPlan (*)(const QString &, Selection);
 
