@@ -11,8 +11,10 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=${OMBREL_BUILD_DIR:-$ROOT/build}
 DEPS=$ROOT/.deps
-# Clones and work trees in other folders share the compiler cache.
-export CCACHE_BASEDIR=$ROOT
+# Clones and work trees in other folders share the compiler cache: paths
+# are taken relative to the tree, and the debug information's build folder
+# is left out of the hash.
+export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
 
 APT_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
