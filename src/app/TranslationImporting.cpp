@@ -16,6 +16,9 @@
 #include "services/widgets/Dialogs.h"
 #include "services/widgets/Services.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace ombrel::app {
 
 using namespace editor;
@@ -118,13 +121,23 @@ void TranslationImporting::importFrom(const files::PickedFile &file)
             return withLanguage(tabId, file, theirs.own);
     }
 
-    std::vector<ChoiceEntry> choices;
+    // The last choice is the dialog's default: the likeliest language is
+    // the one the fewest surtitles have yet, and in a tie the first named.
+    QStringList candidates;
     for (const QString &lang : ours.all)
         if (lang != ours.own)
-            choices.push_back({lang, lang});
-    if (!ours.all.contains(QStringLiteral("en")) && ours.own != QStringLiteral("en"))
-        choices.push_back({QStringLiteral("en"), QStringLiteral("en")});
-    choices.push_back({QStringLiteral("Outra…"), QString()});
+            candidates.append(lang);
+    if (!candidates.contains(QStringLiteral("en")) && ours.own != QStringLiteral("en"))
+        candidates.append(QStringLiteral("en"));
+    QHash<QString, int> had;
+    for (const script::Block &b : tab->blocks)
+        for (const script::Translation &t : b.translations)
+            ++had[t.lang];
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&had](const QString &a, const QString &b) { return had.value(a) < had.value(b); });
+    std::vector<ChoiceEntry> choices{{QStringLiteral("Outra…"), QString()}};
+    for (auto lang = candidates.crbegin(); lang != candidates.crend(); ++lang)
+        choices.push_back({*lang, *lang});
     m_p.services.dialogs.choice(QStringLiteral("Em que língua está a tradução de ") + quoted(file.name) + u'?', choices)
         .then(this, [this, tabId, file](const std::optional<QString> &lang) {
             if (!lang)

@@ -89,6 +89,20 @@ private Q_SLOTS:
         QVERIFY(ws.active()->doc->text().contains(QStringLiteral("#= Línguas: pt, en, fr")));
     }
 
+    // Enter takes the language the fewest surtitles have yet.
+    void enterTakesTheLikeliestLanguage()
+    {
+        EditorWindow w;
+        w.showActive();
+        w.openScript("#= T\xC3\xADtulo: Carmen\n#= L\xC3\xADnguas: pt, en, fr\n\n#@10\nUm\n#[en] One\n\n#@20\nDois\n",
+                     QStringLiteral("Carmen.ombrel"));
+        w.layer->editor()->translationImporting().importFrom({QString(), QStringLiteral("c.csv"), "10;Un\n", 0});
+        waitForDialog(*w.window);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY2(dialogMessage(*w.window).contains(QStringLiteral("tradução em fr")), qPrintable(dialogMessage(*w.window)));
+    }
+
     void ownLanguageIsRefused()
     {
         EditorWindow w;
