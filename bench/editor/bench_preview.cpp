@@ -3,6 +3,7 @@
 // text is laid out while scrolling; then bad input (20 000 surtitles, a
 // surtitle of 40 lines, a line of 5000 characters). Prints the workload and
 // medians.
+#include "BenchFit.h"
 #include "BenchKit.h"
 #include "editor/preview/CardPainter.h"
 #include "editor/preview/Preview.h"
@@ -32,30 +33,6 @@ using namespace ombrel::editor;
 namespace pres = ombrel::presentation;
 
 namespace {
-
-QString script(int surtitles)
-{
-    QString s = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: La Traviata\n#= Ano: 2027\n\n");
-    for (int i = 0; i < surtitles; ++i) {
-        if (i % 10 == 3)
-            s += QStringLiteral("[TIRA]\n\n");
-        else if (i % 17 == 5)
-            s += QStringLiteral("#! Legenda escondida %1\n\n").arg(i);
-        else
-            s += QStringLiteral("- Violetta, *minha* querida, %1\n- Não sei se vou **esta noite**.\n# nota %1\n\n").arg(i);
-    }
-    return s;
-}
-
-struct BoxFit : FitMeasure {
-    pres::MeasuringBox &box;
-    pres::Area area;
-    pres::SurtitleLetter letter;
-    BoxFit(pres::MeasuringBox &b, pres::Area a, pres::SurtitleLetter l) : box(b), area(a), letter(l) {}
-    int maxLines() const override { return box.maxLines(area, letter); }
-    std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
-    QString profileName() const override { return QStringLiteral("Predefinição"); }
-};
 
 struct Bench {
     QuietHost host;
@@ -93,12 +70,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ombrel::presentation::ensureCarriedFonts();
     Bench b;
-    const ombrel::Json profile = pres::defaultProfile();
-    const auto area = pres::areaFrom(profile["area"]);
-    const auto letter = pres::letterFrom(profile["font"], profile["weight"]);
-    pres::FitCheck check(pres::measuringBox(), area, letter);
-    BoxFit fit(pres::measuringBox(), area, letter);
-    b.ws.setFit(&fit, &check);
+    DefaultFit measured;
+    const auto &letter = measured.letter;
+    b.ws.setFit(&measured.fit, &measured.check);
     b.panel.view().painter().setLetter(letter);
     b.panel.view().painter().setColours({Qt::white, Qt::black, Qt::gray, Qt::darkGreen, Qt::green, Qt::black, Qt::white,
                                          Qt::lightGray, Qt::darkGreen, Qt::blue, Qt::cyan, Qt::red, Qt::darkYellow});
@@ -107,7 +81,7 @@ int main(int argc, char **argv)
     b.view.show();
     b.panel.show();
 
-    const QString text = script(2000);
+    const QString text = traviataScript(2000);
     // Warm the fonts and the measuring cache, then alternate.
     b.open(text, true);
     std::vector<double> with, without;
@@ -223,7 +197,7 @@ int main(int argc, char **argv)
     b.ws.dropTab(b.ws.activeIndex());
 
     // Bad input.
-    QString huge = script(20000);
+    QString huge = traviataScript(20000);
     QString tall = QStringLiteral("#= Título: Alta\n\n");
     for (int i = 0; i < 40; ++i)
         tall += QStringLiteral("Linha %1 de uma legenda alta demais\n").arg(i);

@@ -7,6 +7,7 @@
 //
 // --only=<start of a series name> runs one series (for profiling);
 // --no-preview leaves the preview hidden.
+#include "BenchFit.h"
 #include "BenchKit.h"
 #include "editor/preview/Preview.h"
 #include "editor/preview/PreviewPanel.h"
@@ -33,20 +34,6 @@ using namespace ombrel::editor;
 namespace pres = ombrel::presentation;
 
 namespace {
-
-QString surtitles(int count)
-{
-    QString s = QStringLiteral("#% Formato: 2\n#% Numeração: 5 em 5\n\n#= Título: La Traviata\n#= Ano: 2027\n\n");
-    for (int i = 0; i < count; ++i) {
-        if (i % 10 == 3)
-            s += QStringLiteral("[TIRA]\n\n");
-        else if (i % 17 == 5)
-            s += QStringLiteral("#! Legenda escondida %1\n\n").arg(i);
-        else
-            s += QStringLiteral("- Violetta, *minha* querida, %1\n- Não sei se vou **esta noite**.\n# nota %1\n\n").arg(i);
-    }
-    return s;
-}
 
 QString tallSurtitle(int lines)
 {
@@ -75,17 +62,6 @@ QString garbage(int characters)
     }
     return g;
 }
-
-struct BoxFit : FitMeasure {
-    pres::MeasuringBox &box;
-    pres::Area area;
-    pres::SurtitleLetter letter;
-    BoxFit(pres::MeasuringBox &b, pres::Area a, pres::SurtitleLetter l) : box(b), area(a), letter(l) {}
-    int maxLines() const override { return box.maxLines(area, letter); }
-    std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
-    void measureAhead(const QStringList &lines) const override { (void)box.lineFit(area, letter, lines); }
-    QString profileName() const override { return QStringLiteral("Predefinição"); }
-};
 
 struct Figures {
     double open = 0, refresh = 0, key = 0;
@@ -234,12 +210,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     pres::ensureCarriedFonts();
     Bench b;
-    const ombrel::Json profile = pres::defaultProfile();
-    const auto area = pres::areaFrom(profile["area"]);
-    const auto letter = pres::letterFrom(profile["font"], profile["weight"]);
-    pres::FitCheck check(pres::measuringBox(), area, letter);
-    BoxFit fit(pres::measuringBox(), area, letter);
-    b.ws.setFit(&fit, &check);
+    DefaultFit measured;
+    const auto &letter = measured.letter;
+    b.ws.setFit(&measured.fit, &measured.check);
     b.panel.view().painter().setLetter(letter);
     b.view.resize(800, 1000);
     b.panel.resize(600, 1000);
@@ -259,7 +232,7 @@ int main(int argc, char **argv)
                 "(median of 100)\n",
                 b.withPreview ? "shown" : "hidden");
     // Warm the fonts.
-    b.measure(surtitles(50), 1, 2, 2);
+    b.measure(traviataScript(50), 1, 2, 2);
 
     if (wanted("surtitles")) {
         std::vector<std::pair<int, Figures>> rows;
@@ -273,7 +246,7 @@ int main(int argc, char **argv)
                 keys = arg.mid(7).toInt();
         }
         for (int n : sizes)
-            rows.emplace_back(n, b.measure(surtitles(n), 3, keys, 10));
+            rows.emplace_back(n, b.measure(traviataScript(n), 3, keys, 10));
         printSeries("surtitles: a script of N surtitles of two lines and a note", "N", rows);
     }
     if (wanted("tall")) {

@@ -3,6 +3,7 @@
 // how long it holds the interface at a time, and what it adds to the refresh
 // after a pause in typing once the script has been checked (the editor's
 // goal: under 8 ms with the preview shown). Prints the workload and medians.
+#include "BenchFit.h"
 #include "BenchKit.h"
 #include "editor/preview/Preview.h"
 #include "editor/preview/PreviewPanel.h"
@@ -75,16 +76,6 @@ QString script(int surtitles)
     return s;
 }
 
-struct BoxFit : FitMeasure {
-    pres::MeasuringBox &box;
-    pres::Area area;
-    pres::SurtitleLetter letter;
-    BoxFit(pres::MeasuringBox &b, pres::Area a, pres::SurtitleLetter l) : box(b), area(a), letter(l) {}
-    int maxLines() const override { return box.maxLines(area, letter); }
-    std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
-    QString profileName() const override { return QStringLiteral("Predefinição"); }
-};
-
 struct Bench {
     QuietHost host;
     EditorView view;
@@ -136,12 +127,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ombrel::presentation::ensureCarriedFonts();
     Bench b;
-    const ombrel::Json profile = pres::defaultProfile();
-    const auto area = pres::areaFrom(profile["area"]);
-    const auto letter = pres::letterFrom(profile["font"], profile["weight"]);
-    pres::FitCheck fitCheck(pres::measuringBox(), area, letter);
-    BoxFit fit(pres::measuringBox(), area, letter);
-    b.ws.setFit(&fit, &fitCheck);
+    DefaultFit measured;
+    const auto &letter = measured.letter;
+    b.ws.setFit(&measured.fit, &measured.check);
     b.panel.view().painter().setLetter(letter);
     b.view.resize(800, 1000);
     b.panel.resize(600, 1000);
