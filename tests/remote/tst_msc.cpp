@@ -3,7 +3,8 @@
 // through a real JACK server (its dummy backend), a GO with cue "85" and one
 // with "12.5" sent to the console's port reach the show as its keys would,
 // and so do the notes and controllers taught to commands, beside MSC; a note
-// being learned reaches no command.
+// being learned reaches no command; and an input closed and opened again
+// while a desk keeps sending never crashes.
 #include "remote/control/midi/MidiControl.h"
 #include "remote/control/midi/MidiMapping.h"
 #include "remote/control/midi/MscMessage.h"
@@ -15,7 +16,10 @@
 #include "JackServer.h"
 
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <rtmidi/RtMidi.h>
+#include <thread>
 
 using namespace ombrel;
 using namespace ombrel::presentation;
@@ -182,6 +186,51 @@ private Q_SLOTS:
         // console's port goes, as when a desk is unplugged before the show ends.
         out.closePort();
         QTest::qWait(300);
+    }
+
+    // A desk that keeps sending while the console's input is closed and
+    // opened again (settings applied mid-show): no message may reach an input
+    // that is going away.
+    void closedWhileADeskSends()
+    {
+        JackServer jack;
+        const QString down = jack.start();
+        QVERIFY2(down.isEmpty(), qPrintable(down));
+
+        MemoryStore store;
+        EventLog log(store);
+        ShowModel show(rules(), {});
+        show.publish(ShowChange::Start);
+        ShowCommands commands(log.logger(LogChannel::Pres));
+        commands.setShow(&show);
+        commands.setMinGoInterval(0);
+
+        RtMidiOut desk(RtMidi::UNIX_JACK, "desk");
+        desk.openVirtualPort("busy desk");
+        std::atomic<bool> sending = true;
+        std::thread sender([&] {
+            Bytes black = msc(0x7F, 0x02), back = msc(0x7F, 0x03);
+            for (bool on = true; sending; on = !on) {
+                desk.sendMessage(on ? &black : &back);
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+        MidiSettings settings;
+        settings.jack = true;
+        settings.port = QStringLiteral("busy desk");
+        int heard = 0;
+        for (int round = 0; round < 200; ++round) {
+            MidiControl midi(commands, settings, log.logger(LogChannel::Pres));
+            connect(&midi, &MidiControl::acted, this, [&] { ++heard; });
+            QCOMPARE(midi.start(), QString());
+            QTest::qWait(round % 3 == 0 ? 15 : 1);
+        }
+        sending = false;
+        sender.join();
+        QStringList said;
+        for (const auto &e : log.entries())
+            said << e.m;
+        QVERIFY2(heard > 0, qPrintable(said.mid(0, 8).join(QLatin1Char('\n'))));
     }
 };
 

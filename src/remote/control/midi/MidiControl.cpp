@@ -14,10 +14,10 @@ MidiControl::MidiControl(ShowCommands &commands, MidiSettings settings, app::Log
 
 MidiControl::~MidiControl()
 {
-    // RtMidi closes the port and its client itself; only the callback must
-    // stop before this object goes.
-    if (m_in)
-        m_in->cancelCallback();
+    // Cancelling the callback would race with one under way on RtMidi's
+    // thread (it reads the callback and its data without a lock). Closing
+    // the input stops that thread and waits for it, while m_self still holds.
+    m_in.reset();
 }
 
 QString MidiControl::start()
