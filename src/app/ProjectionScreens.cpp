@@ -292,7 +292,7 @@ void ProjectionScreens::rebuildMenu()
 {
     if (m_presenting.presenting())
         readChoices();
-    TargetsInput input{m_presenting.presenting(), monitors(), monitorOf(&m_window), outputMonitors(), {}, {}, {}};
+    TargetsInput input{m_presenting.presenting(), monitors(), monitorOf(&m_window), outputMonitors(), {}, {}, {}, {}, {}};
     for (const Monitor &m : input.outputMonitors) {
         const OutputChoice *choice = choiceFor(m);
         input.outputProfiles.push_back(choice ? choice->profile : QString());
@@ -407,17 +407,24 @@ void ProjectionScreens::choose(const std::optional<Monitor> &target)
     m_services.status.show(QStringLiteral("Projeção em ") + outputsText());
 }
 
-void ProjectionScreens::chooseProfile(const Monitor &output, const QString &profile)
+bool ProjectionScreens::changeChoice(const Monitor &output, const std::function<void(OutputChoice &)> &change)
 {
     if (!m_presenting.presenting())
-        return;
+        return false;
     readChoices();
     OutputChoice *choice = choiceFor(output);
     if (!choice)
-        return;
-    choice->profile = profile;
+        return false;
+    change(*choice);
     remember();
     refreshLooks();
+    return true;
+}
+
+void ProjectionScreens::chooseProfile(const Monitor &output, const QString &profile)
+{
+    if (!changeChoice(output, [&](OutputChoice &c) { c.profile = profile; }))
+        return;
     rebuildMenu();
     m_services.status.show(QStringLiteral("Projeção em %1: perfil %2")
                                .arg(outputName(output),
@@ -426,15 +433,8 @@ void ProjectionScreens::chooseProfile(const Monitor &output, const QString &prof
 
 void ProjectionScreens::chooseLanguages(const Monitor &output, const OutputLanguages &langs)
 {
-    if (!m_presenting.presenting())
+    if (!changeChoice(output, [&](OutputChoice &c) { c.langs = langs; }))
         return;
-    readChoices();
-    OutputChoice *choice = choiceFor(output);
-    if (!choice)
-        return;
-    choice->langs = langs;
-    remember();
-    refreshLooks();
     // Only this output's picture changes: it draws the state on air again.
     if (ProjectionOutput *there = outputOn(output); there && m_presenting.show())
         there->receive(m_presenting.show()->state());

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -83,6 +84,10 @@ private:
     void readChoices();
     void remember();
     presentation::OutputChoice *choiceFor(const presentation::Monitor &monitor);
+    // Reads the choices, changes the one for this output and keeps it; false
+    // when not presenting or the output has no choice.
+    bool changeChoice(const presentation::Monitor &output,
+                      const std::function<void(presentation::OutputChoice &)> &change);
     std::optional<presentation::OutputLook> lookFor(const QString &profile) const;
     // Stored profiles changed: each output's look follows its profile.
     void refreshLooks();
