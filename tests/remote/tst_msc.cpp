@@ -66,6 +66,20 @@ std::unique_ptr<ConsoleModel> rules()
     return std::make_unique<ConsoleModel>(buildSteps(blocks, {}), 0, ConsoleMode::Focon, ConsoleModel::Numbers::Seq);
 }
 
+// A show on air with its commands, as the console runs them.
+struct Console {
+    Console()
+    {
+        show.publish(ShowChange::Start);
+        commands.setShow(&show);
+        commands.setMinGoInterval(0);
+    }
+    MemoryStore store;
+    EventLog log{store};
+    ShowModel show{rules(), {}};
+    ShowCommands commands{log.logger(LogChannel::Pres)};
+};
+
 } // namespace
 
 class MscTest : public QObject {
@@ -114,13 +128,10 @@ private Q_SLOTS:
         const QString down = jack.start();
         QVERIFY2(down.isEmpty(), qPrintable(down));
 
-        MemoryStore store;
-        EventLog log(store);
-        ShowModel show(rules(), {});
-        show.publish(ShowChange::Start);
-        ShowCommands commands(log.logger(LogChannel::Pres));
-        commands.setShow(&show);
-        commands.setMinGoInterval(0);
+        Console console;
+        EventLog &log = console.log;
+        ShowModel &show = console.show;
+        ShowCommands &commands = console.commands;
         MidiSettings settings;
         settings.jack = true;
         settings.map.set(QStringLiteral("go"), MidiTrigger{MidiTrigger::Kind::Note, 60, 1});
@@ -197,13 +208,10 @@ private Q_SLOTS:
         const QString down = jack.start();
         QVERIFY2(down.isEmpty(), qPrintable(down));
 
-        MemoryStore store;
-        EventLog log(store);
-        ShowModel show(rules(), {});
-        show.publish(ShowChange::Start);
-        ShowCommands commands(log.logger(LogChannel::Pres));
-        commands.setShow(&show);
-        commands.setMinGoInterval(0);
+        Console console;
+        EventLog &log = console.log;
+        ShowModel &show = console.show;
+        ShowCommands &commands = console.commands;
 
         RtMidiOut desk(RtMidi::UNIX_JACK, "desk");
         desk.openVirtualPort("busy desk");
