@@ -209,9 +209,6 @@ private Q_SLOTS:
         QVERIFY2(down.isEmpty(), qPrintable(down));
 
         Console console;
-        EventLog &log = console.log;
-        ShowModel &show = console.show;
-        ShowCommands &commands = console.commands;
 
         RtMidiOut desk(RtMidi::UNIX_JACK, "desk");
         desk.openVirtualPort("busy desk");
@@ -228,7 +225,7 @@ private Q_SLOTS:
         settings.port = QStringLiteral("busy desk");
         int heard = 0;
         for (int round = 0; round < 200; ++round) {
-            MidiControl midi(commands, settings, log.logger(LogChannel::Pres));
+            MidiControl midi(console.commands, settings, console.log.logger(LogChannel::Pres));
             connect(&midi, &MidiControl::acted, this, [&] { ++heard; });
             QCOMPARE(midi.start(), QString());
             QTest::qWait(round % 3 == 0 ? 15 : 1);
@@ -236,7 +233,7 @@ private Q_SLOTS:
         sending = false;
         sender.join();
         QStringList said;
-        for (const auto &e : log.entries())
+        for (const auto &e : console.log.entries())
             said << e.m;
         QVERIFY2(heard > 0, qPrintable(said.mid(0, 8).join(QLatin1Char('\n'))));
     }
