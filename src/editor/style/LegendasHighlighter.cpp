@@ -2,6 +2,10 @@
 
 #include "editor/style/FitMeasure.h"
 #include "editor/text/LineData.h"
+#include "editor/text/TextLayout.h"
+
+#include <QTextLayout>
+#include <utility>
 
 #include <QTextDocument>
 
@@ -10,6 +14,20 @@ namespace ombrel::editor {
 LegendasHighlighter::LegendasHighlighter(QTextDocument *doc)
     : QSyntaxHighlighter(doc), m_formats(StyleFormats::make(defaultEditorPalette()))
 {
+    // Asked of the document's children: documentLayout() would make one.
+    if (auto *layout = doc ? doc->findChild<TextLayout *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        layout && layout == doc->documentLayout()) {
+        layout->setBeforeLayout([this] { givePending(); });
+        m_hooked = true;
+    }
+}
+
+LegendasHighlighter::~LegendasHighlighter()
+{
+    if (!m_hooked || !document())
+        return;
+    if (auto *layout = document()->findChild<TextLayout *>(QString(), Qt::FindDirectChildrenOnly))
+        layout->setBeforeLayout({});
 }
 
 void LegendasHighlighter::setFormats(const StyleFormats &formats)
@@ -57,48 +75,88 @@ QTextCharFormat LegendasHighlighter::formatFor(unsigned styles, bool noteLine) c
 void LegendasHighlighter::highlightBlock(const QString &text)
 {
     const int row = std::max(0, previousBlockState());
-    const StyledLine styled = styleLine(text, row, m_source);
     const LineData *data = LineData::peek(currentBlock());
     const bool noteLine = data && (data->classes & LnNote);
     const bool errLine = data && (data->classes & LnErr);
+    const bool binary = looksBinary(text);
     // Under every piece: for binary data one font only, its missing
-    // characters drawn as the font's empty boxes; for a very long line no
-    // shaping where the script does without.
+    // characters drawn as the font's empty boxes; for binary data and a very
+    // long line no shaping where the script does without.
     QTextCharFormat base;
     {
         int strategy = 0;
-        if (looksBinary(text))
-            strategy |= QFont::NoFontMerging;
+        if (binary)
+            strategy |= QFont::NoFontMerging | QFont::PreferNoShaping;
         if (text.size() > unshapedFrom)
             strategy |= QFont::PreferNoShaping;
         if (strategy)
             base.setFontStyleStrategy(QFont::StyleStrategy(strategy));
     }
+    QList<QTextLayout::FormatRange> runs;
+    auto put = [&](int start, int length, const QTextCharFormat &f) {
+        if (length <= 0)
+            return;
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == start && runs.last().format == f)
+            runs.last().length += length;
+        else
+            runs.append({start, length, f});
+    };
+    const int length = int(text.size());
+    StyledLine styled;
     if (data && (data->classes & LnHiddenTranslation)) {
         // Not shown while its surtitle is hidden: styled as the hidden lines are.
         QTextCharFormat f = base;
         f.merge(m_formats.hidden);
-        setFormat(0, int(text.size()), f);
-        setCurrentBlockState(styled.row);
+        put(0, length, f);
+        styled.row = styleLine(text, row, m_source).row;
+    } else {
+        styled = styleLine(text, row, m_source);
+        if (errLine)
+            base.merge(m_formats.errLine);
+        if (binary) {
+            // Markup read into binary data means nothing, and each of its
+            // pieces would split the line into more runs to lay out.
+            put(0, length, base);
+        } else {
+            const bool anyBase = base.propertyCount() > 0;
+            int done = 0;
+            for (const StyledPiece &piece : styled.pieces) {
+                QTextCharFormat f = base;
+                f.merge(formatFor(piece.styles, noteLine));
+                if (errLine)
+                    f.merge(m_formats.errLine);
+                if (anyBase && piece.start > done)
+                    put(done, piece.start - done, base);
+                put(piece.start, piece.length, f);
+                done = piece.start + piece.length;
+            }
+            if (anyBase && done < length)
+                put(done, length - done, base);
+        }
+    }
+    setCurrentBlockState(styled.row);
+
+    // Qt's highlighter keeps a format per character and compares them all
+    // after: for a line of 100 000 characters, a millisecond at each key.
+    // Long lines give their runs to the layout whole, just before it is laid
+    // out; the one character set here tells Qt the line has formats, so
+    // that it always asks for that layout.
+    const QTextBlock block = currentBlock();
+    if (m_hooked && length >= wholeRunsFrom && !runs.isEmpty() && block.layout()->preeditAreaText().isEmpty()) {
+        m_pending.append({block, length, runs});
+        setFormat(runs.first().start, 1, runs.first().format);
         return;
     }
-    if (errLine)
-        base.merge(m_formats.errLine);
-    const bool anyBase = base.propertyCount() > 0;
-    int done = 0;
-    for (const StyledPiece &piece : styled.pieces) {
-        QTextCharFormat f = base;
-        f.merge(formatFor(piece.styles, noteLine));
-        if (errLine)
-            f.merge(m_formats.errLine);
-        if (anyBase && piece.start > done)
-            setFormat(done, piece.start - done, base);
-        setFormat(piece.start, piece.length, f);
-        done = piece.start + piece.length;
-    }
-    if (anyBase && done < text.size())
-        setFormat(done, int(text.size()) - done, base);
-    setCurrentBlockState(styled.row);
+    for (const QTextLayout::FormatRange &r : std::as_const(runs))
+        setFormat(r.start, r.length, r.format);
+}
+
+void LegendasHighlighter::givePending()
+{
+    const QList<Pending> pending = std::exchange(m_pending, {});
+    for (const Pending &p : pending)
+        if (p.block.isValid() && p.block.length() - 1 == p.length && p.block.layout()->preeditAreaText().isEmpty())
+            p.block.layout()->setFormats(p.runs);
 }
 
 } // namespace ombrel::editor

@@ -5,6 +5,8 @@
 #include "editor/style/StyleFormats.h"
 
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace ombrel::editor {
 
@@ -14,6 +16,11 @@ class LegendasHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
     explicit LegendasHighlighter(QTextDocument *doc);
+    ~LegendasHighlighter() override;
+
+    // Lines from this long on are styled in runs given to their layout whole
+    // (on an editor document), not character by character.
+    static constexpr int wholeRunsFrom = 1000;
 
     void setFormats(const StyleFormats &formats);
     // Not owned; null means no fit limits.
@@ -24,6 +31,15 @@ protected:
 
 private:
     QTextCharFormat formatFor(unsigned styles, bool noteLine) const;
+    void givePending();
+
+    struct Pending {
+        QTextBlock block;
+        int length = 0;
+        QList<QTextLayout::FormatRange> runs;
+    };
+    QList<Pending> m_pending;   // long lines styled and not yet laid out
+    bool m_hooked = false;
 
     StyleFormats m_formats;
     const FitMeasure *m_fit = nullptr;
