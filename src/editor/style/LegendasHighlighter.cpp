@@ -94,7 +94,7 @@ void LegendasHighlighter::highlightBlock(const QString &text)
     }
     QList<QTextLayout::FormatRange> runs;
     auto put = [&](int start, int length, const QTextCharFormat &f) {
-        if (length <= 0)
+        if (length <= 0 || f.propertyCount() == 0)
             return;
         if (!runs.isEmpty() && runs.last().start + runs.last().length == start && runs.last().format == f)
             runs.last().length += length;
