@@ -26,6 +26,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -101,6 +103,27 @@ struct Bench {
         QCoreApplication::processEvents();
     }
 
+    // What no keystroke in the cursor's line can cost less than: one Qt
+    // layout of that line, as a change to it asks for (printed for lines
+    // long enough for it to matter).
+    void printLayoutFloor()
+    {
+        const QTextBlock block = view.textCursor().block();
+        if (block.length() <= EditorView::costlyLine)
+            return;
+        QTextLayout *layout = block.layout();
+        std::vector<double> t;
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            layout->setFormats(layout->formats());   // drops its lines and shaped letters
+            (void)view.document()->documentLayout()->blockBoundingRect(block);
+            t.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("  (the cursor's line of %d characters: one Qt layout of it alone %.2f ms, median of 10)\n",
+                    block.length() - 1, median(t));
+    }
+
     Figures typing(int keys, int refreshes)
     {
         Figures f;
@@ -121,6 +144,7 @@ struct Bench {
         }
         f.key = median(k);
         f.refresh = median(r);
+        printLayoutFloor();
         return f;
     }
 
@@ -179,6 +203,7 @@ struct Bench {
             k.push_back(kt.nsecsElapsed() / 1e6);
         }
         f.key = median(k);
+        printLayoutFloor();
         QElapsedTimer r;
         r.start();
         ws.refresh(true);
