@@ -80,9 +80,12 @@ QList<QTextCharFormat> formatsOf(const QTextBlock &block)
     return out;
 }
 
+int firstDifference(const QList<QTextCharFormat> &a, const QList<QTextCharFormat> &b);
+
 // The formats line `line` of `doc` gets from the styling on a document of
-// Qt's own, character by character, with the same line classes.
-QList<QTextCharFormat> styledByQt(EditorDocument &doc, int line, const EditorPalette &palette)
+// Qt's own, character by character, with the same line classes; -1 when
+// they are the same and the state each line leaves for the next is too.
+int differsFromQt(EditorDocument &doc, int line, const EditorPalette &palette)
 {
     QTextDocument plain;
     plain.setDocumentLayout(new QPlainTextDocumentLayout(&plain));
@@ -93,7 +96,10 @@ QList<QTextCharFormat> styledByQt(EditorDocument &doc, int line, const EditorPal
     LegendasHighlighter styling(&plain);
     styling.setFormats(StyleFormats::make(palette));
     styling.rehighlight();
-    return formatsOf(plain.findBlockByNumber(line));
+    for (int i = 0; i < doc.lineCount(); ++i)
+        if (doc.block(i).userState() != plain.findBlockByNumber(i).userState())
+            return 1000000 + i;
+    return firstDifference(formatsOf(doc.block(line)), formatsOf(plain.findBlockByNumber(line)));
 }
 
 // The first character whose format differs, or -1.
@@ -227,9 +233,9 @@ void LongLinesTest::longLinesAreStyledAsShortOnes()
 {
     QFETCH(QString, line);
     Fixture f;
-    const QString text = QStringLiteral("um\n") + line + QStringLiteral("\n\ndois");
+    const QString text = QStringLiteral("um\n") + line + QStringLiteral("\ntrês\n\ndois");
     const EditorPalette palette = f.ws.palette();
-    auto differs = [&] { return firstDifference(formatsOf(f.doc().block(1)), styledByQt(f.doc(), 1, palette)); };
+    auto differs = [&] { return differsFromQt(f.doc(), 1, palette); };
     // Opened with the script (styled after, all at once), then pasted.
     NewDocOptions opened;
     opened.text = text;
@@ -250,6 +256,12 @@ void LongLinesTest::longLinesAreStyledAsShortOnes()
     QCOMPARE(f.doc().line(1), QLatin1Char('*') + line);
     QCOMPARE(differs(), -1);
     QTest::keyClick(&f.view, Qt::Key_Backspace);
+    // A note no longer counts as a text line: the line below is another row.
+    QTest::keyClicks(&f.view, QStringLiteral("# "));
+    QCOMPARE(differs(), -1);
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    QCOMPARE(differs(), -1);
     QTest::keyClick(&f.view, Qt::Key_Delete);
     QCOMPARE(f.doc().line(1), line.mid(1));
     QCOMPARE(differs(), -1);
@@ -263,9 +275,9 @@ void LongLinesTest::longLinesAreStyledAsShortOnes()
     QCOMPARE(differs(), -1);
     styling.rehighlight();
     QCOMPARE(differs(), -1);
-    // Both erasures are one step.
+    // The erasures after the note's mark are one step.
     f.view.undoEdit();
-    QCOMPARE(f.doc().line(1), QLatin1Char('*') + line);
+    QCOMPARE(f.doc().line(1), QStringLiteral("# ") + line);
     QCOMPARE(differs(), -1);
     f.view.redoEdit();
     QCOMPARE(f.doc().line(1), line.mid(1));

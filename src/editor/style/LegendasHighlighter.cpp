@@ -19,6 +19,9 @@ LegendasHighlighter::LegendasHighlighter(QTextDocument *doc)
         layout && layout == doc->documentLayout()) {
         layout->setBeforeLayout([this] { givePending(); });
         m_hooked = true;
+        // Changes reach Qt's highlighter through onContentsChange.
+        if (disconnect(doc, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int))))
+            connect(doc, &QTextDocument::contentsChange, this, &LegendasHighlighter::onContentsChange);
     }
 }
 
@@ -72,10 +75,9 @@ QTextCharFormat LegendasHighlighter::formatFor(unsigned styles, bool noteLine) c
     return f;
 }
 
-void LegendasHighlighter::highlightBlock(const QString &text)
+LegendasHighlighter::Runs LegendasHighlighter::runsOf(const QTextBlock &block, const QString &text, int row) const
 {
-    const int row = std::max(0, previousBlockState());
-    const LineData *data = LineData::peek(currentBlock());
+    const LineData *data = LineData::peek(block);
     const bool noteLine = data && (data->classes & LnNote);
     const bool errLine = data && (data->classes & LnErr);
     const bool binary = looksBinary(text);
@@ -92,63 +94,95 @@ void LegendasHighlighter::highlightBlock(const QString &text)
         if (strategy)
             base.setFontStyleStrategy(QFont::StyleStrategy(strategy));
     }
-    QList<QTextLayout::FormatRange> runs;
+    Runs out;
     auto put = [&](int start, int length, const QTextCharFormat &f) {
         if (length <= 0 || f.propertyCount() == 0)
             return;
+        QList<QTextLayout::FormatRange> &runs = out.runs;
         if (!runs.isEmpty() && runs.last().start + runs.last().length == start && runs.last().format == f)
             runs.last().length += length;
         else
             runs.append({start, length, f});
     };
     const int length = int(text.size());
-    StyledLine styled;
+    const StyledLine styled = styleLine(text, row, m_source);
+    out.row = styled.row;
     if (data && (data->classes & LnHiddenTranslation)) {
         // Not shown while its surtitle is hidden: styled as the hidden lines are.
         QTextCharFormat f = base;
         f.merge(m_formats.hidden);
         put(0, length, f);
-        styled.row = styleLine(text, row, m_source).row;
-    } else {
-        styled = styleLine(text, row, m_source);
-        if (errLine)
-            base.merge(m_formats.errLine);
-        if (binary) {
-            // Markup read into binary data means nothing, and each of its
-            // pieces would split the line into more runs to lay out.
-            put(0, length, base);
-        } else {
-            const bool anyBase = base.propertyCount() > 0;
-            int done = 0;
-            for (const StyledPiece &piece : styled.pieces) {
-                QTextCharFormat f = base;
-                f.merge(formatFor(piece.styles, noteLine));
-                if (errLine)
-                    f.merge(m_formats.errLine);
-                if (anyBase && piece.start > done)
-                    put(done, piece.start - done, base);
-                put(piece.start, piece.length, f);
-                done = piece.start + piece.length;
-            }
-            if (anyBase && done < length)
-                put(done, length - done, base);
-        }
+        return out;
     }
-    setCurrentBlockState(styled.row);
+    if (errLine)
+        base.merge(m_formats.errLine);
+    if (binary) {
+        // Markup read into binary data means nothing, and each of its
+        // pieces would split the line into more runs to lay out.
+        put(0, length, base);
+        return out;
+    }
+    const bool anyBase = base.propertyCount() > 0;
+    int done = 0;
+    for (const StyledPiece &piece : styled.pieces) {
+        QTextCharFormat f = base;
+        f.merge(formatFor(piece.styles, noteLine));
+        if (errLine)
+            f.merge(m_formats.errLine);
+        if (anyBase && piece.start > done)
+            put(done, piece.start - done, base);
+        put(piece.start, piece.length, f);
+        done = piece.start + piece.length;
+    }
+    if (anyBase && done < length)
+        put(done, length - done, base);
+    return out;
+}
 
+void LegendasHighlighter::highlightBlock(const QString &text)
+{
+    const QTextBlock block = currentBlock();
+    const Runs styled = runsOf(block, text, std::max(0, previousBlockState()));
+    setCurrentBlockState(styled.row);
     // Qt's highlighter keeps a format per character and compares them all
     // after: for a line of 100 000 characters, a millisecond at each key.
     // Long lines give their runs to the layout whole, just before it is laid
     // out; the one character set here tells Qt the line has formats, so
     // that it always asks for that layout.
-    const QTextBlock block = currentBlock();
-    if (m_hooked && length >= wholeRunsFrom && !runs.isEmpty() && block.layout()->preeditAreaText().isEmpty()) {
-        m_pending.append({block, length, runs});
-        setFormat(runs.first().start, 1, runs.first().format);
+    if (m_hooked && text.size() >= wholeRunsFrom && !styled.runs.isEmpty()
+        && block.layout()->preeditAreaText().isEmpty()) {
+        m_pending.append({block, int(text.size()), styled.runs});
+        setFormat(styled.runs.first().start, 1, styled.runs.first().format);
         return;
     }
-    for (const QTextLayout::FormatRange &r : std::as_const(runs))
+    for (const QTextLayout::FormatRange &r : styled.runs)
         setFormat(r.start, r.length, r.format);
+}
+
+void LegendasHighlighter::onContentsChange(int from, int removed, int added)
+{
+    // A key typed in a long line changes that line only: styled here, Qt's
+    // highlighter does not go over its characters one by one. The lines
+    // below follow when the line's state (its row) changed, as Qt's would.
+    QTextDocument *doc = document();
+    const QTextBlock block = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + added + (removed > 0 ? 1 : 0));
+    if (!block.isValid() || block != last || block.length() - 1 < wholeRunsFrom
+        || !block.layout()->preeditAreaText().isEmpty()) {
+        QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, from),
+                                  Q_ARG(int, removed), Q_ARG(int, added));
+        return;
+    }
+    const QString text = block.text();
+    const QTextBlock previous = block.previous();
+    const Runs styled = runsOf(block, text, previous.isValid() ? std::max(0, previous.userState()) : 0);
+    const int before = block.userState();
+    QTextBlock(block).setUserState(styled.row);
+    // Given to the layout just before the change is laid out, which follows.
+    m_pending.append({block, int(text.size()), styled.runs});
+    if (before != styled.row && block.next().isValid())
+        QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, block.next().position()),
+                                  Q_ARG(int, 0), Q_ARG(int, 0));
 }
 
 void LegendasHighlighter::givePending()

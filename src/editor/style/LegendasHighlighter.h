@@ -31,6 +31,13 @@ protected:
 
 private:
     QTextCharFormat formatFor(unsigned styles, bool noteLine) const;
+    struct Runs {
+        QList<QTextLayout::FormatRange> runs;
+        int row = 0;   // the state for the next line
+    };
+    // The styling of `block` (its text `text`), `row` the state left by the line above.
+    Runs runsOf(const QTextBlock &block, const QString &text, int row) const;
+    void onContentsChange(int from, int removed, int added);
     void givePending();
 
     struct Pending {
