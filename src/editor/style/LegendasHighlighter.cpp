@@ -180,6 +180,10 @@ void LegendasHighlighter::onContentsChange(int from, int removed, int added)
     QTextBlock(block).setUserState(styled.row);
     // Given to the layout just before the change is laid out, which follows.
     m_pending.append({block, int(text.size()), styled.runs});
+    // As Qt's highlighter does: the whole line is marked changed. Told of
+    // the typed letter alone, Qt's layout would lay the line out twice, once
+    // to learn the height it had.
+    doc->markContentsDirty(block.position(), block.length());
     if (before != styled.row && block.next().isValid())
         QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, block.next().position()),
                                   Q_ARG(int, 0), Q_ARG(int, 0));
