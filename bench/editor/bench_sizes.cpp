@@ -6,7 +6,8 @@
 // ratio to the smallest size of its series. Prints the workload and medians.
 //
 // --only=<start of a series name> runs one series (for profiling);
-// --no-preview leaves the preview hidden.
+// --no-preview leaves the preview hidden; --paint-keys times each keystroke
+// of the series opened with the editor's paint after it.
 #include "BenchFit.h"
 #include "BenchKit.h"
 #include "editor/preview/Preview.h"
@@ -78,6 +79,7 @@ struct Bench {
     PreviewPanel panel;
     Preview preview{ws, editing, numbering, panel, Preview::Hooks{{}, {}, [this] { return ws.fit()->maxLines(); }}};
     bool withPreview = true;
+    bool paintKeys = false;   // each keystroke timed with the editor's paint after it
 
     void paint()
     {
@@ -132,6 +134,10 @@ struct Bench {
             QElapsedTimer t;
             t.start();
             QTest::keyClick(&view, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+            if (paintKeys) {
+                view.viewport()->repaint();
+                view.margins().repaint();
+            }
             k.push_back(t.nsecsElapsed() / 1e6);
         }
         for (int i = 0; i < refreshes; ++i) {
@@ -249,6 +255,8 @@ int main(int argc, char **argv)
             only = arg.mid(7);
         if (arg == QLatin1String("--no-preview"))
             b.withPreview = false;
+        if (arg == QLatin1String("--paint-keys"))
+            b.paintKeys = true;
     }
     const auto wanted = [&](const char *series) { return only.isEmpty() || QString::fromLatin1(series).startsWith(only); };
     std::printf("workload: editor 800x1000 px, preview 600x1000 px %s, checks against the built-in profile; open = "
