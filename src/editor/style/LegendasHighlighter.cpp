@@ -19,9 +19,13 @@ LegendasHighlighter::LegendasHighlighter(QTextDocument *doc)
         layout && layout == doc->documentLayout()) {
         layout->setBeforeLayout([this] { givePending(); });
         m_hooked = true;
-        // Changes reach Qt's highlighter through onContentsChange.
+        // Changes reach Qt's highlighter through onContentsChange (while
+        // this stays the document styled).
         if (disconnect(doc, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int))))
-            connect(doc, &QTextDocument::contentsChange, this, &LegendasHighlighter::onContentsChange);
+            connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
+                if (document() == doc)
+                    onContentsChange(from, removed, added);
+            });
     }
 }
 
