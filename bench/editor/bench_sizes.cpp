@@ -6,7 +6,8 @@
 // ratio to the smallest size of its series. Prints the workload and medians.
 //
 // --only=<start of a series name> runs one series (for profiling);
-// --no-preview leaves the preview hidden.
+// --no-preview leaves the preview hidden; --paint-keys times each keystroke
+// of the series opened with the editor's paint after it.
 #include "BenchFit.h"
 #include "BenchKit.h"
 #include "editor/preview/Preview.h"
@@ -26,6 +27,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -76,6 +79,7 @@ struct Bench {
     PreviewPanel panel;
     Preview preview{ws, editing, numbering, panel, Preview::Hooks{{}, {}, [this] { return ws.fit()->maxLines(); }}};
     bool withPreview = true;
+    bool paintKeys = false;   // each keystroke timed with the editor's paint after it
 
     void paint()
     {
@@ -101,6 +105,27 @@ struct Bench {
         QCoreApplication::processEvents();
     }
 
+    // What no keystroke in the cursor's line can cost less than: one Qt
+    // layout of that line, as a change to it asks for (printed for lines
+    // long enough for it to matter).
+    void printLayoutFloor()
+    {
+        const QTextBlock block = view.textCursor().block();
+        if (block.length() <= EditorView::costlyLine)
+            return;
+        QTextLayout *layout = block.layout();
+        std::vector<double> t;
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            layout->setFormats(layout->formats());   // drops its lines and shaped letters
+            (void)view.document()->documentLayout()->blockBoundingRect(block);
+            t.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("  (the cursor's line of %d characters: one Qt layout of it alone %.2f ms, median of 10)\n",
+                    block.length() - 1, median(t));
+    }
+
     Figures typing(int keys, int refreshes)
     {
         Figures f;
@@ -109,6 +134,10 @@ struct Bench {
             QElapsedTimer t;
             t.start();
             QTest::keyClick(&view, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+            if (paintKeys) {
+                view.viewport()->repaint();
+                view.margins().repaint();
+            }
             k.push_back(t.nsecsElapsed() / 1e6);
         }
         for (int i = 0; i < refreshes; ++i) {
@@ -121,6 +150,7 @@ struct Bench {
         }
         f.key = median(k);
         f.refresh = median(r);
+        printLayoutFloor();
         return f;
     }
 
@@ -179,6 +209,7 @@ struct Bench {
             k.push_back(kt.nsecsElapsed() / 1e6);
         }
         f.key = median(k);
+        printLayoutFloor();
         QElapsedTimer r;
         r.start();
         ws.refresh(true);
@@ -224,6 +255,8 @@ int main(int argc, char **argv)
             only = arg.mid(7);
         if (arg == QLatin1String("--no-preview"))
             b.withPreview = false;
+        if (arg == QLatin1String("--paint-keys"))
+            b.paintKeys = true;
     }
     const auto wanted = [&](const char *series) { return only.isEmpty() || QString::fromLatin1(series).startsWith(only); };
     std::printf("workload: editor 800x1000 px, preview 600x1000 px %s, checks against the built-in profile; open = "

@@ -3,6 +3,8 @@
 // text itself, the cursor, the selection and the copy stay exact.
 #include "FakeHost.h"
 #include "editor/commands/PasteRules.h"
+#include "editor/style/LegendasHighlighter.h"
+#include "editor/text/LineData.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/EditingCommands.h"
 #include "editor/workspace/Workspace.h"
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QPlainTextDocumentLayout>
 
 using namespace ombrel::editor;
 
@@ -67,6 +70,49 @@ QString garbage(int length)
     return out;
 }
 
+// The format at each character of `block` as its layout holds it.
+QList<QTextCharFormat> formatsOf(const QTextBlock &block)
+{
+    QList<QTextCharFormat> out(block.length() - 1);
+    for (const QTextLayout::FormatRange &r : block.layout()->formats())
+        for (int i = r.start; i < r.start + r.length && i < out.size(); ++i)
+            out[i] = r.format;
+    return out;
+}
+
+int firstDifference(const QList<QTextCharFormat> &a, const QList<QTextCharFormat> &b);
+
+// The formats line `line` of `doc` gets from the styling on a document of
+// Qt's own, character by character, with the same line classes; -1 when
+// they are the same and the state each line leaves for the next is too.
+int differsFromQt(EditorDocument &doc, int line, const EditorPalette &palette)
+{
+    QTextDocument plain;
+    plain.setDocumentLayout(new QPlainTextDocumentLayout(&plain));
+    plain.setPlainText(doc.text());
+    for (int i = 0; i < doc.lineCount(); ++i)
+        if (const LineData *data = LineData::peek(doc.block(i)))
+            LineData::of(plain.findBlockByNumber(i)).classes = data->classes;
+    LegendasHighlighter styling(&plain);
+    styling.setFormats(StyleFormats::make(palette));
+    styling.rehighlight();
+    for (int i = 0; i < doc.lineCount(); ++i)
+        if (doc.block(i).userState() != plain.findBlockByNumber(i).userState())
+            return 1000000 + i;
+    return firstDifference(formatsOf(doc.block(line)), formatsOf(plain.findBlockByNumber(line)));
+}
+
+// The first character whose format differs, or -1.
+int firstDifference(const QList<QTextCharFormat> &a, const QList<QTextCharFormat> &b)
+{
+    if (a.size() != b.size())
+        return 0;
+    for (int i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+            return i;
+    return -1;
+}
+
 } // namespace
 
 class LongLinesTest : public QObject {
@@ -74,6 +120,10 @@ class LongLinesTest : public QObject {
 private Q_SLOTS:
     void cursorSelectionAndCopyOverALongLine();
     void binaryDataIsKeptAsItCame();
+    void longLinesAreStyledAsShortOnes_data();
+    void longLinesAreStyledAsShortOnes();
+    void typingInALongLine_data();
+    void typingInALongLine();
 };
 
 void LongLinesTest::cursorSelectionAndCopyOverALongLine()
@@ -161,6 +211,124 @@ void LongLinesTest::binaryDataIsKeptAsItCame()
     // An ordinary line pasted after it keeps the fonts that show its letters.
     f.paste(QStringLiteral("\nΟ δρόμος 你好"));
     QCOMPARE(f.strategyOf(f.doc().lineCount() - 1) & QFont::NoFontMerging, 0);
+}
+
+// Long lines are styled in runs given to their layout whole: the letters
+// look as Qt's own styling, character by character, would have made them,
+// after typing that opens emphasis, after a restyle of the line alone and
+// of the whole script.
+void LongLinesTest::longLinesAreStyledAsShortOnes_data()
+{
+    QTest::addColumn<QString>("line");
+    const QString a(3000, QLatin1Char('a'));
+    QTest::newRow("short line with markup") << QStringLiteral("- **forte** e *leve*");
+    QTest::newRow("long line with markup") << QStringLiteral("- **forte** ") + a + QStringLiteral(" *fim* e \\\\* b");
+    QTest::newRow("line of 100 000 characters") << QStringLiteral("*Início* ") + QString(100000, QLatin1Char('b'))
+                                                     + QStringLiteral(" **fim**");
+    QTest::newRow("binary data") << garbage(3000).replace(QChar::LineSeparator, u'x').replace(QChar::ParagraphSeparator, u'x');
+    QTest::newRow("hidden line") << QStringLiteral("#! ") + a;
+}
+
+void LongLinesTest::longLinesAreStyledAsShortOnes()
+{
+    QFETCH(QString, line);
+    Fixture f;
+    const QString text = QStringLiteral("um\n") + line + QStringLiteral("\ntrês\n\ndois");
+    const EditorPalette palette = f.ws.palette();
+    auto differs = [&] { return differsFromQt(f.doc(), 1, palette); };
+    // Opened with the script (styled after, all at once), then pasted.
+    NewDocOptions opened;
+    opened.text = text;
+    f.ws.newDoc(opened);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.doc().line(1), line);
+    QCOMPARE(differs(), -1);
+    f.ws.dropTab(f.ws.activeIndex());
+    f.paste(text);
+    line = f.doc().line(1);   // as the paste rules left it
+    QCOMPARE(differs(), -1);
+
+    // An opening asterisk at the start changes the styling of all that follows.
+    QTextCursor c = f.view.textCursor();
+    c.setPosition(f.doc().position(1, 0));
+    f.view.setTextCursor(c);
+    QTest::keyClick(&f.view, Qt::Key_Asterisk);
+    QCOMPARE(f.doc().line(1), QLatin1Char('*') + line);
+    QCOMPARE(differs(), -1);
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    // A note no longer counts as a text line: the line below is another row.
+    QTest::keyClicks(&f.view, QStringLiteral("# "));
+    QCOMPARE(differs(), -1);
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    QCOMPARE(differs(), -1);
+    QTest::keyClick(&f.view, Qt::Key_Delete);
+    QCOMPARE(f.doc().line(1), line.mid(1));
+    QCOMPARE(differs(), -1);
+
+    // Restyled without a change of its text: the refresh's line classes,
+    // then the line alone, then everything.
+    f.ws.refresh(true);
+    QCOMPARE(differs(), -1);
+    LegendasHighlighter &styling = *f.ws.active()->highlighter;
+    styling.rehighlightBlock(f.doc().block(1));
+    QCOMPARE(differs(), -1);
+    styling.rehighlight();
+    QCOMPARE(differs(), -1);
+    // The erasures after the note's mark are one step.
+    f.view.undoEdit();
+    QCOMPARE(f.doc().line(1), QStringLiteral("# ") + line);
+    QCOMPARE(differs(), -1);
+    f.view.redoEdit();
+    QCOMPARE(f.doc().line(1), line.mid(1));
+    QCOMPARE(differs(), -1);
+}
+
+// Lines long enough that the view types in them itself behave as any other:
+// the text, the cursor, the signals and the undo steps.
+void LongLinesTest::typingInALongLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("at");
+    QTest::newRow("words over 1500 characters")
+        << QStringLiteral("palavra ").repeated(200).left(1500) << 700;
+    QTest::newRow("line of 6000 characters, at its end") << QString(6000, QLatin1Char('a')) << 6000;
+    QTest::newRow("binary data, at its start")
+        << garbage(2500).replace(QChar::LineSeparator, u'x').replace(QChar::ParagraphSeparator, u'x') << 0;
+}
+
+void LongLinesTest::typingInALongLine()
+{
+    QFETCH(QString, line);
+    QFETCH(int, at);
+    Fixture f;
+    f.paste(QStringLiteral("um\n") + line);
+    line = f.doc().line(1);   // as the paste rules left it
+    at = std::min(at, int(line.size()));
+    QTextCursor c = f.view.textCursor();
+    c.setPosition(f.doc().position(1, at));
+    f.view.setTextCursor(c);
+    QSignalSpy moves(&f.view, &QPlainTextEdit::cursorPositionChanged);
+    QTest::keyClicks(&f.view, QStringLiteral("ab c"));
+    QCOMPARE(moves.count(), 4);
+    QCOMPARE(f.doc().line(1), line.left(at) + QStringLiteral("ab c") + line.mid(at));
+    QCOMPARE(f.view.textCursor().position(), f.doc().position(1, at + 4));
+    QVERIFY(f.view.viewport()->rect().contains(f.view.cursorRect().center()));
+    QTest::keyClick(&f.view, Qt::Key_Backspace);
+    QTest::keyClick(&f.view, Qt::Key_Left);
+    QTest::keyClick(&f.view, Qt::Key_Delete);
+    QCOMPARE(f.doc().line(1), line.left(at) + QStringLiteral("ab") + line.mid(at));
+    QCOMPARE(f.view.textCursor().position(), f.doc().position(1, at + 2));
+    // A step for the typing after a word and a space, one for the erasing,
+    // one for the erasing after the cursor moved.
+    f.view.undoEdit();
+    QCOMPARE(f.doc().line(1), line.left(at) + QStringLiteral("ab ") + line.mid(at));
+    f.view.undoEdit();
+    QCOMPARE(f.doc().line(1), line.left(at) + QStringLiteral("ab c") + line.mid(at));
+    f.view.undoEdit();
+    QCOMPARE(f.doc().line(1), line.left(at) + QStringLiteral("ab ") + line.mid(at));
+    f.view.undoEdit();
+    QCOMPARE(f.doc().line(1), line);
 }
 
 QTEST_MAIN(LongLinesTest)

@@ -2,6 +2,10 @@
 
 #include "editor/style/FitMeasure.h"
 #include "editor/text/LineData.h"
+#include "editor/text/TextLayout.h"
+
+#include <QTextLayout>
+#include <utility>
 
 #include <QTextDocument>
 
@@ -10,6 +14,27 @@ namespace ombrel::editor {
 LegendasHighlighter::LegendasHighlighter(QTextDocument *doc)
     : QSyntaxHighlighter(doc), m_formats(StyleFormats::make(defaultEditorPalette()))
 {
+    // Asked of the document's children: documentLayout() would make one.
+    if (auto *layout = doc ? doc->findChild<TextLayout *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        layout && layout == doc->documentLayout()) {
+        layout->setBeforeLayout([this] { givePending(); });
+        m_hooked = true;
+        // Changes reach Qt's highlighter through onContentsChange (while
+        // this stays the document styled).
+        if (disconnect(doc, SIGNAL(contentsChange(int,int,int)), this, SLOT(_q_reformatBlocks(int,int,int))))
+            connect(doc, &QTextDocument::contentsChange, this, [this, doc](int from, int removed, int added) {
+                if (document() == doc)
+                    onContentsChange(from, removed, added);
+            });
+    }
+}
+
+LegendasHighlighter::~LegendasHighlighter()
+{
+    if (!m_hooked || !document())
+        return;
+    if (auto *layout = document()->findChild<TextLayout *>(QString(), Qt::FindDirectChildrenOnly))
+        layout->setBeforeLayout({});
 }
 
 void LegendasHighlighter::setFormats(const StyleFormats &formats)
@@ -54,36 +79,53 @@ QTextCharFormat LegendasHighlighter::formatFor(unsigned styles, bool noteLine) c
     return f;
 }
 
-void LegendasHighlighter::highlightBlock(const QString &text)
+LegendasHighlighter::Runs LegendasHighlighter::runsOf(const QTextBlock &block, const QString &text, int row) const
 {
-    const int row = std::max(0, previousBlockState());
-    const StyledLine styled = styleLine(text, row, m_source);
-    const LineData *data = LineData::peek(currentBlock());
+    const LineData *data = LineData::peek(block);
     const bool noteLine = data && (data->classes & LnNote);
     const bool errLine = data && (data->classes & LnErr);
+    const bool binary = looksBinary(text);
     // Under every piece: for binary data one font only, its missing
-    // characters drawn as the font's empty boxes; for a very long line no
-    // shaping where the script does without.
+    // characters drawn as the font's empty boxes; for binary data and a very
+    // long line no shaping where the script does without.
     QTextCharFormat base;
     {
         int strategy = 0;
-        if (looksBinary(text))
-            strategy |= QFont::NoFontMerging;
+        if (binary)
+            strategy |= QFont::NoFontMerging | QFont::PreferNoShaping;
         if (text.size() > unshapedFrom)
             strategy |= QFont::PreferNoShaping;
         if (strategy)
             base.setFontStyleStrategy(QFont::StyleStrategy(strategy));
     }
+    Runs out;
+    auto put = [&](int start, int length, const QTextCharFormat &f) {
+        if (length <= 0 || f.propertyCount() == 0)
+            return;
+        QList<QTextLayout::FormatRange> &runs = out.runs;
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == start && runs.last().format == f)
+            runs.last().length += length;
+        else
+            runs.append({start, length, f});
+    };
+    const int length = int(text.size());
+    const StyledLine styled = styleLine(text, row, m_source);
+    out.row = styled.row;
     if (data && (data->classes & LnHiddenTranslation)) {
         // Not shown while its surtitle is hidden: styled as the hidden lines are.
         QTextCharFormat f = base;
         f.merge(m_formats.hidden);
-        setFormat(0, int(text.size()), f);
-        setCurrentBlockState(styled.row);
-        return;
+        put(0, length, f);
+        return out;
     }
     if (errLine)
         base.merge(m_formats.errLine);
+    if (binary) {
+        // Markup read into binary data means nothing, and each of its
+        // pieces would split the line into more runs to lay out.
+        put(0, length, base);
+        return out;
+    }
     const bool anyBase = base.propertyCount() > 0;
     int done = 0;
     for (const StyledPiece &piece : styled.pieces) {
@@ -92,13 +134,71 @@ void LegendasHighlighter::highlightBlock(const QString &text)
         if (errLine)
             f.merge(m_formats.errLine);
         if (anyBase && piece.start > done)
-            setFormat(done, piece.start - done, base);
-        setFormat(piece.start, piece.length, f);
+            put(done, piece.start - done, base);
+        put(piece.start, piece.length, f);
         done = piece.start + piece.length;
     }
-    if (anyBase && done < text.size())
-        setFormat(done, int(text.size()) - done, base);
+    if (anyBase && done < length)
+        put(done, length - done, base);
+    return out;
+}
+
+void LegendasHighlighter::highlightBlock(const QString &text)
+{
+    const QTextBlock block = currentBlock();
+    const Runs styled = runsOf(block, text, std::max(0, previousBlockState()));
     setCurrentBlockState(styled.row);
+    // Qt's highlighter keeps a format per character and compares them all
+    // after: for a line of 100 000 characters, a millisecond at each key.
+    // Long lines give their runs to the layout whole, just before it is laid
+    // out; the one character set here tells Qt the line has formats, so
+    // that it always asks for that layout.
+    if (m_hooked && text.size() >= wholeRunsFrom && !styled.runs.isEmpty()
+        && block.layout()->preeditAreaText().isEmpty()) {
+        m_pending.append({block, int(text.size()), styled.runs});
+        setFormat(styled.runs.first().start, 1, styled.runs.first().format);
+        return;
+    }
+    for (const QTextLayout::FormatRange &r : styled.runs)
+        setFormat(r.start, r.length, r.format);
+}
+
+void LegendasHighlighter::onContentsChange(int from, int removed, int added)
+{
+    // A key typed in a long line changes that line only: styled here, Qt's
+    // highlighter does not go over its characters one by one. The lines
+    // below follow when the line's state (its row) changed, as Qt's would.
+    QTextDocument *doc = document();
+    const QTextBlock block = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + added + (removed > 0 ? 1 : 0));
+    if (!block.isValid() || block != last || block.length() - 1 < wholeRunsFrom
+        || !block.layout()->preeditAreaText().isEmpty()) {
+        QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, from),
+                                  Q_ARG(int, removed), Q_ARG(int, added));
+        return;
+    }
+    const QString text = block.text();
+    const QTextBlock previous = block.previous();
+    const Runs styled = runsOf(block, text, previous.isValid() ? std::max(0, previous.userState()) : 0);
+    const int before = block.userState();
+    QTextBlock(block).setUserState(styled.row);
+    // Given to the layout just before the change is laid out, which follows.
+    m_pending.append({block, int(text.size()), styled.runs});
+    // As Qt's highlighter does: the whole line is marked changed. Told of
+    // the typed letter alone, Qt's layout would lay the line out twice, once
+    // to learn the height it had.
+    doc->markContentsDirty(block.position(), block.length());
+    if (before != styled.row && block.next().isValid())
+        QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, block.next().position()),
+                                  Q_ARG(int, 0), Q_ARG(int, 0));
+}
+
+void LegendasHighlighter::givePending()
+{
+    const QList<Pending> pending = std::exchange(m_pending, {});
+    for (const Pending &p : pending)
+        if (p.block.isValid() && p.block.length() - 1 == p.length && p.block.layout()->preeditAreaText().isEmpty())
+            p.block.layout()->setFormats(p.runs);
 }
 
 } // namespace ombrel::editor

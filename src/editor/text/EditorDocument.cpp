@@ -1,6 +1,7 @@
 #include "editor/text/EditorDocument.h"
 
-#include <QPlainTextDocumentLayout>
+#include "editor/text/TextLayout.h"
+
 #include <algorithm>
 
 namespace ombrel::editor {
@@ -8,7 +9,7 @@ namespace ombrel::editor {
 EditorDocument::EditorDocument(const QString &text, QObject *parent)
     : QObject(parent), m_doc(new QTextDocument(this))
 {
-    m_doc->setDocumentLayout(new QPlainTextDocumentLayout(m_doc));
+    m_doc->setDocumentLayout(new TextLayout(m_doc));
     m_doc->setUndoRedoEnabled(false);
     m_doc->setPlainText(text);
     // A margin change is an undoable edit of the root frame: make it while

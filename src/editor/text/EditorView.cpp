@@ -230,7 +230,7 @@ void EditorView::insertFromMimeData(const QMimeData *source)
     // Long lines keep their shaped letters (see typeAsStep), before the
     // first paint lays them out.
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= cursor.position(); b = b.next())
-        if (b.length() > longLine && b.layout())
+        if (b.length() > costlyLine && b.layout())
             b.layout()->setCacheEnabled(true);
     setTextCursor(cursor);
     ensureCursorVisible();

@@ -92,6 +92,10 @@ public:
     // while unwrapped it is one row whose every cursor query walks all of it.
     static constexpr int longLine = 5000;
     void fitWrapping();
+    // A line from this long on costs a layout worth saving at every key:
+    // the view types in it itself (Qt would lay it out twice) and it keeps
+    // its shaped letters between keys.
+    static constexpr int costlyLine = 1000;
 
     // Several selections: Ctrl+click (Cmd on macOS) adds one. Typing,
     // Backspace, Delete and Enter act at all of them as one undo step; any

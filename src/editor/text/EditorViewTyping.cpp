@@ -95,7 +95,7 @@ void EditorView::typeKey(QKeyEvent *event)
     // for that and again when the block closes. Typed here, the line is laid
     // out once, and the cursor asked for after.
     const QTextCursor at = textCursor();
-    if (kind != Typed::Break && at.block().length() > longLine && !at.hasSelection() && !overwriteMode()) {
+    if (kind != Typed::Break && at.block().length() > costlyLine && !at.hasSelection() && !overwriteMode()) {
         typeAsStep(kind, [&] {
             QTextCursor c = textCursor();
             if (kind != Typed::Erase)
@@ -137,7 +137,7 @@ void EditorView::typeAsStep(Typed kind, const std::function<void()> &type)
     // Qt shapes a line when it lays it out and, unless told to keep the
     // result, again for the cursor's place and again to paint it: three
     // passes over a line of 100 000 characters at every key.
-    if (const QTextBlock line = before.block(); line.length() > longLine && line.layout())
+    if (const QTextBlock line = before.block(); line.length() > costlyLine && line.layout())
         line.layout()->setCacheEnabled(true);
     QTextCursor block = before;
     join ? block.joinPreviousEditBlock() : block.beginEditBlock();
