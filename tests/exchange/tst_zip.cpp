@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 #include <zlib.h>
 
 using namespace ombrel;
@@ -247,24 +248,46 @@ private Q_SLOTS:
         QVERIFY2(test.exitCode == 0 && test.out.contains("No errors detected"), qPrintable(test.out));
     }
 
-    // An export written straight to its file is laid out in pieces: the file
-    // must be the archive built in memory, byte for byte.
+    // An export written straight to its file is laid out in pieces (to a
+    // file, on a thread of their own): the file must be the archive built in
+    // memory, byte for byte, also after what the file held before.
+    void archiveWrittenToADeviceIsTheArchiveInMemory_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("memory buffer") << false << QByteArray();
+        QTest::newRow("file") << true << QByteArray();
+        QTest::newRow("file already written to") << true << QByteArray(70000, 'x');
+    }
     void archiveWrittenToADeviceIsTheArchiveInMemory()
     {
+        QFETCH(bool, toFile);
+        QFETCH(QByteArray, before);
         ZipWriter inMemory(Stamp);
         fillWithSlides(inMemory);
-        const QByteArray expected = inMemory.finish();
+        const QByteArray expected = before + inMemory.finish();
         QVERIFY(expected.size() > 2 * 256 * 1024);
 
         ZipWriter streamed(Stamp);
         fillWithSlides(streamed);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("o.zip")));
         QBuffer buffer;
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QVERIFY(streamed.finishTo(buffer));
-        QCOMPARE(buffer.data().size(), expected.size());
-        QVERIFY(buffer.data() == expected);
+        QIODevice &device = toFile ? static_cast<QIODevice &>(file) : buffer;
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        QCOMPARE(device.write(before), before.size());
+        QVERIFY(streamed.finishTo(device));
+        device.close();
+        QByteArray written = buffer.data();
+        if (toFile) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            written = file.readAll();
+        }
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(written == expected);
     }
 
+    // The reason shown comes from errno: it must survive the writing thread.
     void deviceRefusingPartOfTheArchiveIsReported()
     {
         ZipWriter writer(Stamp);
@@ -272,6 +295,16 @@ private Q_SLOTS:
         FillingDevice full(300 * 1024);
         QVERIFY(!writer.finishTo(full));
         QVERIFY(full.written < 300 * 1024);
+
+        ZipWriter again(Stamp);
+        fillWithSlides(again);
+        QFile disk(QStringLiteral("/dev/full"));
+        if (!disk.open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full here");
+        errno = 0;
+        QVERIFY(!again.finishTo(disk));
+        QCOMPARE(errno, ENOSPC);
+        QCOMPARE(disk.error(), QFileDevice::ResourceError);
     }
 
     void manyEntriesUseZip64EndRecords()

@@ -5,8 +5,18 @@
 #include "ZipFormat.h"
 
 #include <QHash>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QList>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace ombrel::exchange {
 
@@ -58,6 +68,99 @@ std::uint16_t dosDate(const QDate &d)
 struct Seeds {
     size_t first = QHashSeed::globalSeed() ^ 0x9e3779b97f4a7c15u;
     size_t second = QHashSeed::globalSeed() ^ 0xc2b2ae3d27d4eb4fu;
+};
+
+// Writes the pieces of an archive to its file on a thread of its own, and
+// sends each to the disk as soon as it is written: the file is written to be
+// kept, and whoever keeps it waits for it to be on the disk
+// (QSaveFile::commit). Copying into the file's cache and starting the disk
+// writes is most of that work, and it is done meanwhile the next pieces are
+// laid out; the wait at the end is for the last pieces alone.
+class PieceWriter {
+public:
+    explicit PieceWriter(QFileDevice &file) : m_file(file), m_sent(file.pos()), m_thread([this] { run(); }) {}
+    ~PieceWriter() { (void)finish(); }
+
+    // Takes `piece` whole and leaves an empty one of the same room in its place.
+    void give(QByteArray &piece)
+    {
+        const qsizetype room = piece.capacity();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_full.size() < MaxQueued; });
+        m_full.push_back(std::move(piece));
+        if (m_spare.empty()) {
+            piece = QByteArray();
+            piece.reserve(room);
+        } else {
+            piece = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+    // Waits for every piece to be written; false when the file refused some,
+    // with errno as the failed call left it.
+    bool finish()
+    {
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_done = true;
+            }
+            m_changed.notify_all();
+            m_thread.join();
+        }
+        errno = m_errno;
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t MaxQueued = 8;
+
+    void run()
+    {
+        for (;;) {
+            QByteArray piece;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return !m_full.empty() || m_done; });
+                if (m_full.empty())
+                    return;
+                piece = std::move(m_full.front());
+                m_full.pop_front();
+            }
+            m_changed.notify_all();
+            if (m_ok) {
+                errno = 0;
+                m_ok = m_file.write(piece) == piece.size() && m_file.flush();
+                m_errno = errno;
+#ifdef Q_OS_LINUX
+                if (m_ok) {
+                    const qint64 at = m_file.pos();
+                    sync_file_range(m_file.handle(), m_sent, at - m_sent, SYNC_FILE_RANGE_WRITE);
+                    m_sent = at;
+                }
+#endif
+            }
+            piece.resize(0);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_spare.push_back(std::move(piece));
+            }
+        }
+    }
+
+    QFileDevice &m_file; // touched by the thread alone until it is joined
+    qint64 m_sent = 0;
+    bool m_ok = true;
+    int m_errno = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_full;   // under the mutex
+    std::vector<QByteArray> m_spare; // under the mutex
+    bool m_done = false;             // under the mutex
+    std::thread m_thread;            // last: starts once the rest is set up
 };
 
 } // namespace
@@ -124,12 +227,18 @@ QByteArray ZipWriter::finish()
 bool ZipWriter::finishTo(QIODevice &device)
 {
     QByteArray buffer;
-    bool ok = true;
-    write(buffer, [&] {
-        ok = ok && device.write(buffer) == buffer.size();
-        buffer.resize(0);
-    });
-    return ok;
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file || file->handle() < 0) {
+        bool ok = true;
+        write(buffer, [&] {
+            ok = ok && device.write(buffer) == buffer.size();
+            buffer.resize(0);
+        });
+        return ok;
+    }
+    PieceWriter writer(*file);
+    write(buffer, [&] { writer.give(buffer); });
+    return writer.finish();
 }
 
 // Into `out` whole, or, given `flush`, in pieces that `flush` takes from it.
