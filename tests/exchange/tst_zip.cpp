@@ -148,6 +148,41 @@ private Q_SLOTS:
         QCOMPARE(package->bytes("docProps/app.xml"), QByteArray());
     }
 
+    // Names are kept in UTF-8 side by side in blocks: a name refused as a
+    // repeat must leave no trace, and none may spill into the next.
+    void namesReadBackAsGiven_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        const QString accented = QStringLiteral("ppt/media/canção é.png");
+        const QString big = QString(40000, u'a');
+        QTest::newRow("plain") << QStringList{"a.xml", "b/c.xml"} << QStringList{"a.xml", "b/c.xml"};
+        QTest::newRow("accented") << QStringList{"a.xml", accented, "b.xml"} << QStringList{"a.xml", accented, "b.xml"};
+        QTest::newRow("repeat refused between two")
+            << QStringList{"a.xml", accented, "a.xml", accented, "c.xml"} << QStringList{"a.xml", accented, "c.xml"};
+        QTest::newRow("names past a block") << QStringList{big, big + u'b', "x.xml", big}
+                                            << QStringList{big, big + u'b', "x.xml"};
+    }
+    void namesReadBackAsGiven()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        ZipWriter writer(Stamp);
+        QStringList refused;
+        for (const QString &name : names)
+            if (!writer.addNew(name, name.toUtf8(), ZipWriter::fingerprintOf(name.toUtf8())))
+                refused.append(name);
+        QCOMPARE(refused.size(), names.size() - expected.size());
+        for (const QString &name : names)
+            QVERIFY(writer.contains(name));
+        QVERIFY(!writer.contains(QStringLiteral("d.xml")));
+        const Result<Package> package = readZip(writer.finish());
+        QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
+        QCOMPARE(package->names, expected);
+        for (const QString &name : expected)
+            QCOMPARE(package->bytes(name), name.toUtf8());
+    }
+
     // Entries are compressed on several threads: the archive must not depend on that.
     void sameBytesEveryTimeEachEntryDeflatedAtLevel6()
     {

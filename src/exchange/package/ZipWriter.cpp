@@ -8,6 +8,9 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QList>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -47,9 +50,46 @@ private:
 };
 
 struct Entry {
-    QByteArray name;
+    QByteArrayView name; // UTF-8, in the writer's NameStore
     qsizetype size = 0;
     int packedIndex = 0; // into the pool's results
+};
+
+// The entries' names in UTF-8, laid end to end in blocks that never move: a
+// presentation has tens of thousands of parts, and a name of its own for
+// each was as many allocations kept to the end and let go one by one.
+class NameStore {
+public:
+    QByteArrayView add(QStringView name)
+    {
+        // Part names are ASCII but for a model's own parts, now and then.
+        const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        const QByteArray other = ascii ? QByteArray() : name.toUtf8();
+        const qsizetype n = ascii ? name.size() : other.size();
+        if (m_free < n) {
+            const qsizetype size = std::max(n, BlockSize);
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+            m_at = m_blocks.back().get();
+            m_free = size;
+        }
+        if (ascii)
+            std::transform(name.begin(), name.end(), m_at, [](QChar c) { return char(c.unicode()); });
+        else
+            std::memcpy(m_at, other.constData(), size_t(n));
+        return {m_at, n};
+    }
+    // Keeps the name add() just returned.
+    void keep(QByteArrayView name)
+    {
+        m_at += name.size();
+        m_free -= name.size();
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_at = nullptr;
+    qsizetype m_free = 0;
 };
 
 std::uint16_t dosTime(const QTime &t)
@@ -168,6 +208,8 @@ private:
 size_t qHash(const ZipWriter::Fingerprint &f, size_t seed) { return f.first ^ seed; }
 
 struct ZipWriter::State {
+    NameStore nameStore;
+    QSet<QByteArrayView> names; // into nameStore
     QList<Entry> entries;
     QHash<Fingerprint, int> contentIndex; // identical contents are compressed once
     SharedPrefixes heads;
@@ -209,12 +251,41 @@ int ZipWriter::packedIndexOf(const QByteArray &data, const Fingerprint &key)
 
 void ZipWriter::add(const QString &name, const QByteArray &data, const Fingerprint &key)
 {
-    d->entries.append({name.toUtf8(), data.size(), packedIndexOf(data, key)});
+    const QByteArrayView utf8 = d->nameStore.add(name);
+    d->nameStore.keep(utf8);
+    d->names.insert(utf8);
+    d->entries.append({utf8, data.size(), packedIndexOf(data, key)});
+}
+
+bool ZipWriter::addNew(const QString &name, const QByteArray &data, const Fingerprint &key)
+{
+    const QByteArrayView utf8 = d->nameStore.add(name);
+    if (d->names.contains(utf8))
+        return false;
+    d->nameStore.keep(utf8);
+    d->names.insert(utf8);
+    d->entries.append({utf8, data.size(), packedIndexOf(data, key)});
+    return true;
+}
+
+void ZipWriter::reserve(qsizetype entries)
+{
+    d->entries.reserve(entries);
+    d->names.reserve(entries);
+    d->contentIndex.reserve(entries);
+}
+
+bool ZipWriter::contains(const QString &name) const
+{
+    return d->names.contains(name.toUtf8());
 }
 
 void ZipWriter::addFirst(const QString &name, const QByteArray &data)
 {
-    d->entries.prepend({name.toUtf8(), data.size(), packedIndexOf(data, fingerprintOf(data))});
+    const QByteArrayView utf8 = d->nameStore.add(name);
+    d->nameStore.keep(utf8);
+    d->names.insert(utf8);
+    d->entries.prepend({utf8, data.size(), packedIndexOf(data, fingerprintOf(data))});
 }
 
 QByteArray ZipWriter::finish()
@@ -281,7 +352,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u16(std::uint16_t(e.name.size()))
             .u16(0)
             .appendTo(out);
-        out.append(e.name);
+        out.append(e.name.data(), e.name.size());
         out.append(p.data, p.size);
         maybeFlush();
     }
@@ -309,7 +380,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u32(0)  // external attributes
             .u32(std::uint32_t(qMin<std::uint64_t>(offsets[i], 0xffffffffu)))
             .appendTo(out);
-        out.append(e.name);
+        out.append(e.name.data(), e.name.size());
         maybeFlush();
     }
     const std::uint64_t centralSize = position() - centralStart;
