@@ -369,10 +369,14 @@ private Q_SLOTS:
     void readsEntries()
     {
         QFETCH(RawEntry, entry);
-        const Result<Package> package = readZip(rawArchive(entry));
-        QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
-        QCOMPARE(package->names, QStringList{QString::fromUtf8(entry.name)});
-        QCOMPARE(package->bytes(QString::fromUtf8(entry.name)), entry.data);
+        ZipLimits inBlocks;
+        inBlocks.inBlocks = true;
+        for (const ZipLimits &limits : {ZipLimits{}, inBlocks}) {
+            const Result<Package> package = readZip(rawArchive(entry), limits);
+            QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
+            QCOMPARE(package->names, QStringList{QString::fromUtf8(entry.name)});
+            QCOMPARE(package->bytes(QString::fromUtf8(entry.name)), entry.data);
+        }
     }
 
     void refusesBadArchives_data()
@@ -409,6 +413,20 @@ private Q_SLOTS:
         cased.add(QStringLiteral("ppt/slides/slide1.xml"), "<um/>");
         cased.add(QStringLiteral("PPT/Slides/Slide1.xml"), "<outro/>");
         QTest::newRow("same name in other case") << cased.finish() << "entrada repetida: PPT/Slides/Slide1.xml";
+        ZipWriter accented(Stamp);
+        accented.add(QStringLiteral("ppt/media/Canção.png"), "1");
+        accented.add(QStringLiteral("ppt/media/CANÇÃO.png"), "2");
+        QTest::newRow("accented name in other case") << accented.finish() << "entrada repetida: ppt/media/CANÇÃO.png";
+        // The Kelvin sign is "k" in lower case: one name, though only one of them is ASCII.
+        ZipWriter kelvin(Stamp);
+        kelvin.add(QStringLiteral("ppt/k.xml"), "1");
+        kelvin.add(QStringLiteral("ppt/\u212A.xml"), "2");
+        QTest::newRow("ASCII and other letters alike in lower case") << kelvin.finish() << "entrada repetida: ppt/\u212A.xml";
+        // Of several repeats, the first met in the archive's order is told.
+        ZipWriter repeats(Stamp);
+        for (const char *name : {"a.xml", "b.xml", "c.xml", "b.xml", "a.xml"})
+            repeats.add(QString::fromLatin1(name), name);
+        QTest::newRow("first repeat told") << repeats.finish() << "entrada repetida: b.xml";
         QByteArray garbledDirectory = good;
         garbledDirectory[qsizetype(zip::get32(good, good.size() - 6))] = 'Q';
         QTest::newRow("garbled central directory") << garbledDirectory << "diretório do ZIP inválido";
@@ -420,6 +438,11 @@ private Q_SLOTS:
         const Result<Package> package = readZip(archive);
         QVERIFY(!package.ok());
         QCOMPARE(package.error(), reason);
+        ZipLimits inBlocks;
+        inBlocks.inBlocks = true;
+        const Result<Package> again = readZip(archive, inBlocks);
+        QVERIFY(!again.ok());
+        QCOMPARE(again.error(), reason);
     }
 
     void capsTheTotalInflatedSize()
@@ -461,8 +484,19 @@ private Q_SLOTS:
 
     // A large package is inflated on several threads: parts come back whole
     // and in order, and of two faults the first in the archive is told.
+    // Large archives are inflated on several threads, each part into a
+    // buffer of its own or side by side with others in one block.
+    void largeArchivesReadInPieces_data()
+    {
+        QTest::addColumn<bool>("inBlocks");
+        QTest::newRow("a buffer a part") << false;
+        QTest::newRow("in blocks") << true;
+    }
     void largeArchivesReadInPieces()
     {
+        QFETCH(bool, inBlocks);
+        ZipLimits limits;
+        limits.inBlocks = inBlocks;
         ZipWriter writer(Stamp);
         QList<QByteArray> parts;
         for (int i = 0; i < 64; ++i) {
@@ -470,7 +504,7 @@ private Q_SLOTS:
             writer.add(QString::number(i), parts.last());
         }
         const QByteArray archive = writer.finish();
-        const Result<Package> package = readZip(archive);
+        const Result<Package> package = readZip(archive, limits);
         QVERIFY(package.ok());
         QCOMPARE(package->names.size(), 64);
         for (int i = 0; i < 64; ++i) {
@@ -488,7 +522,7 @@ private Q_SLOTS:
             QVERIFY(at >= 0);
             damaged[at + 16] = char(damaged[at + 16] ^ 0x5a);
         }
-        const Result<Package> refused = readZip(damaged);
+        const Result<Package> refused = readZip(damaged, limits);
         QVERIFY(!refused.ok());
         QCOMPARE(refused.error(), QStringLiteral("CRC errado em 10"));
     }

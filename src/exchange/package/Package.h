@@ -11,6 +11,7 @@ namespace ombrel::exchange {
 struct Package {
     QStringList names;
     QHash<QString, QByteArray> parts;
+    QList<QByteArray> blocks; // what the parts point into, when read in blocks (ZipLimits::inBlocks)
 
     bool contains(const QString &path) const { return parts.contains(path); }
     QByteArray bytes(const QString &path) const { return parts.value(path); }

@@ -185,6 +185,50 @@ Result<QByteArray> inflateEntry(z_stream &zs, const char *packed, quint64 packed
     return out;
 }
 
+// The same into `size` bytes at `out`, made ready by the caller.
+bool inflateInto(z_stream &zs, const char *packed, quint64 packedSize, char *out, quint64 size)
+{
+    if (inflateReset(&zs) != Z_OK)
+        return false;
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed));
+    zs.avail_in = uInt(packedSize);
+    int status = Z_OK;
+    // In steps that uInt can count: a part is capped well below, but not by this function.
+    while (zs.total_out < size) {
+        zs.next_out = reinterpret_cast<Bytef *>(out) + zs.total_out;
+        zs.avail_out = uInt(qMin<quint64>(size - zs.total_out, 1u << 30));
+        status = inflate(&zs, Z_NO_FLUSH);
+        if (status != Z_OK)
+            break;
+    }
+    if (status == Z_OK) {
+        // The declared size is reached: the stream must end here.
+        char probe;
+        zs.next_out = reinterpret_cast<Bytef *>(&probe);
+        zs.avail_out = 1;
+        const quint64 produced = zs.total_out;
+        status = inflate(&zs, Z_FINISH);
+        if (zs.total_out != produced)
+            status = Z_DATA_ERROR;
+    }
+    return status == Z_STREAM_END && zs.total_out == size;
+}
+
+// The hash of name.toLower(), without making it for the usual ASCII names.
+size_t lowerHash(const QString &name)
+{
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString lower = ascii ? QString() : name.toLower();
+    size_t h = 0xcbf29ce484222325u; // FNV-1a
+    for (const QChar c : ascii ? name : lower) {
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        h = (h ^ u) * 0x100000001b3u;
+    }
+    return h;
+}
+
 bool isMarkup(const QString &name)
 {
     return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
@@ -212,16 +256,24 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
     // Two entries of one name are refused: some readers take the first, others
     // the last, so the same file would show different slides. Part names are
     // compared without case, as packages name them.
-    QSet<QString> names;
-    names.reserve(entries->size());
-    for (const Entry &e : *entries) {
-        if (e.name.endsWith(u'/'))
-            continue;
-        const QString key = e.name.toLower();
-        if (names.contains(key))
-            return refuse(ZipFault::DuplicateName, QStringLiteral("entrada repetida: %1").arg(e.name));
-        names.insert(key);
-    }
+    // A package names tens of thousands of parts: they are told apart by a
+    // hash of their lower case, sorted, and only names of equal hashes are
+    // compared, instead of a lower-case copy of each kept in a set.
+    std::vector<std::pair<size_t, qsizetype>> keys;
+    keys.reserve(size_t(entries->size()));
+    for (qsizetype i = 0; i < entries->size(); ++i)
+        if (const QString &name = entries->at(i).name; !name.endsWith(u'/'))
+            keys.push_back({lowerHash(name), i});
+    std::sort(keys.begin(), keys.end());
+    qsizetype firstRepeat = -1; // the entry an archive-order reading would meet as the first repeat
+    for (size_t i = 1; i < keys.size(); ++i)
+        for (size_t j = i; j-- > 0 && keys[j].first == keys[i].first;)
+            if (entries->at(keys[i].second).name.toLower() == entries->at(keys[j].second).name.toLower()) {
+                const qsizetype later = std::max(keys[i].second, keys[j].second);
+                firstRepeat = firstRepeat < 0 ? later : std::min(firstRepeat, later);
+            }
+    if (firstRepeat >= 0)
+        return refuse(ZipFault::DuplicateName, QStringLiteral("entrada repetida: %1").arg(entries->at(firstRepeat).name));
 
     quint64 total = 0;
     for (const Entry &e : *entries) {
@@ -260,14 +312,34 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
     // Inflating is most of the reading: large packages share it among the
     // processor's cores. The first failure in archive order is the one told.
     std::vector<Result<QByteArray>> parts(jobs.size(), Result<QByteArray>(QByteArray()));
-    auto unpack = [&](std::size_t from, std::size_t to) {
+    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)) : 1;
+    std::vector<QByteArray> blocks(limits.inBlocks ? workers : 0);
+    auto unpack = [&](std::size_t from, std::size_t to, std::size_t worker) {
         z_stream zs{};
         const bool ready = inflateInit2(&zs, -MAX_WBITS) == Z_OK;
+        char *at = nullptr;
+        if (limits.inBlocks) {
+            quint64 size = 0;
+            for (std::size_t i = from; i < to; ++i)
+                size += jobs[i].entry->method == MethodStored ? 0 : jobs[i].entry->size;
+            blocks[worker] = QByteArray(qsizetype(size), Qt::Uninitialized);
+            at = blocks[worker].data();
+        }
+        const auto inBlock = [&](const Entry &e, const char *packed) -> Result<QByteArray> {
+            if (!ready || !inflateInto(zs, packed, e.packed, at, e.size))
+                return fail(ready ? QStringLiteral("dados comprimidos inválidos") : QStringLiteral("não foi possível descomprimir"));
+            const QByteArray part = QByteArray::fromRawData(at, qsizetype(e.size));
+            at += e.size;
+            return part;
+        };
         for (std::size_t i = from; i < to; ++i) {
             const Entry &e = *jobs[i].entry;
             if (e.method == MethodStored)
-                parts[i] = e.packed == e.size ? Result<QByteArray>(QByteArray(jobs[i].packed, qsizetype(e.size)))
-                                              : Result<QByteArray>(fail(QStringLiteral("dados comprimidos inválidos")));
+                parts[i] = e.packed != e.size ? Result<QByteArray>(fail(QStringLiteral("dados comprimidos inválidos")))
+                    : limits.inBlocks         ? Result<QByteArray>(QByteArray::fromRawData(jobs[i].packed, qsizetype(e.size)))
+                                              : Result<QByteArray>(QByteArray(jobs[i].packed, qsizetype(e.size)));
+            else if (limits.inBlocks)
+                parts[i] = inBlock(e, jobs[i].packed);
             else
                 parts[i] = ready ? inflateEntry(zs, jobs[i].packed, e.packed, e.size)
                                  : Result<QByteArray>(fail(QStringLiteral("não foi possível descomprimir")));
@@ -278,15 +350,18 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
         if (ready)
             inflateEnd(&zs);
     };
-    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)) : 1;
     std::vector<std::thread> threads;
     for (std::size_t w = 1; w < workers; ++w)
-        threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers);
-    unpack(0, jobs.size() / workers);
+        threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers, w);
+    unpack(0, jobs.size() / workers, 0);
     for (std::thread &t : threads)
         t.join();
 
     Package package;
+    if (limits.inBlocks) {
+        package.blocks = QList<QByteArray>(blocks.begin(), blocks.end());
+        package.blocks.append(data); // stored parts are views into the archive
+    }
     package.names.reserve(qsizetype(jobs.size()));
     package.parts.reserve(qsizetype(jobs.size()));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
