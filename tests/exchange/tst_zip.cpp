@@ -464,6 +464,10 @@ private Q_SLOTS:
         writer.add(QStringLiteral("ppt/presentation.xml"), "<p/>");
         writer.add(QStringLiteral("ppt/media/image1.png"), QByteArray(3 << 20, 'x'));
         writer.add(QStringLiteral("ppt/_rels/presentation.xml.rels"), "<r/>");
+        writer.add(QStringLiteral("ppt/slides/Slide2.XML"), "<s/>");
+        writer.add(QStringLiteral("ppt/slides/_rels/Slide2.XML.Rels"), "<r/>");
+        writer.add(QStringLiteral("ppt/embeddings/a.xmlx"), "x");
+        writer.add(QStringLiteral("ppt/embeddings/xml"), "x");
         const QByteArray archive = writer.finish();
         ZipLimits limits;
         limits.maxPartSize = 1 << 20;
@@ -476,16 +480,17 @@ private Q_SLOTS:
         limits.markupOnly = true;
         const Result<Package> markup = readZip(archive, limits);
         QVERIFY(markup.ok());
-        QCOMPARE(markup->names, (QStringList{"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"}));
+        QCOMPARE(markup->names, (QStringList{"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels",
+                                             "ppt/slides/Slide2.XML", "ppt/slides/_rels/Slide2.XML.Rels"}));
 
         limits.maxPartSize = 2;
         QVERIFY(!readZip(archive, limits).ok());
     }
 
-    // A large package is inflated on several threads: parts come back whole
-    // and in order, and of two faults the first in the archive is told.
-    // Large archives are inflated on several threads, each part into a
-    // buffer of its own or side by side with others in one block.
+    // A large package is inflated on several threads, each part into a
+    // buffer of its own or side by side with others in one block: parts come
+    // back whole and in order, and of two faults the first in the archive is
+    // told.
     void largeArchivesReadInPieces_data()
     {
         QTest::addColumn<bool>("inBlocks");

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include <zlib.h>
@@ -229,10 +230,29 @@ size_t lowerHash(const QString &name)
     return h;
 }
 
+// ".xml" or ".rels" in any case. Asked of every entry: the last letters are
+// compared by hand rather than through a case-insensitive comparison.
 bool isMarkup(const QString &name)
 {
-    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+    const auto endsWith = [&name](std::string_view lower) {
+        const qsizetype n = qsizetype(lower.size());
+        if (name.size() < n)
+            return false;
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = name[name.size() - n + i].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            if (c != char16_t(lower[size_t(i)]))
+                return false;
+        }
+        return true;
+    };
+    // A letter past ASCII may still fold to one of these (the long s).
+    const qsizetype tail = std::min<qsizetype>(name.size(), 5);
+    if (std::any_of(name.end() - tail, name.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+    return endsWith(".xml") || endsWith(".rels");
 }
 
 } // namespace
