@@ -109,8 +109,12 @@ bool applyZip64Extra(const QByteArray &data, qsizetype extra, qsizetype extraEnd
     return !(wantSize || wantPacked || wantOffset);
 }
 
-Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, const ZipLimits &limits)
+// With `names`, the entries' names are views into it (ZipLimits::inBlocks).
+Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, const ZipLimits &limits,
+                                 QString *names)
 {
+    if (names) // never grown past: the views stay where they are
+        names->reserve(qsizetype(dir.size));
     if (dir.count > quint64(limits.maxEntries))
         return fail(QStringLiteral("o ZIP tem entradas a mais"));
     QList<Entry> entries;
@@ -138,7 +142,17 @@ Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, c
         if (!applyZip64Extra(data, extra, extra + extraLength, e, e.size == 0xffffffffu,
                              e.packed == 0xffffffffu, e.offset == 0xffffffffu))
             return fail(QStringLiteral("registo ZIP64 inválido"));
-        e.name = QString::fromUtf8(data.constData() + name, nameLength);
+        if (names) {
+            const qsizetype at = names->size();
+            const char *bytes = data.constData() + name;
+            if (std::all_of(bytes, bytes + nameLength, [](char c) { return uchar(c) < 0x80; }))
+                names->append(QLatin1StringView(bytes, nameLength));
+            else
+                names->append(QString::fromUtf8(bytes, nameLength)); // never longer in UTF-16 than in UTF-8
+            e.name = QString::fromRawData(names->constData() + at, names->size() - at);
+        } else {
+            e.name = QString::fromUtf8(data.constData() + name, nameLength);
+        }
         entries.append(std::move(e));
         at = next;
     }
@@ -269,7 +283,8 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
     const Result<Directory> dir = readDirectory(data);
     if (!dir)
         return refuse(ZipFault::Malformed, dir.error());
-    Result<QList<Entry>> entries = readEntries(data, *dir, limits);
+    QString names;
+    Result<QList<Entry>> entries = readEntries(data, *dir, limits, limits.inBlocks ? &names : nullptr);
     if (!entries)
         return refuse(ZipFault::Malformed, entries.error());
 
@@ -381,6 +396,7 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
     if (limits.inBlocks) {
         package.blocks = QList<QByteArray>(blocks.begin(), blocks.end());
         package.blocks.append(data); // stored parts are views into the archive
+        package.nameBlock = names;
     }
     package.names.reserve(qsizetype(jobs.size()));
     package.parts.reserve(qsizetype(jobs.size()));
