@@ -385,26 +385,37 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
         if (ready)
             inflateEnd(&zs);
     };
+    // On several threads, the table of the parts' names is made here
+    // meanwhile, with their places to be filled once they are inflated.
     std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workers; ++w)
+    for (std::size_t w = workers > 1 ? 0 : 1; w < workers; ++w)
         threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers, w);
-    unpack(0, jobs.size() / workers, 0);
+    Package package;
+    package.names.reserve(qsizetype(jobs.size()));
+    package.parts.reserve(qsizetype(jobs.size()));
+    for (const Job &job : jobs) {
+        package.names.append(job.entry->name);
+        package.parts.insert(job.entry->name, QByteArray());
+    }
+    // Looked up once all are in: the table's nodes move while it fills.
+    std::vector<QByteArray *> places;
+    places.reserve(jobs.size());
+    for (const Job &job : jobs)
+        places.push_back(&package.parts[job.entry->name]);
+    if (workers <= 1)
+        unpack(0, jobs.size(), 0);
     for (std::thread &t : threads)
         t.join();
 
-    Package package;
     if (limits.inBlocks) {
         package.blocks = QList<QByteArray>(blocks.begin(), blocks.end());
         package.blocks.append(data); // stored parts are views into the archive
         package.nameBlock = names;
     }
-    package.names.reserve(qsizetype(jobs.size()));
-    package.parts.reserve(qsizetype(jobs.size()));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!parts[i])
             return refuse(ZipFault::Malformed, parts[i].error());
-        package.names.append(jobs[i].entry->name);
-        package.parts.insert(jobs[i].entry->name, std::move(parts[i]).value());
+        *places[i] = std::move(parts[i]).value();
     }
     return package;
 }
