@@ -82,6 +82,10 @@ private Q_SLOTS:
         QTest::newRow("FOCON note in any case with spaces")
             << QList<ImportedSlide>{slide(5, false, {"A"}, {"focon   7"}), slide(6, false, {"B"}, {"FOCON7", "FOCON 9x"})}
             << QStringList{"sub 5/7: A | ", "sub 6: B | FOCON7/FOCON 9x"};
+        QTest::newRow("FOCON note with a tab, too large, or with more after it")
+            << QList<ImportedSlide>{slide(5, false, {"A"}, {"Focon\t12"}), slide(6, false, {"B"}, {"FOCON 1000000000"}),
+                                    slide(7, false, {"C"}, {"FOCON 3 4", "FOCON  "})}
+            << QStringList{"sub 5/12: A | ", "sub 6: B | FOCON 1000000000", "sub 7: C | FOCON 3 4/FOCON  "};
         QTest::newRow("opening and closing frames removed")
             << QList<ImportedSlide>{slide(2, false, {"[TIRA]"}, {"2"}), slide(3, false, {" . "}), slide(4, false, {}),
                                     slide(5, false, {"A"}), slide(6, false, {"[TIRA]"}, {"6", "Último slide"}), slide(7, true, {})}

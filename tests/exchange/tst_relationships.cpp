@@ -43,6 +43,8 @@ private Q_SLOTS:
         QTest::newRow("rooted") << "ppt/slides" << "/ppt/media/image1.png" << "ppt/media/image1.png";
         QTest::newRow("from the package root") << "" << "ppt/presentation.xml" << "ppt/presentation.xml";
         QTest::newRow("above the root stays at the root") << "ppt" << "../../../x.xml" << "x.xml";
+        QTest::newRow("doubled slashes count once") << "ppt//slides/" << "..//media///a.png" << "ppt/media/a.png";
+        QTest::newRow("nothing left") << "ppt" << ".." << "";
     }
     void resolvesTargets()
     {

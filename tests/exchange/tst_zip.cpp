@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 #include <zlib.h>
 
 using namespace ombrel;
@@ -147,6 +148,41 @@ private Q_SLOTS:
         QCOMPARE(package->bytes("docProps/app.xml"), QByteArray());
     }
 
+    // Names are kept in UTF-8 side by side in blocks: a name refused as a
+    // repeat must leave no trace, and none may spill into the next.
+    void namesReadBackAsGiven_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        const QString accented = QStringLiteral("ppt/media/canção é.png");
+        const QString big = QString(40000, u'a');
+        QTest::newRow("plain") << QStringList{"a.xml", "b/c.xml"} << QStringList{"a.xml", "b/c.xml"};
+        QTest::newRow("accented") << QStringList{"a.xml", accented, "b.xml"} << QStringList{"a.xml", accented, "b.xml"};
+        QTest::newRow("repeat refused between two")
+            << QStringList{"a.xml", accented, "a.xml", accented, "c.xml"} << QStringList{"a.xml", accented, "c.xml"};
+        QTest::newRow("names past a block") << QStringList{big, big + u'b', "x.xml", big}
+                                            << QStringList{big, big + u'b', "x.xml"};
+    }
+    void namesReadBackAsGiven()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        ZipWriter writer(Stamp);
+        QStringList refused;
+        for (const QString &name : names)
+            if (!writer.addNew(name, name.toUtf8(), ZipWriter::fingerprintOf(name.toUtf8())))
+                refused.append(name);
+        QCOMPARE(refused.size(), names.size() - expected.size());
+        for (const QString &name : names)
+            QVERIFY(writer.contains(name));
+        QVERIFY(!writer.contains(QStringLiteral("d.xml")));
+        const Result<Package> package = readZip(writer.finish());
+        QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
+        QCOMPARE(package->names, expected);
+        for (const QString &name : expected)
+            QCOMPARE(package->bytes(name), name.toUtf8());
+    }
+
     // Entries are compressed on several threads: the archive must not depend on that.
     void sameBytesEveryTimeEachEntryDeflatedAtLevel6()
     {
@@ -247,24 +283,46 @@ private Q_SLOTS:
         QVERIFY2(test.exitCode == 0 && test.out.contains("No errors detected"), qPrintable(test.out));
     }
 
-    // An export written straight to its file is laid out in pieces: the file
-    // must be the archive built in memory, byte for byte.
+    // An export written straight to its file is laid out in pieces (to a
+    // file, on a thread of their own): the file must be the archive built in
+    // memory, byte for byte, also after what the file held before.
+    void archiveWrittenToADeviceIsTheArchiveInMemory_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("memory buffer") << false << QByteArray();
+        QTest::newRow("file") << true << QByteArray();
+        QTest::newRow("file already written to") << true << QByteArray(70000, 'x');
+    }
     void archiveWrittenToADeviceIsTheArchiveInMemory()
     {
+        QFETCH(bool, toFile);
+        QFETCH(QByteArray, before);
         ZipWriter inMemory(Stamp);
         fillWithSlides(inMemory);
-        const QByteArray expected = inMemory.finish();
+        const QByteArray expected = before + inMemory.finish();
         QVERIFY(expected.size() > 2 * 256 * 1024);
 
         ZipWriter streamed(Stamp);
         fillWithSlides(streamed);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("o.zip")));
         QBuffer buffer;
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QVERIFY(streamed.finishTo(buffer));
-        QCOMPARE(buffer.data().size(), expected.size());
-        QVERIFY(buffer.data() == expected);
+        QIODevice &device = toFile ? static_cast<QIODevice &>(file) : buffer;
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        QCOMPARE(device.write(before), before.size());
+        QVERIFY(streamed.finishTo(device));
+        device.close();
+        QByteArray written = buffer.data();
+        if (toFile) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            written = file.readAll();
+        }
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(written == expected);
     }
 
+    // The reason shown comes from errno: it must survive the writing thread.
     void deviceRefusingPartOfTheArchiveIsReported()
     {
         ZipWriter writer(Stamp);
@@ -272,6 +330,16 @@ private Q_SLOTS:
         FillingDevice full(300 * 1024);
         QVERIFY(!writer.finishTo(full));
         QVERIFY(full.written < 300 * 1024);
+
+        ZipWriter again(Stamp);
+        fillWithSlides(again);
+        QFile disk(QStringLiteral("/dev/full"));
+        if (!disk.open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full here");
+        errno = 0;
+        QVERIFY(!again.finishTo(disk));
+        QCOMPARE(errno, ENOSPC);
+        QCOMPARE(disk.error(), QFileDevice::ResourceError);
     }
 
     void manyEntriesUseZip64EndRecords()
@@ -301,10 +369,14 @@ private Q_SLOTS:
     void readsEntries()
     {
         QFETCH(RawEntry, entry);
-        const Result<Package> package = readZip(rawArchive(entry));
-        QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
-        QCOMPARE(package->names, QStringList{QString::fromUtf8(entry.name)});
-        QCOMPARE(package->bytes(QString::fromUtf8(entry.name)), entry.data);
+        ZipLimits inBlocks;
+        inBlocks.inBlocks = true;
+        for (const ZipLimits &limits : {ZipLimits{}, inBlocks}) {
+            const Result<Package> package = readZip(rawArchive(entry), limits);
+            QVERIFY2(package.ok(), qPrintable(package.ok() ? QString() : package.error()));
+            QCOMPARE(package->names, QStringList{QString::fromUtf8(entry.name)});
+            QCOMPARE(package->bytes(QString::fromUtf8(entry.name)), entry.data);
+        }
     }
 
     void refusesBadArchives_data()
@@ -341,6 +413,20 @@ private Q_SLOTS:
         cased.add(QStringLiteral("ppt/slides/slide1.xml"), "<um/>");
         cased.add(QStringLiteral("PPT/Slides/Slide1.xml"), "<outro/>");
         QTest::newRow("same name in other case") << cased.finish() << "entrada repetida: PPT/Slides/Slide1.xml";
+        ZipWriter accented(Stamp);
+        accented.add(QStringLiteral("ppt/media/Canção.png"), "1");
+        accented.add(QStringLiteral("ppt/media/CANÇÃO.png"), "2");
+        QTest::newRow("accented name in other case") << accented.finish() << "entrada repetida: ppt/media/CANÇÃO.png";
+        // The Kelvin sign is "k" in lower case: one name, though only one of them is ASCII.
+        ZipWriter kelvin(Stamp);
+        kelvin.add(QStringLiteral("ppt/k.xml"), "1");
+        kelvin.add(QStringLiteral("ppt/\u212A.xml"), "2");
+        QTest::newRow("ASCII and other letters alike in lower case") << kelvin.finish() << "entrada repetida: ppt/\u212A.xml";
+        // Of several repeats, the first met in the archive's order is told.
+        ZipWriter repeats(Stamp);
+        for (const char *name : {"a.xml", "b.xml", "c.xml", "b.xml", "a.xml"})
+            repeats.add(QString::fromLatin1(name), name);
+        QTest::newRow("first repeat told") << repeats.finish() << "entrada repetida: b.xml";
         QByteArray garbledDirectory = good;
         garbledDirectory[qsizetype(zip::get32(good, good.size() - 6))] = 'Q';
         QTest::newRow("garbled central directory") << garbledDirectory << "diretório do ZIP inválido";
@@ -352,6 +438,11 @@ private Q_SLOTS:
         const Result<Package> package = readZip(archive);
         QVERIFY(!package.ok());
         QCOMPARE(package.error(), reason);
+        ZipLimits inBlocks;
+        inBlocks.inBlocks = true;
+        const Result<Package> again = readZip(archive, inBlocks);
+        QVERIFY(!again.ok());
+        QCOMPARE(again.error(), reason);
     }
 
     void capsTheTotalInflatedSize()
@@ -373,6 +464,10 @@ private Q_SLOTS:
         writer.add(QStringLiteral("ppt/presentation.xml"), "<p/>");
         writer.add(QStringLiteral("ppt/media/image1.png"), QByteArray(3 << 20, 'x'));
         writer.add(QStringLiteral("ppt/_rels/presentation.xml.rels"), "<r/>");
+        writer.add(QStringLiteral("ppt/slides/Slide2.XML"), "<s/>");
+        writer.add(QStringLiteral("ppt/slides/_rels/Slide2.XML.Rels"), "<r/>");
+        writer.add(QStringLiteral("ppt/embeddings/a.xmlx"), "x");
+        writer.add(QStringLiteral("ppt/embeddings/xml"), "x");
         const QByteArray archive = writer.finish();
         ZipLimits limits;
         limits.maxPartSize = 1 << 20;
@@ -385,16 +480,28 @@ private Q_SLOTS:
         limits.markupOnly = true;
         const Result<Package> markup = readZip(archive, limits);
         QVERIFY(markup.ok());
-        QCOMPARE(markup->names, (QStringList{"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"}));
+        QCOMPARE(markup->names, (QStringList{"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels",
+                                             "ppt/slides/Slide2.XML", "ppt/slides/_rels/Slide2.XML.Rels"}));
 
         limits.maxPartSize = 2;
         QVERIFY(!readZip(archive, limits).ok());
     }
 
-    // A large package is inflated on several threads: parts come back whole
-    // and in order, and of two faults the first in the archive is told.
+    // A large package is inflated on several threads, each part into a
+    // buffer of its own or side by side with others in one block: parts come
+    // back whole and in order, and of two faults the first in the archive is
+    // told.
+    void largeArchivesReadInPieces_data()
+    {
+        QTest::addColumn<bool>("inBlocks");
+        QTest::newRow("a buffer a part") << false;
+        QTest::newRow("in blocks") << true;
+    }
     void largeArchivesReadInPieces()
     {
+        QFETCH(bool, inBlocks);
+        ZipLimits limits;
+        limits.inBlocks = inBlocks;
         ZipWriter writer(Stamp);
         QList<QByteArray> parts;
         for (int i = 0; i < 64; ++i) {
@@ -402,7 +509,7 @@ private Q_SLOTS:
             writer.add(QString::number(i), parts.last());
         }
         const QByteArray archive = writer.finish();
-        const Result<Package> package = readZip(archive);
+        const Result<Package> package = readZip(archive, limits);
         QVERIFY(package.ok());
         QCOMPARE(package->names.size(), 64);
         for (int i = 0; i < 64; ++i) {
@@ -420,7 +527,7 @@ private Q_SLOTS:
             QVERIFY(at >= 0);
             damaged[at + 16] = char(damaged[at + 16] ^ 0x5a);
         }
-        const Result<Package> refused = readZip(damaged);
+        const Result<Package> refused = readZip(damaged, limits);
         QVERIFY(!refused.ok());
         QCOMPARE(refused.error(), QStringLiteral("CRC errado em 10"));
     }

@@ -40,6 +40,8 @@ private Q_SLOTS:
         QTest::newRow("nothing") << QStringList{} << 2 << QString() << s("uso: ombrel");
         QTest::newRow("unknown command") << QStringList{"voar"} << 2 << QString()
                                          << s("ombrel: comando desconhecido: voar");
+        // Handed over to the build that measures, which answers as the tool.
+        QTest::newRow("check help") << QStringList{"check", "--help"} << 0 << s("uso: ombrel check FICHEIRO") << QString();
     }
     void usage()
     {
@@ -95,6 +97,29 @@ private Q_SLOTS:
         static const QRegularExpression foreign(QStringLiteral(
             "QStandardPaths|XDG_RUNTIME_DIR|No such file|Permission denied|directory|SAIDA|sublinhado|vermelho|qt\\."));
         QVERIFY2(!foreign.match(all).hasMatch(), qPrintable(all));
+    }
+
+    // `check` runs in ombrel-check, found beside the tool: a tool copied
+    // without it lists the command still and says what is missing.
+    void checkWithoutItsMeasuringProgram()
+    {
+        QTemporaryDir dir;
+        const QString lone = dir.filePath(QStringLiteral("ombrel"));
+        QVERIFY(QFile::copy(QStringLiteral(OMBREL_CLI_EXE), lone));
+        const QString script = dir.filePath(QStringLiteral("a.ombrel"));
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Uma legenda\n");
+        f.close();
+        QProcess p;
+        p.start(lone, {QStringLiteral("check"), script});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 QStringLiteral("ombrel: não foi possível verificar: falta o programa ombrel-check\n"));
+        p.start(lone, {QStringLiteral("--help")});
+        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("check FICHEIRO [--profile PERFIL.json]")));
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include "XmlText.h"
 
+#include <array>
+#include <cstdio>
+
 namespace ombrel::exchange {
 
 QByteArray contentTypesXml(const ContentTypes &types)
@@ -13,6 +16,8 @@ QByteArray contentTypesXml(const ContentTypes &types)
         room += 48 + key.size() + type.size();
     for (const auto &[key, type] : types.overrides)
         room += 48 + key.size() + type.size();
+    for (const NumberedParts &series : types.numbered)
+        room += qsizetype(types.numberedCount) * (56 + series.before.size() + series.after.size() + series.type.size());
     QByteArray xml;
     xml.reserve(room + room / 8);
     xml += XmlDeclaration.toUtf8();
@@ -26,6 +31,26 @@ QByteArray contentTypesXml(const ContentTypes &types)
     };
     for (const auto &[extension, type] : types.defaults)
         entry("<Default Extension=\"", extension, type);
+    // Each series' fixed pieces escaped once, the number put between them.
+    QList<std::array<QByteArray, 2>> series;
+    for (const NumberedParts &s : types.numbered) {
+        QByteArray before = "<Override PartName=\"", after;
+        appendXmlEscapedUtf8(before, s.before);
+        appendXmlEscapedUtf8(after, s.after);
+        after += "\" ContentType=\"";
+        appendXmlEscapedUtf8(after, s.type);
+        after += "\"/>";
+        series.append({before, after});
+    }
+    for (int k = 1; k <= types.numberedCount; ++k) {
+        char digits[16];
+        const int n = std::snprintf(digits, sizeof digits, "%d", k);
+        for (const auto &[before, after] : std::as_const(series)) {
+            xml += before;
+            xml.append(digits, n);
+            xml += after;
+        }
+    }
     for (const auto &[part, type] : types.overrides)
         entry("<Override PartName=\"", part, type);
     xml += "</Types>";

@@ -11,6 +11,9 @@ namespace ombrel::exchange {
 struct Package {
     QStringList names;
     QHash<QString, QByteArray> parts;
+    // What the parts and names point into, when read in blocks (ZipLimits::inBlocks).
+    QList<QByteArray> blocks;
+    QString nameBlock;
 
     bool contains(const QString &path) const { return parts.contains(path); }
     QByteArray bytes(const QString &path) const { return parts.value(path); }

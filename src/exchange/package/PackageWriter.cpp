@@ -11,11 +11,7 @@ PackageWriter::~PackageWriter() = default;
 
 bool PackageWriter::add(const QString &path, const QByteArray &bytes, const ZipWriter::Fingerprint &key)
 {
-    if (path == u"[Content_Types].xml" || m_names.contains(path))
-        return false;
-    m_names.insert(path);
-    m_zip->add(path, bytes, key);
-    return true;
+    return path != u"[Content_Types].xml" && m_zip->addNew(path, bytes, key);
 }
 
 void PackageWriter::addContentTypes(const QDateTime &stamp)

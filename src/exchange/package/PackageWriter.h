@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
-#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -26,9 +25,9 @@ public:
     bool add(const QString &path, const QByteArray &bytes) { return add(path, bytes, ZipWriter::fingerprintOf(bytes)); }
     // Precondition: `key` is ZipWriter::fingerprintOf(bytes), taken ahead on any thread.
     bool add(const QString &path, const QByteArray &bytes, const ZipWriter::Fingerprint &key);
-    void reserve(qsizetype parts) { m_names.reserve(parts); }
-    bool contains(const QString &path) const { return m_names.contains(path); }
-    qsizetype size() const { return m_names.size(); }
+    void reserve(qsizetype parts) { m_zip->reserve(parts + 1); }
+    bool contains(const QString &path) const { return m_zip->contains(path); }
+    qsizetype size() const { return m_zip->count(); }
     // Keeps `storage` until the archive is written: parts added as views
     // into it (QByteArray::fromRawData) need not be copied one by one.
     void keep(const QByteArray &storage) { m_kept.append(storage); }
@@ -44,7 +43,6 @@ private:
     void addContentTypes(const QDateTime &stamp);
     QList<QByteArray> m_kept; // outlives m_zip
     std::unique_ptr<ZipWriter> m_zip;
-    QSet<QString> m_names;
 };
 
 // docProps/core.xml. `lastModifiedAndRevision` adds the two fields PowerPoint writes.

@@ -2,6 +2,7 @@
 
 #include "XmlScan.h"
 
+#include <QVarLengthArray>
 #include <string_view>
 
 namespace ombrel::exchange {
@@ -24,16 +25,32 @@ QString resolveTarget(const QString &sourceFolder, const QString &target)
 {
     if (target.startsWith(u'/'))
         return target.mid(1);
-    QStringList segments = sourceFolder.split(u'/', Qt::SkipEmptyParts);
-    for (const QString &segment : target.split(u'/', Qt::SkipEmptyParts)) {
-        if (segment == u"..") {
-            if (!segments.isEmpty())
-                segments.removeLast();
-        } else if (segment != u".") {
-            segments.append(segment);
+    // Segments as views, joined once: a presentation resolves a target for
+    // each of its thousands of slides and notes pages.
+    QVarLengthArray<QStringView, 16> segments;
+    const auto walk = [&](QStringView path, bool relative) {
+        for (const QStringView segment : path.tokenize(u'/', Qt::SkipEmptyParts)) {
+            if (relative && segment == u"..") {
+                if (!segments.isEmpty())
+                    segments.removeLast();
+            } else if (!relative || segment != u".") {
+                segments.append(segment);
+            }
         }
+    };
+    walk(sourceFolder, false);
+    walk(target, true);
+    qsizetype size = segments.isEmpty() ? 0 : segments.size() - 1;
+    for (const QStringView segment : segments)
+        size += segment.size();
+    QString path;
+    path.reserve(size);
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0)
+            path += u'/';
+        path += segments[i];
     }
-    return segments.join(u'/');
+    return path;
 }
 
 QList<Relationship> relationshipsOf(const Package &package, const QString &partPath)

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include <zlib.h>
@@ -108,8 +109,12 @@ bool applyZip64Extra(const QByteArray &data, qsizetype extra, qsizetype extraEnd
     return !(wantSize || wantPacked || wantOffset);
 }
 
-Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, const ZipLimits &limits)
+// With `names`, the entries' names are views into it (ZipLimits::inBlocks).
+Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, const ZipLimits &limits,
+                                 QString *names)
 {
+    if (names) // never grown past: the views stay where they are
+        names->reserve(qsizetype(dir.size));
     if (dir.count > quint64(limits.maxEntries))
         return fail(QStringLiteral("o ZIP tem entradas a mais"));
     QList<Entry> entries;
@@ -137,7 +142,17 @@ Result<QList<Entry>> readEntries(const QByteArray &data, const Directory &dir, c
         if (!applyZip64Extra(data, extra, extra + extraLength, e, e.size == 0xffffffffu,
                              e.packed == 0xffffffffu, e.offset == 0xffffffffu))
             return fail(QStringLiteral("registo ZIP64 inválido"));
-        e.name = QString::fromUtf8(data.constData() + name, nameLength);
+        if (names) {
+            const qsizetype at = names->size();
+            const char *bytes = data.constData() + name;
+            if (std::all_of(bytes, bytes + nameLength, [](char c) { return uchar(c) < 0x80; }))
+                names->append(QLatin1StringView(bytes, nameLength));
+            else
+                names->append(QString::fromUtf8(bytes, nameLength)); // never longer in UTF-16 than in UTF-8
+            e.name = QString::fromRawData(names->constData() + at, names->size() - at);
+        } else {
+            e.name = QString::fromUtf8(data.constData() + name, nameLength);
+        }
         entries.append(std::move(e));
         at = next;
     }
@@ -185,10 +200,73 @@ Result<QByteArray> inflateEntry(z_stream &zs, const char *packed, quint64 packed
     return out;
 }
 
+// The same into `size` bytes at `out`, made ready by the caller.
+bool inflateInto(z_stream &zs, const char *packed, quint64 packedSize, char *out, quint64 size)
+{
+    if (inflateReset(&zs) != Z_OK)
+        return false;
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed));
+    zs.avail_in = uInt(packedSize);
+    int status = Z_OK;
+    // In steps that uInt can count: a part is capped well below, but not by this function.
+    while (zs.total_out < size) {
+        zs.next_out = reinterpret_cast<Bytef *>(out) + zs.total_out;
+        zs.avail_out = uInt(qMin<quint64>(size - zs.total_out, 1u << 30));
+        status = inflate(&zs, Z_NO_FLUSH);
+        if (status != Z_OK)
+            break;
+    }
+    if (status == Z_OK) {
+        // The declared size is reached: the stream must end here.
+        char probe;
+        zs.next_out = reinterpret_cast<Bytef *>(&probe);
+        zs.avail_out = 1;
+        const quint64 produced = zs.total_out;
+        status = inflate(&zs, Z_FINISH);
+        if (zs.total_out != produced)
+            status = Z_DATA_ERROR;
+    }
+    return status == Z_STREAM_END && zs.total_out == size;
+}
+
+// The hash of name.toLower(), without making it for the usual ASCII names.
+size_t lowerHash(const QString &name)
+{
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString lower = ascii ? QString() : name.toLower();
+    size_t h = 0xcbf29ce484222325u; // FNV-1a
+    for (const QChar c : ascii ? name : lower) {
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        h = (h ^ u) * 0x100000001b3u;
+    }
+    return h;
+}
+
+// ".xml" or ".rels" in any case. Asked of every entry: the last letters are
+// compared by hand rather than through a case-insensitive comparison.
 bool isMarkup(const QString &name)
 {
-    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+    const auto endsWith = [&name](std::string_view lower) {
+        const qsizetype n = qsizetype(lower.size());
+        if (name.size() < n)
+            return false;
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = name[name.size() - n + i].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+            if (c != char16_t(lower[size_t(i)]))
+                return false;
+        }
+        return true;
+    };
+    // A letter past ASCII may still fold to one of these (the long s).
+    const qsizetype tail = std::min<qsizetype>(name.size(), 5);
+    if (std::any_of(name.end() - tail, name.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+    return endsWith(".xml") || endsWith(".rels");
 }
 
 } // namespace
@@ -205,23 +283,32 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
     const Result<Directory> dir = readDirectory(data);
     if (!dir)
         return refuse(ZipFault::Malformed, dir.error());
-    Result<QList<Entry>> entries = readEntries(data, *dir, limits);
+    QString names;
+    Result<QList<Entry>> entries = readEntries(data, *dir, limits, limits.inBlocks ? &names : nullptr);
     if (!entries)
         return refuse(ZipFault::Malformed, entries.error());
 
     // Two entries of one name are refused: some readers take the first, others
     // the last, so the same file would show different slides. Part names are
     // compared without case, as packages name them.
-    QSet<QString> names;
-    names.reserve(entries->size());
-    for (const Entry &e : *entries) {
-        if (e.name.endsWith(u'/'))
-            continue;
-        const QString key = e.name.toLower();
-        if (names.contains(key))
-            return refuse(ZipFault::DuplicateName, QStringLiteral("entrada repetida: %1").arg(e.name));
-        names.insert(key);
-    }
+    // A package names tens of thousands of parts: they are told apart by a
+    // hash of their lower case, sorted, and only names of equal hashes are
+    // compared, instead of a lower-case copy of each kept in a set.
+    std::vector<std::pair<size_t, qsizetype>> keys;
+    keys.reserve(size_t(entries->size()));
+    for (qsizetype i = 0; i < entries->size(); ++i)
+        if (const QString &name = entries->at(i).name; !name.endsWith(u'/'))
+            keys.push_back({lowerHash(name), i});
+    std::sort(keys.begin(), keys.end());
+    qsizetype firstRepeat = -1; // the entry an archive-order reading would meet as the first repeat
+    for (size_t i = 1; i < keys.size(); ++i)
+        for (size_t j = i; j-- > 0 && keys[j].first == keys[i].first;)
+            if (entries->at(keys[i].second).name.toLower() == entries->at(keys[j].second).name.toLower()) {
+                const qsizetype later = std::max(keys[i].second, keys[j].second);
+                firstRepeat = firstRepeat < 0 ? later : std::min(firstRepeat, later);
+            }
+    if (firstRepeat >= 0)
+        return refuse(ZipFault::DuplicateName, QStringLiteral("entrada repetida: %1").arg(entries->at(firstRepeat).name));
 
     quint64 total = 0;
     for (const Entry &e : *entries) {
@@ -260,14 +347,34 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
     // Inflating is most of the reading: large packages share it among the
     // processor's cores. The first failure in archive order is the one told.
     std::vector<Result<QByteArray>> parts(jobs.size(), Result<QByteArray>(QByteArray()));
-    auto unpack = [&](std::size_t from, std::size_t to) {
+    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)) : 1;
+    std::vector<QByteArray> blocks(limits.inBlocks ? workers : 0);
+    auto unpack = [&](std::size_t from, std::size_t to, std::size_t worker) {
         z_stream zs{};
         const bool ready = inflateInit2(&zs, -MAX_WBITS) == Z_OK;
+        char *at = nullptr;
+        if (limits.inBlocks) {
+            quint64 size = 0;
+            for (std::size_t i = from; i < to; ++i)
+                size += jobs[i].entry->method == MethodStored ? 0 : jobs[i].entry->size;
+            blocks[worker] = QByteArray(qsizetype(size), Qt::Uninitialized);
+            at = blocks[worker].data();
+        }
+        const auto inBlock = [&](const Entry &e, const char *packed) -> Result<QByteArray> {
+            if (!ready || !inflateInto(zs, packed, e.packed, at, e.size))
+                return fail(ready ? QStringLiteral("dados comprimidos inválidos") : QStringLiteral("não foi possível descomprimir"));
+            const QByteArray part = QByteArray::fromRawData(at, qsizetype(e.size));
+            at += e.size;
+            return part;
+        };
         for (std::size_t i = from; i < to; ++i) {
             const Entry &e = *jobs[i].entry;
             if (e.method == MethodStored)
-                parts[i] = e.packed == e.size ? Result<QByteArray>(QByteArray(jobs[i].packed, qsizetype(e.size)))
-                                              : Result<QByteArray>(fail(QStringLiteral("dados comprimidos inválidos")));
+                parts[i] = e.packed != e.size ? Result<QByteArray>(fail(QStringLiteral("dados comprimidos inválidos")))
+                    : limits.inBlocks         ? Result<QByteArray>(QByteArray::fromRawData(jobs[i].packed, qsizetype(e.size)))
+                                              : Result<QByteArray>(QByteArray(jobs[i].packed, qsizetype(e.size)));
+            else if (limits.inBlocks)
+                parts[i] = inBlock(e, jobs[i].packed);
             else
                 parts[i] = ready ? inflateEntry(zs, jobs[i].packed, e.packed, e.size)
                                  : Result<QByteArray>(fail(QStringLiteral("não foi possível descomprimir")));
@@ -278,22 +385,37 @@ Result<Package> readZip(const QByteArray &data, const ZipLimits &limits, ZipFaul
         if (ready)
             inflateEnd(&zs);
     };
-    const std::size_t workers = total >= parallelFrom ? std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)) : 1;
+    // On several threads, the table of the parts' names is made here
+    // meanwhile, with their places to be filled once they are inflated.
     std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workers; ++w)
-        threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers);
-    unpack(0, jobs.size() / workers);
-    for (std::thread &t : threads)
-        t.join();
-
+    for (std::size_t w = workers > 1 ? 0 : 1; w < workers; ++w)
+        threads.emplace_back(unpack, jobs.size() * w / workers, jobs.size() * (w + 1) / workers, w);
     Package package;
     package.names.reserve(qsizetype(jobs.size()));
     package.parts.reserve(qsizetype(jobs.size()));
+    for (const Job &job : jobs) {
+        package.names.append(job.entry->name);
+        package.parts.insert(job.entry->name, QByteArray());
+    }
+    // Looked up once all are in: the table's nodes move while it fills.
+    std::vector<QByteArray *> places;
+    places.reserve(jobs.size());
+    for (const Job &job : jobs)
+        places.push_back(&package.parts[job.entry->name]);
+    if (workers <= 1)
+        unpack(0, jobs.size(), 0);
+    for (std::thread &t : threads)
+        t.join();
+
+    if (limits.inBlocks) {
+        package.blocks = QList<QByteArray>(blocks.begin(), blocks.end());
+        package.blocks.append(data); // stored parts are views into the archive
+        package.nameBlock = names;
+    }
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!parts[i])
             return refuse(ZipFault::Malformed, parts[i].error());
-        package.names.append(jobs[i].entry->name);
-        package.parts.insert(jobs[i].entry->name, std::move(parts[i]).value());
+        *places[i] = std::move(parts[i]).value();
     }
     return package;
 }

@@ -21,6 +21,12 @@ struct ZipLimits {
     // Only the XML parts (".xml", ".rels") are read, and only they count
     // towards the caps: what a reader of text needs, without the media.
     bool markupOnly = false;
+    // The parts laid side by side in a few large blocks the package holds,
+    // instead of an allocation each, made on as many threads and let go one
+    // by one: for a reader that is done with the package at once. The parts
+    // are then views into those blocks: no byte array taken from the package
+    // may outlive every copy of it.
+    bool inBlocks = false;
 };
 
 enum class ZipFault {

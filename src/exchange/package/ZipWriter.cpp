@@ -5,8 +5,21 @@
 #include "ZipFormat.h"
 
 #include <QHash>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QList>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace ombrel::exchange {
 
@@ -37,9 +50,46 @@ private:
 };
 
 struct Entry {
-    QByteArray name;
+    QByteArrayView name; // UTF-8, in the writer's NameStore
     qsizetype size = 0;
     int packedIndex = 0; // into the pool's results
+};
+
+// The entries' names in UTF-8, laid end to end in blocks that never move: a
+// presentation has tens of thousands of parts, and a name of its own for
+// each was as many allocations kept to the end and let go one by one.
+class NameStore {
+public:
+    QByteArrayView add(QStringView name)
+    {
+        // Part names are ASCII but for a model's own parts, now and then.
+        const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        const QByteArray other = ascii ? QByteArray() : name.toUtf8();
+        const qsizetype n = ascii ? name.size() : other.size();
+        if (m_free < n) {
+            const qsizetype size = std::max(n, BlockSize);
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+            m_at = m_blocks.back().get();
+            m_free = size;
+        }
+        if (ascii)
+            std::transform(name.begin(), name.end(), m_at, [](QChar c) { return char(c.unicode()); });
+        else
+            std::memcpy(m_at, other.constData(), size_t(n));
+        return {m_at, n};
+    }
+    // Keeps the name add() just returned.
+    void keep(QByteArrayView name)
+    {
+        m_at += name.size();
+        m_free -= name.size();
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_at = nullptr;
+    qsizetype m_free = 0;
 };
 
 std::uint16_t dosTime(const QTime &t)
@@ -60,11 +110,106 @@ struct Seeds {
     size_t second = QHashSeed::globalSeed() ^ 0xc2b2ae3d27d4eb4fu;
 };
 
+// Writes the pieces of an archive to its file on a thread of its own, and
+// sends each to the disk as soon as it is written: the file is written to be
+// kept, and whoever keeps it waits for it to be on the disk
+// (QSaveFile::commit). Copying into the file's cache and starting the disk
+// writes is most of that work, and it is done meanwhile the next pieces are
+// laid out; the wait at the end is for the last pieces alone.
+class PieceWriter {
+public:
+    explicit PieceWriter(QFileDevice &file) : m_file(file), m_sent(file.pos()), m_thread([this] { run(); }) {}
+    ~PieceWriter() { (void)finish(); }
+
+    // Takes `piece` whole and leaves an empty one of the same room in its place.
+    void give(QByteArray &piece)
+    {
+        const qsizetype room = piece.capacity();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_full.size() < MaxQueued; });
+        m_full.push_back(std::move(piece));
+        if (m_spare.empty()) {
+            piece = QByteArray();
+            piece.reserve(room);
+        } else {
+            piece = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+    // Waits for every piece to be written; false when the file refused some,
+    // with errno as the failed call left it.
+    bool finish()
+    {
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_done = true;
+            }
+            m_changed.notify_all();
+            m_thread.join();
+        }
+        errno = m_errno;
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t MaxQueued = 8;
+
+    void run()
+    {
+        for (;;) {
+            QByteArray piece;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return !m_full.empty() || m_done; });
+                if (m_full.empty())
+                    return;
+                piece = std::move(m_full.front());
+                m_full.pop_front();
+            }
+            m_changed.notify_all();
+            if (m_ok) {
+                errno = 0;
+                m_ok = m_file.write(piece) == piece.size() && m_file.flush();
+                m_errno = errno;
+#ifdef Q_OS_LINUX
+                if (m_ok) {
+                    const qint64 at = m_file.pos();
+                    sync_file_range(m_file.handle(), m_sent, at - m_sent, SYNC_FILE_RANGE_WRITE);
+                    m_sent = at;
+                }
+#endif
+            }
+            piece.resize(0);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_spare.push_back(std::move(piece));
+            }
+        }
+    }
+
+    QFileDevice &m_file; // touched by the thread alone until it is joined
+    qint64 m_sent = 0;
+    bool m_ok = true;
+    int m_errno = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_full;   // under the mutex
+    std::vector<QByteArray> m_spare; // under the mutex
+    bool m_done = false;             // under the mutex
+    std::thread m_thread;            // last: starts once the rest is set up
+};
+
 } // namespace
 
 size_t qHash(const ZipWriter::Fingerprint &f, size_t seed) { return f.first ^ seed; }
 
 struct ZipWriter::State {
+    NameStore nameStore;
+    QSet<QByteArrayView> names; // into nameStore
     QList<Entry> entries;
     QHash<Fingerprint, int> contentIndex; // identical contents are compressed once
     SharedPrefixes heads;
@@ -106,12 +251,41 @@ int ZipWriter::packedIndexOf(const QByteArray &data, const Fingerprint &key)
 
 void ZipWriter::add(const QString &name, const QByteArray &data, const Fingerprint &key)
 {
-    d->entries.append({name.toUtf8(), data.size(), packedIndexOf(data, key)});
+    const QByteArrayView utf8 = d->nameStore.add(name);
+    d->nameStore.keep(utf8);
+    d->names.insert(utf8);
+    d->entries.append({utf8, data.size(), packedIndexOf(data, key)});
+}
+
+bool ZipWriter::addNew(const QString &name, const QByteArray &data, const Fingerprint &key)
+{
+    const QByteArrayView utf8 = d->nameStore.add(name);
+    if (d->names.contains(utf8))
+        return false;
+    d->nameStore.keep(utf8);
+    d->names.insert(utf8);
+    d->entries.append({utf8, data.size(), packedIndexOf(data, key)});
+    return true;
+}
+
+void ZipWriter::reserve(qsizetype entries)
+{
+    d->entries.reserve(entries);
+    d->names.reserve(entries);
+    d->contentIndex.reserve(entries);
+}
+
+bool ZipWriter::contains(const QString &name) const
+{
+    return d->names.contains(name.toUtf8());
 }
 
 void ZipWriter::addFirst(const QString &name, const QByteArray &data)
 {
-    d->entries.prepend({name.toUtf8(), data.size(), packedIndexOf(data, fingerprintOf(data))});
+    const QByteArrayView utf8 = d->nameStore.add(name);
+    d->nameStore.keep(utf8);
+    d->names.insert(utf8);
+    d->entries.prepend({utf8, data.size(), packedIndexOf(data, fingerprintOf(data))});
 }
 
 QByteArray ZipWriter::finish()
@@ -124,12 +298,18 @@ QByteArray ZipWriter::finish()
 bool ZipWriter::finishTo(QIODevice &device)
 {
     QByteArray buffer;
-    bool ok = true;
-    write(buffer, [&] {
-        ok = ok && device.write(buffer) == buffer.size();
-        buffer.resize(0);
-    });
-    return ok;
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file || file->handle() < 0) {
+        bool ok = true;
+        write(buffer, [&] {
+            ok = ok && device.write(buffer) == buffer.size();
+            buffer.resize(0);
+        });
+        return ok;
+    }
+    PieceWriter writer(*file);
+    write(buffer, [&] { writer.give(buffer); });
+    return writer.finish();
 }
 
 // Into `out` whole, or, given `flush`, in pieces that `flush` takes from it.
@@ -172,7 +352,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u16(std::uint16_t(e.name.size()))
             .u16(0)
             .appendTo(out);
-        out.append(e.name);
+        out.append(e.name.data(), e.name.size());
         out.append(p.data, p.size);
         maybeFlush();
     }
@@ -200,7 +380,7 @@ void ZipWriter::write(QByteArray &out, const std::function<void()> &flush)
             .u32(0)  // external attributes
             .u32(std::uint32_t(qMin<std::uint64_t>(offsets[i], 0xffffffffu)))
             .appendTo(out);
-        out.append(e.name);
+        out.append(e.name.data(), e.name.size());
         maybeFlush();
     }
     const std::uint64_t centralSize = position() - centralStart;

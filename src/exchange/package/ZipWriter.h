@@ -41,6 +41,10 @@ public:
     void add(const QString &name, const QByteArray &data) { add(name, data, fingerprintOf(data)); }
     // Precondition: `key` is fingerprintOf(data).
     void add(const QString &name, const QByteArray &data, const Fingerprint &key);
+    // The same for a name that may be there already: then nothing is added (false).
+    bool addNew(const QString &name, const QByteArray &data, const Fingerprint &key);
+    bool contains(const QString &name) const;
+    void reserve(qsizetype entries);
     // Puts the entry before all others (a part known only at the end that
     // must come first).
     void addFirst(const QString &name, const QByteArray &data);

@@ -34,15 +34,31 @@ bool isTiraLine(const QString &line)
     return script::trimmed(line).compare(u"[TIRA]", Qt::CaseInsensitive) == 0;
 }
 
-// "FOCON 245" (any case), the number when it fits a script number.
-std::optional<int> foconNote(const QString &note)
+// "FOCON 245" (any case, ASCII white space between), the number when it
+// fits a script number. Read by hand: every notes page has a note, and a
+// pattern match for each was most of turning slides into items.
+std::optional<int> foconNote(QStringView note)
 {
-    static const QRegularExpression focon(QStringLiteral("^FOCON\\s+(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = focon.match(note);
-    if (!match.hasMatch())
+    constexpr QStringView word = u"FOCON";
+    const auto white = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (!note.startsWith(word, Qt::CaseInsensitive))
+        return std::nullopt;
+    qsizetype i = word.size();
+    const qsizetype spaces = i;
+    while (i < note.size() && white(note[i]))
+        ++i;
+    const qsizetype digits = i;
+    while (i < note.size() && digit(note[i]))
+        ++i;
+    if (i == note.size() - 1 && note[i] == u'\n') // a last line end, as a pattern's "$" allows
+        note.chop(1);
+    if (digits == spaces || i == digits || i != note.size())
         return std::nullopt;
     bool ok = false;
-    const qlonglong value = match.captured(1).toLongLong(&ok);
+    const qlonglong value = note.sliced(digits).toLongLong(&ok);
     if (!ok || value > 999'999'999)
         return std::nullopt;
     return int(value);

@@ -66,6 +66,8 @@ Result<QList<ImportedSlide>> readSlides(const QByteArray &bytes, const ZipLimits
     // Only the XML parts: pictures and sounds carry no text.
     ZipLimits markup = limits;
     markup.markupOnly = true;
+    // Every part is read here and let go on return.
+    markup.inBlocks = true;
     const Result<Package> unpacked = unpackPresentation(bytes, markup);
     if (!unpacked)
         return fail(unpacked.error());

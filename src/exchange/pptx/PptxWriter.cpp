@@ -59,10 +59,6 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
     const bool ownNotesMaster = model.notesMaster.isEmpty();
     const QString notesMaster = ownNotesMaster ? builtInModel().notesMaster : model.notesMaster;
 
-    QList<QPair<QString, QString>> slideTypes;
-    slideTypes.reserve(2 * n);
-    const QString slideType = opc::presentationType(u"slide");
-    const QString notesSlideType = opc::presentationType(u"notesSlide");
     const QString slides = QStringLiteral("ppt/slides");
     const QString coverTarget = relativeTarget(slides, model.cover);
     const QString subTarget = relativeTarget(slides, model.sub);
@@ -165,8 +161,6 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
         package.add(QStringLiteral("ppt/notesSlides/_rels/notesSlide") + number + QStringLiteral(".xml.rels"),
                     parts.notesRels, parts.keys[3]);
         parts = SlideParts(); // the package holds them now
-        slideTypes.append({u'/' + slide, slideType});
-        slideTypes.append({u'/' + notesSlide, notesSlideType});
     };
     package.reserve(4 * qsizetype(n) + model.files.size() + 16);
     inOrder(n, options.workers < 0 ? defaultWorkers(MaxBuilders) : options.workers, SlidesPerRun, build, add);
@@ -224,7 +218,11 @@ Result<int> fillPackage(PackageWriter &package, const QList<SlideItem> &items, c
 
     package.types.defaults = {{QStringLiteral("rels"), opc::RelsType}, {QStringLiteral("xml"), opc::XmlType}};
     package.types.defaults += model.defaults;
-    package.types.overrides = slideTypes + modelTypes + addedTypes;
+    package.types.numbered = {{QStringLiteral("/ppt/slides/slide"), QStringLiteral(".xml"), opc::presentationType(u"slide")},
+                              {QStringLiteral("/ppt/notesSlides/notesSlide"), QStringLiteral(".xml"),
+                               opc::presentationType(u"notesSlide")}};
+    package.types.numberedCount = n;
+    package.types.overrides = modelTypes + addedTypes;
     package.types.overrides += {{QStringLiteral("/ppt/presentation.xml"), opc::presentationType(u"presentation.main")},
                                 {QStringLiteral("/ppt/presProps.xml"), opc::presentationType(u"presProps")},
                                 {QStringLiteral("/ppt/viewProps.xml"), opc::presentationType(u"viewProps")},

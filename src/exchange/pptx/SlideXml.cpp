@@ -170,6 +170,10 @@ QString languageShapeName(int index, const QString &lang)
 QString shapeNameLanguage(QStringView name)
 {
     static const QRegularExpression marker(QStringLiteral("\\[([A-Za-z0-9-]{2,12})\\]\\s*$"));
+    // Every shape of every slide and notes page is named: most names have
+    // no marker, and are not worth a match.
+    if (!name.contains(u']'))
+        return {};
     const QRegularExpressionMatch match = marker.match(name.toString());
     return match.hasMatch() ? script::normalLanguage(match.capturedView(1)) : QString();
 }

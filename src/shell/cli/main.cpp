@@ -1,10 +1,13 @@
+#include "shell/cli/CheckRelay.h"
 #include "shell/cli/Cli.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#ifdef OMBREL_CLI_MEASURES
+#include <QGuiApplication>
+#endif
 
 namespace {
 
@@ -22,14 +25,17 @@ void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietQt);
+#ifdef OMBREL_CLI_MEASURES
     // Measuring surtitles needs fonts, hence a graphical application, which
     // never shows a window and so needs no display.
-    const bool measuresText = argc > 1 && std::strcmp(argv[1], "check") == 0;
-    if (measuresText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app = measuresText
-        ? std::make_unique<QGuiApplication>(argc, argv)
-        : std::make_unique<QCoreApplication>(argc, argv);
+    const auto app = std::make_unique<QGuiApplication>(argc, argv);
+#else
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0)
+        ombrel::cli::handOverCheck(argv); // returns only when it could not
+    const auto app = std::make_unique<QCoreApplication>(argc, argv);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("ombrel"));
     QTextStream out(stdout), err(stderr);
     ombrel::cli::Io io{out, err};

@@ -12,6 +12,7 @@
 #include "script/Numbering.h"
 #include "script/Parser.h"
 #include "script/ScriptText.h"
+#include "shell/cli/CheckRelay.h"
 #include "shell/cli/Cli.h"
 
 #include <QFileInfo>
@@ -129,8 +130,7 @@ int run(const QStringList &args, Io &io)
 }
 
 const bool registered = registerSubCommand(
-    {QStringLiteral("check"), QStringLiteral("check FICHEIRO [--profile PERFIL.json]"),
-     QStringLiteral("verifica se as legendas cabem na projeção e se a marcação está certa"), run});
+    {QStringLiteral("check"), checkSynopsis(), checkSummary(), run});
 
 } // namespace
 

@@ -33,10 +33,11 @@ int run(const QStringList &args, Io &io)
     QFile in(input);
     if (!in.open(QIODevice::ReadOnly))
         return cli::report(io, cli::Failed, QStringLiteral("Não foi possível abrir o PowerPoint: ") + in.errorString());
-    const Result<QList<ImportedSlide>> slides = readSlides(in.readAll());
+    Result<QList<ImportedSlide>> slides = readSlides(in.readAll());
     if (!slides)
         return cli::report(io, cli::Failed, QStringLiteral("Não foi possível importar o PowerPoint: ") + slides.error());
-    const ImportResult result = importResult(*slides);
+    // Handed over, not shared: the import drops the cover, which would copy every slide.
+    const ImportResult result = importResult(std::move(slides).value());
     if (result.items.isEmpty())
         return cli::report(io, cli::Failed, u'"' + name + QStringLiteral("\" não tem legendas."));
 
