@@ -11,7 +11,10 @@ build=$(cd "${1:-$here/../../build}" && pwd)
 runs=${2:-7}
 editor=${OMBREL_EDITOR:-$build/bin/ombrel-vadoduzi}
 work=$(mktemp -d)
+# The settings and the runtime folder live in $work only, and go with it,
+# also when the run is interrupted.
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 mkdir -m 700 "$work/run" "$work/data"
 python3 "$here/make_script.py" 120 "$work/Carmen.ombrel"
 shots=()
