@@ -37,6 +37,7 @@
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
 #include "presentation/ProfileMigration.h"
+#include "presentation/Profiles.h"
 #include "shell/Native.h"
 
 #include <QApplication>
@@ -120,10 +121,23 @@ void UiLayer::start(const std::function<void()> &beforeShow)
     startLogPanel();
     installRegionKeys();
     shell::startMark("log panel");
-    // From here on text is measured in the carried fonts.
-    m_fonts->wait([this](const QString &address) { m_log->resourceFailed(address); });
-    shell::startMark("fonts waited for");
+    // From here on text is measured in the editor's carried letter; the
+    // other carried letters are still being registered.
+    const auto fontFailed = [log = QPointer<EventLog>(m_log)](const QString &address) {
+        if (log)
+            log->resourceFailed(address);
+    };
+    m_fonts->waitFirst(fontFailed);
+    shell::startMark("editor fonts waited for");
     m_profiles = startProfiles(*m_settings, *m_status, *m_dialogs, this);
+    // Surtitles in a carried letter, the projection edition's windows and a
+    // show started at once draw in the others before the first picture.
+    const bool present = remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present;
+    if (m_native.edition != shell::Edition::Vadoduzi || m_profiles->letter().key != QLatin1String("arial") || present)
+        m_fonts->wait(fontFailed);
+    shell::startMark("fonts waited for");
+    // Whatever comes later may use any of them (a letter chosen, a show).
+    m_native.mainWindow.afterFirstFrame([this, fontFailed] { m_fonts->wait(fontFailed); });
     m_tooltips = new Tooltips(m_native.mainWindow, this);
     m_services = std::make_unique<Services>(Services{*m_log, *m_settings, *m_status, *m_dialogs, *m_theme,
                                                      *m_tooltips, *m_logPanel, *m_statusBar});
@@ -168,7 +182,7 @@ void UiLayer::start(const std::function<void()> &beforeShow)
         });
         // --present FILE: straight into its presentation, for a show
         // computer started unattended.
-        if (!m_native.filesAtStart.isEmpty() && remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present) {
+        if (!m_native.filesAtStart.isEmpty() && present) {
             m_editor->presenting().setUnattended(true);
             m_editor->session().presentPath(m_native.filesAtStart.front());
         }
