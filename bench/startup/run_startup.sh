@@ -5,6 +5,9 @@
 #   bench/startup/run_startup.sh [BUILD_DIR] [RUNS]
 # OMBREL_EDITOR=/path/to/ombrel-vadoduzi measures another build of the editor.
 # OMBREL_SHOTS=DIR keeps each program's first picture (PPM) in DIR.
+# Where the editor's own time goes: OMBREL_START_TIMES=1 makes it print each
+# step of its start (OMBREL_START_TIMES=quit also ends it at the first frame,
+# for perf record).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
