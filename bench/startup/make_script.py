@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes a script of N surtitles, the same text bench_pptx exports:
-make_script.py N FILE"""
+make_script.py N FILE
+
+It is written in the current format, as the editor saves it: a script in an
+older one is converted when it opens and counts as unsaved work, which a
+killed run leaves behind as a draft for the next start to offer."""
 import sys
 
 
 def script(surtitles):
-    out = ["#= Título: Carmen\n#= Produção: TMRV\n#= Ano: 2026\n#= Atos: I e II\n#= Versão: 3\n"
+    out = ["#% Formato: 2\n#% Numeração: 5 em 5\n\n"
+           "#= Título: Carmen\n#= Produção: TMRV\n#= Ano: 2026\n#= Atos: I e II\n#= Versão: 3\n"
            "#= Local: Sala Grande\n\n"]
     for i in range(1, surtitles + 1):
         if i % 40 == 0:

@@ -5,13 +5,19 @@
 #   bench/startup/run_startup.sh [BUILD_DIR] [RUNS]
 # OMBREL_EDITOR=/path/to/ombrel-vadoduzi measures another build of the editor.
 # OMBREL_SHOTS=DIR keeps each program's first picture (PPM) in DIR.
+# Where the editor's own time goes: OMBREL_START_TIMES=1 makes it print each
+# step of its start (OMBREL_START_TIMES=quit also ends it at the first frame,
+# for perf record).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 runs=${2:-7}
 editor=${OMBREL_EDITOR:-$build/bin/ombrel-vadoduzi}
 work=$(mktemp -d)
+# The settings and the runtime folder live in $work only, and go with it,
+# also when the run is interrupted.
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 mkdir -m 700 "$work/run" "$work/data"
 python3 "$here/make_script.py" 120 "$work/Carmen.ombrel"
 shots=()

@@ -10,6 +10,7 @@
 #include "services/update/Updater.h"
 #include "shell/InstallKind.h"
 #include "shell/Shell.h"
+#include "shell/StartTimes.h"
 
 #include "services/SettingsStore.h"
 #include "services/StatusMessage.h"
@@ -36,6 +37,7 @@
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
 #include "presentation/ProfileMigration.h"
+#include "presentation/Profiles.h"
 #include "shell/Native.h"
 
 #include <QApplication>
@@ -111,20 +113,41 @@ void UiLayer::start(const std::function<void()> &beforeShow)
     // Before any widget is asked for its accessible interface.
     installFocusAccess();
     startLog();
+    shell::startMark("log");
     startSettings();
+    shell::startMark("settings");
     buildFrame();
+    shell::startMark("frame");
     startLogPanel();
     installRegionKeys();
-    // From here on text is measured in the carried fonts.
-    m_fonts->wait([this](const QString &address) { m_log->resourceFailed(address); });
+    shell::startMark("log panel");
+    // From here on text is measured in the editor's carried letter; the
+    // other carried letters are still being registered.
+    const auto fontFailed = [log = QPointer<EventLog>(m_log)](const QString &address) {
+        if (log)
+            log->resourceFailed(address);
+    };
+    m_fonts->waitFirst(fontFailed);
+    shell::startMark("editor fonts waited for");
     m_profiles = startProfiles(*m_settings, *m_status, *m_dialogs, this);
+    // Surtitles in a carried letter, the projection edition's windows and a
+    // show started at once draw in the others before the first picture.
+    const bool present = remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present;
+    if (m_native.edition != shell::Edition::Vadoduzi || m_profiles->letter().key != QLatin1String("arial") || present)
+        m_fonts->wait(fontFailed);
+    shell::startMark("fonts waited for");
+    // Whatever comes later may use any of them (a letter chosen, a show).
+    m_native.mainWindow.afterFirstFrame([this, fontFailed] { m_fonts->wait(fontFailed); });
     m_tooltips = new Tooltips(m_native.mainWindow, this);
     m_services = std::make_unique<Services>(Services{*m_log, *m_settings, *m_status, *m_dialogs, *m_theme,
                                                      *m_tooltips, *m_logPanel, *m_statusBar});
+    shell::startMark("profiles");
 
     if (m_native.edition == shell::Edition::Vadoduzi) {
         measureScriptsAhead(m_native.filesAtStart, *m_profiles);
+        shell::startMark("scripts measured ahead");
         m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow);
+        shell::startMark("editor");
         m_editor->setUpdates(updateSourceOf(m_native.config));
         m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
         m_editor->presenting().setPowerReader([commands = &m_native.commands] {
@@ -143,6 +166,7 @@ void UiLayer::start(const std::function<void()> &beforeShow)
         if (m_store->get("lastVersion", nullptr) != Json(version))
             m_store->set("lastVersion", version);
         consumeHandedOverFiles();
+        shell::startMark("store written");
     } else {
         m_duvarivozeza = new Duvarivozeza(*m_services, *m_profiles, *m_store, m_native.mainWindow);
         m_duvarivozeza->setUpdates(updateSourceOf(m_native.config));
@@ -158,16 +182,19 @@ void UiLayer::start(const std::function<void()> &beforeShow)
         });
         // --present FILE: straight into its presentation, for a show
         // computer started unattended.
-        if (!m_native.filesAtStart.isEmpty() && remote::parseRemoteFlags(QCoreApplication::arguments()).flags.present) {
+        if (!m_native.filesAtStart.isEmpty() && present) {
             m_editor->presenting().setUnattended(true);
             m_editor->session().presentPath(m_native.filesAtStart.front());
         }
         else if (!m_native.filesAtStart.isEmpty())
             m_editor->openPaths(m_native.filesAtStart);
+        shell::startMark("drafts offered, files opened");
     }
     if (beforeShow)
         beforeShow();
+    shell::startMark("launch screen");
     restoreAndShow();
+    shell::startMark("shown");
     if (m_duvarivozeza)
         m_duvarivozeza->start();
     openAtStartForChecks();

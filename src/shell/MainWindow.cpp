@@ -1,8 +1,11 @@
 #include "shell/MainWindow.h"
 
+#include "shell/StartTimes.h"
+
 #include <QCloseEvent>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <utility>
 
 namespace ombrel::shell {
@@ -59,8 +62,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The first frame is drawn while the first exposure is handled, right
     // after this filter: what waits for it is posted to run after that.
-    if (!m_framed && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+    if (!m_framed && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        startMark("first exposure");
+        QTimer::singleShot(0, this, [] {
+            startMark("first frame drawn");
+            if (quitAtFirstFrame())
+                std::_Exit(0);
+        });
         runAfterFirstFrame();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/Shell.h"
 
+#include "shell/BusWarmup.h"
 #include "shell/DataDir.h"
 #include "shell/MainWindow.h"
 #include "shell/Native.h"
@@ -7,6 +8,7 @@
 #include "shell/QuitSignals.h"
 #include "shell/RunEvents.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartTimes.h"
 #include "shell/Watchdog.h"
 #include "services/QtTexts.h"
 
@@ -158,7 +160,10 @@ void restartAfterQuit()
 int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &startUi,
         const EarlyStart &early)
 {
+    startMark("main");
     QApplication app(argc, argv);
+    startMark("application");
+    const BusWarmup bus;
     // Asked now: once an update has renamed the running file, the system
     // would name the ".old" one.
     const QString exe = QCoreApplication::applicationFilePath();
@@ -176,6 +181,7 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     auto shell = std::make_unique<Shell>(config, QCoreApplication::arguments());
     if (shell->handOverToRunningInstance())
         return 0;
+    startMark("single instance");
     struct Settle {
         std::function<void()> settle;
         ~Settle()
@@ -189,6 +195,7 @@ int run(int argc, char **argv, const AppConfig &config, const Shell::UiStart &st
     // Started before the event loop, so that nothing waits for a turn of it
     // between the process's start and the window's first frame.
     const Status started = shell->start(startUi);
+    startMark("window built");
     if (!started) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(started.error()));
         return 1;

@@ -1,5 +1,6 @@
 #include "services/settings/Settings.h"
 #include "services/widgets/AppStyle.h"
+#include "services/widgets/DeferredIcon.h"
 #include "services/widgets/ThemeService.h"
 
 #include "JsonCompare.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -210,6 +212,45 @@ private Q_SLOTS:
             for (int x = 0; x < picture.width(); ++x)
                 accentPixels += picture.pixel(x, y) == accent;
         QCOMPARE(accentPixels, 0);
+    }
+
+    // The toolbar and menu bar overflow icons are made only when drawn, and
+    // then show what Fusion shows.
+    void overflowIconsAreFusionsWhenDrawn_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton);
+    }
+    void overflowIconsAreFusionsWhenDrawn()
+    {
+        QFETCH(int, icon);
+        const auto which = QStyle::StandardPixmap(icon);
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QIcon ours = QApplication::style()->standardIcon(which);
+        QVERIFY(!ours.isNull());
+        const QImage expected = fusion->standardIcon(which).pixmap(QSize(16, 16)).toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(ours.pixmap(QSize(16, 16)).toImage(), expected);
+    }
+
+    void deferredIconIsMadeOnceAtFirstUse()
+    {
+        int made = 0;
+        QPixmap red(8, 8);
+        red.fill(Qt::red);
+        const QIcon icon = deferredIcon([&made, red] {
+            ++made;
+            return QIcon(red);
+        });
+        QIcon copy = icon;
+        copy.detach();
+        QVERIFY(!icon.isNull());
+        QVERIFY(!copy.isNull());
+        QCOMPARE(made, 0);
+        QCOMPARE(copy.pixmap(QSize(8, 8)).toImage().pixelColor(4, 4), QColor(Qt::red));
+        QCOMPARE(icon.actualSize(QSize(32, 32)), QSize(8, 8));
+        QCOMPARE(made, 1);
     }
 
     // Colours given to a single widget (a muted label, a field's face, a

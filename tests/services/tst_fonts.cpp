@@ -5,6 +5,7 @@
 
 #include "MemoryStore.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -15,6 +16,21 @@ using namespace ombrel::app;
 class FontsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // First, while no other test has registered these: the second part is
+    // held back until it is asked for, so that registering it (which holds
+    // the font database) never slows the measuring of the first picture.
+    void theRestWaitsUntilAskedFor()
+    {
+        const QString atkinson = QStringLiteral("Atkinson Hyperlegible Next");
+        QVERIFY(!QFontDatabase::families().contains(atkinson));
+        FontLoader loader({":/fonts/JetBrainsMono_400Regular.ttf"}, {":/fonts/AtkinsonHyperlegibleNext_400Regular.ttf"});
+        QCOMPARE(loader.waitFirst(), QStringList{"JetBrains Mono"});
+        QTest::qWait(50);
+        QVERIFY(!QFontDatabase::families().contains(atkinson));
+        QCOMPARE(loader.wait(), (QStringList{atkinson, "JetBrains Mono"}));
+        QVERIFY(QFontDatabase::families().contains(atkinson));
+    }
+
     void carriedFontsRegister()
     {
         QStringList failed;

@@ -1,5 +1,6 @@
 #include "services/widgets/AppStyle.h"
 
+#include "services/widgets/DeferredIcon.h"
 #include "services/widgets/StyleLooks.h"
 
 #include <QAbstractSpinBox>
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyleFactory>
@@ -120,6 +122,15 @@ bool AppStyle::eventFilter(QObject *watched, QEvent *event)
             p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), look.edge);
     }
     return QProxyStyle::eventFilter(watched, event);
+}
+
+QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+        return deferredIcon([base = QPointer<QStyle>(baseStyle()), icon] {
+            return base ? base->standardIcon(icon, nullptr, nullptr) : QIcon();
+        });
+    return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
