@@ -165,7 +165,7 @@ private Q_SLOTS:
         const CardText &text = painter.text(*card);
         QVERIFY2(text.rows < 40, qPrintable(QString::number(text.rows)));
         QVERIFY(painter.height(*card) < 40 * CardPainter::pitch() + 100);
-        QVERIFY(text.path.boundingRect().height() < 40 * CardPainter::pitch());
+        QVERIFY(text.outlines.boundingRect().height() < 40 * CardPainter::pitch());
     }
 };
 

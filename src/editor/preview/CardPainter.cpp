@@ -127,7 +127,7 @@ const CardText &CardPainter::text(const Card &card) const
             for (const presentation::Row &row : presentation::formatSurtitle(lines, presentation::DashForm::AsWritten))
                 rows.emplace_back(cutRow(row), m_letter);
             const presentation::RowsPlacement at{double(letterPx), pitch(), 0, 0};
-            text->path = presentation::surtitlePath(rows, m_letter, at);
+            text->outlines = presentation::SurtitleOutlines(rows, m_letter, at);
             text->rowRects = presentation::surtitleRowRects(rows, at);
             text->rows = int(rows.size());
         }
@@ -153,7 +153,7 @@ void CardPainter::prepare(const QList<const Card *> &cards, int width, qreal rat
     const auto prepareFrom = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             const CardText &t = text(*drawn[i]);
-            if (!t.path.isEmpty())
+            if (!t.outlines.isEmpty())
                 picture(t, textOrigin(t, slideRect(*drawn[i], width)), ratio);
         }
     };
@@ -238,7 +238,7 @@ void CardPainter::paintSlide(QPainter &p, const Card &card, const QRect &slide) 
 
 void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin) const
 {
-    if (t.path.isEmpty())
+    if (t.outlines.isEmpty())
         return;
     // Only a painter moved by whole pixels can take the picture; anything
     // else (a scaled print) fills the outlines themselves.
@@ -247,7 +247,7 @@ void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin) cons
     if (m.type() > QTransform::TxTranslate || m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy())) {
         p.save();
         p.translate(origin);
-        p.fillPath(t.path, m_colours.slideFg);
+        t.outlines.fill(p, m_colours.slideFg);
         p.restore();
         return;
     }
@@ -265,7 +265,7 @@ bool CardPainter::pictureCurrent(const CardText &t, QPointF origin, qreal ratio)
 {
     const QPointF fraction = origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
     const CardText::Picture &pic = t.picture;
-    return t.path.isEmpty()
+    return t.outlines.isEmpty()
         || (!pic.image.isNull() && pic.fraction == fraction && pic.ground == m_colours.slideBg.rgba()
             && pic.ink == m_colours.slideFg.rgba() && pic.ratio == ratio);
 }
@@ -275,7 +275,7 @@ const CardText::Picture &CardPainter::picture(const CardText &t, QPointF origin,
     const QPointF fraction = origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
     CardText::Picture &pic = t.picture;
     if (!pictureCurrent(t, origin, ratio)) {
-        const QRectF bounds = t.path.boundingRect().translated(fraction);
+        const QRectF bounds = t.outlines.boundingRect().translated(fraction);
         const QPoint corner(int(std::floor(bounds.left())) - 1, int(std::floor(bounds.top())) - 1);
         const QSize size(int(std::ceil(bounds.right())) + 2 - corner.x(), int(std::ceil(bounds.bottom())) + 2 - corner.y());
         QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -284,7 +284,7 @@ const CardText::Picture &CardPainter::picture(const CardText &t, QPointF origin,
         QPainter ip(&image);
         ip.setRenderHint(QPainter::Antialiasing);
         ip.translate(fraction - QPointF(corner));
-        ip.fillPath(t.path, m_colours.slideFg);
+        t.outlines.fill(ip, m_colours.slideFg);
         ip.end();
         pic = {std::move(image), corner, fraction, m_colours.slideBg.rgba(), m_colours.slideFg.rgba(), ratio};
     }

@@ -2,6 +2,7 @@
 // The preview's cards: one per shown block, in text order, built from the
 // blocks of the last refresh and kept in a cache keyed by everything a card
 // shows, so that a refresh after typing replaces only the cards that changed.
+#include "presentation/SurtitlePaint.h"
 #include "script/Block.h"
 #include "script/FileState.h"
 
@@ -31,10 +32,10 @@ struct CardView {
 // The slide's text as drawn, made on first paint and kept with the card:
 // outlines centred on x = 0, the first row's top at y = 0.
 struct CardText {
-    QPainterPath path;
+    presentation::SurtitleOutlines outlines;
     QList<QRectF> rowRects;
     int rows = 0;
-    // The path filled once on the slide's ground: filling glyph outlines is
+    // The outlines filled once on the slide's ground: filling them is
     // costly, copying the picture is not. It is made again when the
     // fraction of a pixel the text stands on or the colours change.
     struct Picture {
