@@ -62,14 +62,16 @@ struct Card {
     mutable std::shared_ptr<const CardText> text;
 
     // What the card was made from, to recognise its block after a reparse
-    // without building the key.
+    // without building the key. Found equal, it takes the block's lists:
+    // they are shared with the next parse's, compared then by identity.
     struct Source {
         script::Kind kind = script::Kind::Note;
         bool head = false;
         std::optional<int> code, seq;
         qsizetype errors = 0;
         QStringList warn, raw;
-    } source;
+    };
+    mutable Source source;
     bool madeFrom(const script::Block &block) const;
 };
 
