@@ -97,8 +97,10 @@ bool Card::madeFrom(const script::Block &block) const
         return false;
     // A parse without the block cache (a file opened, the checks changed)
     // makes equal lists of its own: from now on the card holds those.
-    source.raw = block.raw;
-    source.warn = block.warn;
+    if (source.raw.constData() != block.raw.constData())
+        source.raw = block.raw;
+    if (source.warn.constData() != block.warn.constData())
+        source.warn = block.warn;
     return true;
 }
 

@@ -117,6 +117,18 @@ bool sameRelative(const QList<int> &a, int aStart, const QList<int> &b, int bSta
     return true;
 }
 
+// A marker kept from the last pass shares its strings: compared by identity first.
+bool sameString(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool sameMarker(const MarginMarker &a, const MarginMarker &b)
+{
+    return a.error == b.error && sameString(a.text, b.text) && sameString(a.classes, b.classes)
+           && sameString(a.tooltip, b.tooltip);
+}
+
 } // namespace
 
 qsizetype NumberMarkers::unchanged(const script::Block &block, qsizetype index, qsizetype count,
@@ -137,7 +149,7 @@ qsizetype NumberMarkers::unchanged(const script::Block &block, qsizetype index, 
     const Seen &seen = m_seen[std::size_t(then)];
     if (seen.start != block.start - by || seen.end != block.end - by || seen.kind != block.kind || seen.stale != stale
         || !(seen.raw == block.raw) || !sameRelative(seen.errLines, seen.start, block.errLines, block.start)
-        || !(seen.marker == marker) || seen.translations.size() != block.translations.size())
+        || !sameMarker(seen.marker, marker) || seen.translations.size() != block.translations.size())
         return -1;
     for (qsizetype t = 0; t < block.translations.size(); ++t) {
         const script::Translation &x = seen.translations[t], &y = block.translations[t];
