@@ -91,7 +91,7 @@ QPainterPath SurtitleOutlines::joined() const
     return path;
 }
 
-void SurtitleOutlines::fill(QPainter &p, const QBrush &brush) const
+void SurtitleOutlines::fill(QPainter &p, const QBrush &brush, const QRectF &shown) const
 {
     if (m_rows.empty())
         return;
@@ -131,17 +131,20 @@ void SurtitleOutlines::fill(QPainter &p, const QBrush &brush) const
         std::vector<std::pair<Span, const Glyph *>> glyphs;
         for (std::size_t r = first; r < last; ++r)
             for (const Glyph &g : m_rows[r])
-                glyphs.emplace_back(columns(g.bounds), &g);
+                if (shown.isEmpty() || shown.intersects(g.bounds))
+                    glyphs.emplace_back(columns(g.bounds), &g);
         std::stable_sort(glyphs.begin(), glyphs.end(),
                          [](const auto &a, const auto &b) { return a.first.from < b.first.from; });
         QPainterPath group;
-        int groupEnd = 0;
+        int groupStart = 0, groupEnd = 0;
         for (const auto &[span, glyph] : glyphs) {
-            if (!group.isEmpty() && span.from >= groupEnd) {
+            if (!group.isEmpty() && (span.from >= groupEnd || span.to - groupStart > widestGroup)) {
                 p.fillPath(group, brush);
                 group = QPainterPath();
             }
-            groupEnd = group.isEmpty() ? span.to : std::max(groupEnd, span.to);
+            if (group.isEmpty())
+                groupStart = span.from, groupEnd = span.to;
+            groupEnd = std::max(groupEnd, span.to);
             group.addPath(glyph->path);
         }
         if (!group.isEmpty())

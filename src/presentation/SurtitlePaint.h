@@ -35,7 +35,9 @@ QPainterPath surtitlePath(const std::vector<RowLayout> &rows, const SurtitleLett
 // several times longer over one path as wide as a row than over its words one
 // by one (a surtitle of two rows: 3 ms against under 1), so fill() fills the
 // glyphs in groups that share no pixel, which draws the very pixels filling
-// the joined path would.
+// the joined path would. Only glyphs touching all along a row (the boxes of
+// binary garbage) make a group wider than `widestGroup`: it is cut there, and
+// a pixel where two of them meet may come out a shade off.
 class SurtitleOutlines {
 public:
     SurtitleOutlines() = default;
@@ -45,7 +47,10 @@ public:
     QRectF boundingRect() const { return m_bounds; }
     // What surtitlePath gives for the same rows.
     QPainterPath joined() const;
-    void fill(QPainter &p, const QBrush &brush) const;
+    // Glyphs wholly outside `shown` (in the painter's coordinates; all when
+    // empty) are left out.
+    void fill(QPainter &p, const QBrush &brush, const QRectF &shown = {}) const;
+    static constexpr int widestGroup = 512;   // device pixels
 
 private:
     struct Glyph {

@@ -65,6 +65,9 @@ private Q_SLOTS:
         QTest::newRow("a dash as written, odd width") << "-Vem cá!\n- Já vou." << "atkinson" << 400 << 601;
         QTest::newRow("another letter and weight") << "Vissi d'arte, vissi d'amore" << "source" << 600 << 480;
         QTest::newRow("three lines") << "Um\nDois\nTrês" << "arial" << 500 << 555;
+        QTest::newRow("a line far wider than the slide")
+            << "Uma linha que nunca mais acaba, e continua, e continua sem fim à vista, por muito que se leia\nfim"
+            << "atkinson" << 500 << 420;
     }
     void sameAsTheLayout()
     {

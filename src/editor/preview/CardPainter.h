@@ -63,11 +63,12 @@ private:
     void paintSlide(QPainter &p, const Card &card, const QRect &slide) const;
     void paintNumber(QPainter &p, const Card &card, const CardState &state) const;
     // The text with its top centre at `origin`.
-    void paintText(QPainter &p, const CardText &t, QPointF origin) const;
+    void paintText(QPainter &p, const CardText &t, QPointF origin, const QRect &slide) const;
     QPointF textOrigin(const CardText &t, const QRect &slide) const;
-    // The text filled on the slide's ground for a painter at whole pixels.
-    const CardText::Picture &picture(const CardText &t, QPointF origin, qreal ratio) const;
-    bool pictureCurrent(const CardText &t, QPointF origin, qreal ratio) const;
+    // The text filled on the slide's ground for a painter at whole pixels,
+    // as far as the slide shows it.
+    const CardText::Picture &picture(const CardText &t, QPointF origin, const QRect &slide, qreal ratio) const;
+    bool pictureCurrent(const CardText &t, QPointF origin, const QRect &slide, qreal ratio) const;
     void paintNotes(QPainter &p, const QStringList &rows, int top, int width, const QString &errorRow) const;
 
     presentation::SurtitleLetter m_letter;

@@ -42,6 +42,7 @@ struct CardText {
         QImage image;
         QPoint at;          // of the image's corner, from the whole-pixel origin
         QPointF fraction;
+        QRectF shown;       // the slide, in the text's coordinates
         QRgb ground = 0, ink = 0;
         qreal ratio = 1;
     };
