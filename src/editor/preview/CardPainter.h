@@ -40,6 +40,7 @@ public:
     const PreviewColours &colours() const { return m_colours; }
     // Slides are at least this many rows tall.
     void setSlideRows(int rows) { m_slideRows = rows; }
+    int slideRows() const { return m_slideRows; }
 
     static double pitch() { return letterPx * lineHeight; }
     int height(const Card &card) const;
