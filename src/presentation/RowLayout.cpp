@@ -1,7 +1,5 @@
 #include "presentation/RowLayout.h"
 
-#include "script/GarbledText.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -93,13 +91,7 @@ RowLayout::RowLayout(const Row &row, const SurtitleLetter &letter)
         }
         m_text += run.text;
     }
-    QFont font = referenceFont(letter);
-    // Binary data pasted as text would be laid out in dozens of fallback
-    // fonts, tens of milliseconds a row: it shows in the letter alone, its
-    // missing characters as the letter's own boxes.
-    if (script::looksBinary(m_text))
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-    m_layout = std::make_unique<QTextLayout>(m_text, font);
+    m_layout = std::make_unique<QTextLayout>(m_text, referenceFont(letter));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
@@ -124,15 +116,6 @@ double RowLayout::edgeBefore(int end) const
     if (m_layout->lineCount() == 0)
         return 0;
     return m_layout->lineAt(0).cursorToX(end) * unit;
-}
-
-int RowLayout::fontCount() const
-{
-    QList<QRawFont> fonts;
-    for (const QGlyphRun &run : m_layout->glyphRuns())
-        if (!fonts.contains(run.rawFont()))
-            fonts.append(run.rawFont());
-    return int(fonts.size());
 }
 
 const QList<QPainterPath> &RowLayout::glyphs() const

@@ -39,8 +39,6 @@ public:
     double edgeBefore(int end) const;
     // Glyph outlines in letter units, baseline at y = 0, starting at x = 0.
     const QPainterPath &outline() const;
-    // How many fonts the glyphs come from: the letter's and those Qt fell back on (tests).
-    int fontCount() const;
     // The same outlines one path a glyph, in text order: outline() is them joined.
     const QList<QPainterPath> &glyphs() const;
 

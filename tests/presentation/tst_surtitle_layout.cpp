@@ -164,9 +164,6 @@ private Q_SLOTS:
         QVERIFY(row.width() > 0);
         const QRectF bounds = row.outline().boundingRect();
         QVERIFY(bounds.width() > row.width() / 2);
-        // In the letter's font alone, as the editor shows such a line: the
-        // fonts that have the characters are not looked for.
-        QCOMPARE(row.fontCount(), 1);
         // A character no font has still shows where it stands.
         const RowLayout missing(formatLine(QString(QChar(0xE000))), atkinson);
         QVERIFY(missing.width() > 0);

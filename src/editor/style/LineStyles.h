@@ -1,8 +1,6 @@
 #pragma once
 // The styling mode "legendas" as a pure function: one line in, its styled
 // pieces and the state for the next line out.
-#include "script/GarbledText.h"
-
 #include <QList>
 #include <QString>
 #include <functional>
@@ -44,9 +42,12 @@ struct StyledLine {
 // `row` is the state left by the line above (0 at the top).
 StyledLine styleLine(const QString &line, int row, const LineFitSource &fit);
 
-// Binary data pasted as text: such a line is drawn without looking for
-// other fonts (the surtitle rows decide the same way).
-using script::looksBinary;
+// True when `line` holds characters no written text has: controls other
+// than the tab, the replacement character a failed decoding leaves,
+// unassigned code points, noncharacters or a lone half of a surrogate pair —
+// what binary data pasted as text looks like. Such a line is drawn without
+// looking for other fonts: Qt would try dozens for each of its characters.
+bool looksBinary(QStringView line);
 
 // A line longer than this is drawn with its letters placed one by one,
 // without the font's ligatures (kerning stays), except in the scripts that
