@@ -81,7 +81,9 @@ int main(int argc, char **argv)
     b.view.show();
     b.panel.show();
 
-    const QString text = traviataScript(2000);
+    // Only the bad input, to profile it alone.
+    const bool badOnly = QCoreApplication::arguments().contains(QStringLiteral("--bad-input-only"));
+    const QString text = traviataScript(badOnly ? 20 : 2000);
     // Warm the fonts and the measuring cache, then alternate.
     b.open(text, true);
     std::vector<double> with, without;
@@ -164,36 +166,38 @@ int main(int argc, char **argv)
         return 0;
     }
     std::vector<double> keysOff, refreshOff, keysOn, refreshOn;
-    typing(false, keysOff, refreshOff);
-    const long long before = CardPainter::layouts();
-    typing(true, keysOn, refreshOn);
-    std::printf("refresh after a pause in typing: without the preview %.2f ms, with it %.2f ms (medians of 40; "
-                "%lld card layouts in 40 refreshes)\n",
-                median(refreshOff), median(refreshOn), CardPainter::layouts() - before);
-    std::printf("keystroke without refresh: without the preview %.3f ms, with it %.3f ms (medians of 200)\n",
-                median(keysOff), median(keysOn));
+    if (!badOnly) {
+        typing(false, keysOff, refreshOff);
+        const long long before = CardPainter::layouts();
+        typing(true, keysOn, refreshOn);
+        std::printf("refresh after a pause in typing: without the preview %.2f ms, with it %.2f ms (medians of 40; "
+                    "%lld card layouts in 40 refreshes)\n",
+                    median(refreshOff), median(refreshOn), CardPainter::layouts() - before);
+        std::printf("keystroke without refresh: without the preview %.3f ms, with it %.3f ms (medians of 200)\n",
+                    median(keysOff), median(keysOn));
 
-    // Scroll from top to bottom and back: each card's text is laid out at most once.
-    b.panel.view().cards().clear();
-    b.preview.render();
-    QScrollBar *bar = b.panel.view().verticalScrollBar();
-    const long long start = CardPainter::layouts();
-    QElapsedTimer scroll;
-    scroll.start();
-    int steps = 0;
-    for (int y = 0; y <= bar->maximum(); y += bar->pageStep() / 2, ++steps) {
-        bar->setValue(y);
-        b.paint();
+        // Scroll from top to bottom and back: each card's text is laid out at most once.
+        b.panel.view().cards().clear();
+        b.preview.render();
+        QScrollBar *bar = b.panel.view().verticalScrollBar();
+        const long long start = CardPainter::layouts();
+        QElapsedTimer scroll;
+        scroll.start();
+        int steps = 0;
+        for (int y = 0; y <= bar->maximum(); y += bar->pageStep() / 2, ++steps) {
+            bar->setValue(y);
+            b.paint();
+        }
+        const long long down = CardPainter::layouts() - start;
+        for (int y = bar->maximum(); y >= 0; y -= bar->pageStep() / 2) {
+            bar->setValue(y);
+            b.paint();
+        }
+        std::printf("scroll top to bottom and back (%d steps of half a page, %.0f ms): %lld card layouts for %d cards, "
+                    "%lld more on the way back\n",
+                    steps * 2, scroll.nsecsElapsed() / 1e6, down, b.panel.view().cards().count(),
+                    CardPainter::layouts() - start - down);
     }
-    const long long down = CardPainter::layouts() - start;
-    for (int y = bar->maximum(); y >= 0; y -= bar->pageStep() / 2) {
-        bar->setValue(y);
-        b.paint();
-    }
-    std::printf("scroll top to bottom and back (%d steps of half a page, %.0f ms): %lld card layouts for %d cards, "
-                "%lld more on the way back\n",
-                steps * 2, scroll.nsecsElapsed() / 1e6, down, b.panel.view().cards().count(),
-                CardPainter::layouts() - start - down);
     b.ws.dropTab(b.ws.activeIndex());
 
     // Bad input.

@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTransform>
 #include <unordered_map>
 
 namespace ombrel::presentation {
@@ -117,16 +118,16 @@ double RowLayout::edgeBefore(int end) const
     return m_layout->lineAt(0).cursorToX(end) * unit;
 }
 
-const QPainterPath &RowLayout::outline() const
+const QList<QPainterPath> &RowLayout::glyphs() const
 {
-    if (m_outlineDone)
-        return m_outline;
-    m_outlineDone = true;
+    if (m_glyphsDone)
+        return m_glyphs;
+    m_glyphsDone = true;
     if (m_layout->lineCount() == 0)
-        return m_outline;
+        return m_glyphs;
     const double baseline = m_layout->lineAt(0).ascent();
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
+    QTransform scale;
+    scale.scale(unit, unit);
     for (const QGlyphRun &run : m_layout->glyphRuns()) {
         const QRawFont font = run.rawFont();
         if (!font.isValid())
@@ -134,11 +135,19 @@ const QPainterPath &RowLayout::outline() const
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i)
-            path.addPath(glyphOutline(font, glyphs[i]).translated(positions[i].x(), positions[i].y() - baseline));
+            m_glyphs.append(scale.map(glyphOutline(font, glyphs[i]).translated(positions[i].x(), positions[i].y() - baseline)));
     }
-    QTransform scale;
-    scale.scale(unit, unit);
-    m_outline = scale.map(path);
+    return m_glyphs;
+}
+
+const QPainterPath &RowLayout::outline() const
+{
+    if (m_outlineDone)
+        return m_outline;
+    m_outlineDone = true;
+    m_outline.setFillRule(Qt::WindingFill);
+    for (const QPainterPath &glyph : glyphs())
+        m_outline.addPath(glyph);
     return m_outline;
 }
 

@@ -39,6 +39,8 @@ public:
     double edgeBefore(int end) const;
     // Glyph outlines in letter units, baseline at y = 0, starting at x = 0.
     const QPainterPath &outline() const;
+    // The same outlines one path a glyph, in text order: outline() is them joined.
+    const QList<QPainterPath> &glyphs() const;
 
     // Ascent and descent of the letter's regular face, in letter units.
     static double ascent(const SurtitleLetter &letter);
@@ -48,6 +50,8 @@ private:
     QString m_text;
     double m_width = 0;
     std::unique_ptr<QTextLayout> m_layout;
+    mutable QList<QPainterPath> m_glyphs;
+    mutable bool m_glyphsDone = false;
     mutable QPainterPath m_outline;
     mutable bool m_outlineDone = false;
 };

@@ -65,6 +65,9 @@ private Q_SLOTS:
         QTest::newRow("a dash as written, odd width") << "-Vem cá!\n- Já vou." << "atkinson" << 400 << 601;
         QTest::newRow("another letter and weight") << "Vissi d'arte, vissi d'amore" << "source" << 600 << 480;
         QTest::newRow("three lines") << "Um\nDois\nTrês" << "arial" << 500 << 555;
+        QTest::newRow("a line far wider than the slide")
+            << "Uma linha que nunca mais acaba, e continua, e continua sem fim à vista, por muito que se leia\nfim"
+            << "atkinson" << 500 << 420;
     }
     void sameAsTheLayout()
     {
@@ -165,7 +168,7 @@ private Q_SLOTS:
         const CardText &text = painter.text(*card);
         QVERIFY2(text.rows < 40, qPrintable(QString::number(text.rows)));
         QVERIFY(painter.height(*card) < 40 * CardPainter::pitch() + 100);
-        QVERIFY(text.path.boundingRect().height() < 40 * CardPainter::pitch());
+        QVERIFY(text.outlines.boundingRect().height() < 40 * CardPainter::pitch());
     }
 };
 

@@ -109,6 +109,14 @@ void RefreshReuseTest::sameAsOpenedAfresh_data()
     QTest::newRow("the profile changed") << "profile";
     QTest::newRow("the profile changed, then a line edited") << "profile+type";
     QTest::newRow("a block deleted and the deletion undone") << "delete+undo";
+    // Lines made afresh (cut and paste, paste over) come without the data
+    // the last refresh gave them, whatever their text.
+    QTest::newRow("a block cut and pasted back before the refresh") << "cutpaste";
+    QTest::newRow("a block pasted over itself") << "overwrite";
+    QTest::newRow("a note deleted, the blocks below moved up") << "dropnote";
+    QTest::newRow("lines deleted above and as many added below before the refresh") << "swap";
+    QTest::newRow("edits at the top and at the bottom before the refresh") << "apart";
+    QTest::newRow("a line break typed in a block, then undone") << "enter";
 }
 
 void RefreshReuseTest::sameAsOpenedAfresh()
@@ -152,6 +160,34 @@ void RefreshReuseTest::sameAsOpenedAfresh()
         } else if (step == u"profile") {
             fit.width = 8;
             o.ws.setFit(&fit, &check);
+        } else if (step == u"cutpaste" || step == u"overwrite") {
+            const int from = at(QStringLiteral("Não *sei"));
+            const int to = endOf(QStringLiteral("#[en] I don't know"));
+            const QString block = o.text().mid(from, to - from);
+            if (step == u"cutpaste") {
+                doc.replace(from, to, QString(), Origin::Input);
+                doc.replace(from, from, block, Origin::Paste);
+            } else {
+                doc.replace(from, to, block, Origin::Paste);
+            }
+            QCOMPARE(o.text().mid(from, to - from), block);
+            (void)shown(o);
+        } else if (step == u"dropnote" || step == u"swap") {
+            const int from = at(QStringLiteral("# uma nota solta"));
+            doc.replace(from, endOf(QStringLiteral("# uma nota solta")) + 2, QString(), Origin::Input);
+            if (step == u"swap")
+                doc.replace(at(QStringLiteral("Fim")), at(QStringLiteral("Fim")), QStringLiteral("Outra\n\n"), Origin::Input);
+            (void)shown(o);
+        } else if (step == u"apart") {
+            doc.replace(endOf(QStringLiteral("Fim")), endOf(QStringLiteral("Fim")), QStringLiteral("!\n#[en] End"),
+                        Origin::Input);
+            doc.replace(endOf(QStringLiteral("Onde vais, Carmen?")), endOf(QStringLiteral("Onde vais, Carmen?")),
+                        QStringLiteral("\n\nNovo"), Origin::Input);
+            (void)shown(o);
+        } else if (step == u"enter") {
+            type(at(QStringLiteral("Adeus, meu amigo de sempre")) + 6, QStringLiteral("\n"));
+            o.view.undo();
+            (void)shown(o);
         } else if (step == u"delete") {
             const int from = at(QStringLiteral("Não *sei"));
             doc.replace(from, endOf(QStringLiteral("#[en] I don't know")) + 1, QString(), Origin::Input);

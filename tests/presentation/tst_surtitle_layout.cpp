@@ -5,11 +5,14 @@
 #include "presentation/MeasuringBox.h"
 #include "presentation/ProjectionBox.h"
 #include "presentation/RowLayout.h"
+#include "presentation/SurtitlePaint.h"
+#include "presentation/SurtitleText.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QTest>
+#include <functional>
 
 using namespace ombrel::presentation;
 
@@ -165,6 +168,61 @@ private Q_SLOTS:
         const RowLayout missing(formatLine(QString(QChar(0xE000))), atkinson);
         QVERIFY(missing.width() > 0);
         QVERIFY(!missing.outline().isEmpty());
+    }
+
+    // The outlines filled glyph group by glyph group are the pixels of the
+    // joined path filled at once, wherever the text stands.
+    void outlinesFillAsTheJoinedPath_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("pitch");     // in letters
+        QTest::addColumn<QPointF>("origin");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("two rows at a fraction of a pixel")
+            << "- Coração, noite e cidade.\n- Love, heart and night." << 1.4 << QPointF(300.37, 3.61) << 1.0 << false;
+        QTest::newRow("rows so close that accents meet descenders")
+            << "Água jogada, quê?\nÉpoca ÂÇÔ gypsy\nÍ ÀÁ ÕÑ" << 0.8 << QPointF(250.5, 2.25) << 1.0 << false;
+        QTest::newRow("bold and italic letters that touch") << "**Wave** *AVAW ffi* Tj" << 1.4 << QPointF(200.9, 1.1)
+                                                           << 1.0 << false;
+        QTest::newRow("a screen of double density") << "Vissi d'arte,\nvissi d'amore" << 1.4 << QPointF(220.13, 4.7)
+                                                   << 2.0 << false;
+        QTest::newRow("a screen of one and a half") << "Vissi d'arte,\nvissi d'amore" << 1.4 << QPointF(220.6, 4.3)
+                                                   << 1.5 << false;
+        QTest::newRow("a turned painter") << "Um pouco torto" << 1.4 << QPointF(200.0, 30.0) << 1.0 << true;
+    }
+    void outlinesFillAsTheJoinedPath()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, pitch);
+        QFETCH(QPointF, origin);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, turned);
+        std::vector<RowLayout> rows;
+        for (const Row &row : formatSurtitle(text.split(QLatin1Char('\n')), DashForm::AsWritten))
+            rows.emplace_back(row, atkinson);
+        const double letterPx = 18;
+        const RowsPlacement at{letterPx, pitch * letterPx, origin.x(), origin.y()};
+        const SurtitleOutlines outlines(rows, atkinson, at);
+        const QPainterPath joined = surtitlePath(rows, atkinson, at);
+        QCOMPARE(outlines.boundingRect(), joined.boundingRect());
+        QCOMPARE(outlines.joined().elementCount(), joined.elementCount());
+        auto draw = [&](const std::function<void(QPainter &)> &fill) {
+            QImage image(QSize(480, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(0x1d, 0x1c, 0x1a));
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (turned)
+                p.rotate(4);
+            fill(p);
+            return image;
+        };
+        const QColor ink(0xf6, 0xf4, 0xef);
+        const QImage inGroups = draw([&](QPainter &p) { outlines.fill(p, ink); });
+        const QImage atOnce = draw([&](QPainter &p) { p.fillPath(joined, ink); });
+        QVERIFY(inGroups != draw([](QPainter &) {}));
+        QCOMPARE(inGroups, atOnce);
     }
 
     void lineFitMeasuresEachLineOncePerKey()

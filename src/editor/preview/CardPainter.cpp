@@ -127,7 +127,7 @@ const CardText &CardPainter::text(const Card &card) const
             for (const presentation::Row &row : presentation::formatSurtitle(lines, presentation::DashForm::AsWritten))
                 rows.emplace_back(cutRow(row), m_letter);
             const presentation::RowsPlacement at{double(letterPx), pitch(), 0, 0};
-            text->path = presentation::surtitlePath(rows, m_letter, at);
+            text->outlines = presentation::SurtitleOutlines(rows, m_letter, at);
             text->rowRects = presentation::surtitleRowRects(rows, at);
             text->rows = int(rows.size());
         }
@@ -145,7 +145,8 @@ void CardPainter::prepare(const QList<const Card *> &cards, int width, qreal rat
     for (const Card *card : cards) {
         if (card->kind != CardKind::Sub && card->kind != CardKind::Hidden)
             continue;
-        if (!card->text || !pictureCurrent(*card->text, textOrigin(*card->text, slideRect(*card, width)), ratio))
+        const QRect slide = slideRect(*card, width);
+        if (!card->text || !pictureCurrent(*card->text, textOrigin(*card->text, slide), slide, ratio))
             drawn.append(card);
     }
     if (drawn.size() < sharedFrom || std::thread::hardware_concurrency() < 2)
@@ -153,8 +154,10 @@ void CardPainter::prepare(const QList<const Card *> &cards, int width, qreal rat
     const auto prepareFrom = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             const CardText &t = text(*drawn[i]);
-            if (!t.path.isEmpty())
-                picture(t, textOrigin(t, slideRect(*drawn[i], width)), ratio);
+            if (!t.outlines.isEmpty()) {
+                const QRect slide = slideRect(*drawn[i], width);
+                picture(t, textOrigin(t, slide), slide, ratio);
+            }
         }
     };
     const qsizetype half = drawn.size() / 2;
@@ -213,7 +216,7 @@ void CardPainter::paintSlide(QPainter &p, const Card &card, const QRect &slide) 
         p.setClipRect(slide);
         if (card.kind == CardKind::Hidden)
             p.setOpacity(0.45);
-        paintText(p, t, origin);
+        paintText(p, t, origin, slide);
         p.translate(origin);
         if (card.kind == CardKind::Hidden) {
             p.setPen(QPen(m_colours.slideFg, 1.5));
@@ -236,9 +239,9 @@ void CardPainter::paintSlide(QPainter &p, const Card &card, const QRect &slide) 
     }
 }
 
-void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin) const
+void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin, const QRect &slide) const
 {
-    if (t.path.isEmpty())
+    if (t.outlines.isEmpty())
         return;
     // Only a painter moved by whole pixels can take the picture; anything
     // else (a scaled print) fills the outlines themselves.
@@ -247,12 +250,12 @@ void CardPainter::paintText(QPainter &p, const CardText &t, QPointF origin) cons
     if (m.type() > QTransform::TxTranslate || m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy())) {
         p.save();
         p.translate(origin);
-        p.fillPath(t.path, m_colours.slideFg);
+        t.outlines.fill(p, m_colours.slideFg);
         p.restore();
         return;
     }
     const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-    const CardText::Picture &pic = picture(t, origin, ratio);
+    const CardText::Picture &pic = picture(t, origin, slide, ratio);
     p.drawImage(whole + QPointF(pic.at), pic.image);
 }
 
@@ -261,21 +264,27 @@ QPointF CardPainter::textOrigin(const CardText &t, const QRect &slide) const
     return {slide.left() + slide.width() / 2.0, slide.top() + (slide.height() - t.rows * pitch()) / 2};
 }
 
-bool CardPainter::pictureCurrent(const CardText &t, QPointF origin, qreal ratio) const
+bool CardPainter::pictureCurrent(const CardText &t, QPointF origin, const QRect &slide, qreal ratio) const
 {
     const QPointF fraction = origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
     const CardText::Picture &pic = t.picture;
-    return t.path.isEmpty()
-        || (!pic.image.isNull() && pic.fraction == fraction && pic.ground == m_colours.slideBg.rgba()
+    return t.outlines.isEmpty()
+        || (!pic.image.isNull() && pic.fraction == fraction && pic.shown == QRectF(slide).translated(-origin) && pic.ground == m_colours.slideBg.rgba()
             && pic.ink == m_colours.slideFg.rgba() && pic.ratio == ratio);
 }
 
-const CardText::Picture &CardPainter::picture(const CardText &t, QPointF origin, qreal ratio) const
+const CardText::Picture &CardPainter::picture(const CardText &t, QPointF origin, const QRect &slide, qreal ratio) const
 {
     const QPointF fraction = origin - QPointF(std::floor(origin.x()), std::floor(origin.y()));
     CardText::Picture &pic = t.picture;
-    if (!pictureCurrent(t, origin, ratio)) {
-        const QRectF bounds = t.path.boundingRect().translated(fraction);
+    if (!pictureCurrent(t, origin, slide, ratio)) {
+        // Rows cut at a couple of hundred characters reach far past the
+        // slide: what it does not show is not filled.
+        const QRectF shown = QRectF(slide).translated(-origin);
+        QRectF bounds = t.outlines.boundingRect().intersected(shown);
+        if (bounds.isEmpty())
+            bounds = QRectF(0, 0, 1, 1);
+        bounds.translate(fraction);
         const QPoint corner(int(std::floor(bounds.left())) - 1, int(std::floor(bounds.top())) - 1);
         const QSize size(int(std::ceil(bounds.right())) + 2 - corner.x(), int(std::ceil(bounds.bottom())) + 2 - corner.y());
         QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -284,9 +293,9 @@ const CardText::Picture &CardPainter::picture(const CardText &t, QPointF origin,
         QPainter ip(&image);
         ip.setRenderHint(QPainter::Antialiasing);
         ip.translate(fraction - QPointF(corner));
-        ip.fillPath(t.path, m_colours.slideFg);
+        t.outlines.fill(ip, m_colours.slideFg, shown);
         ip.end();
-        pic = {std::move(image), corner, fraction, m_colours.slideBg.rgba(), m_colours.slideFg.rgba(), ratio};
+        pic = {std::move(image), corner, fraction, shown, m_colours.slideBg.rgba(), m_colours.slideFg.rgba(), ratio};
     }
     return pic;
 }

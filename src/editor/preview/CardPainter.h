@@ -40,6 +40,7 @@ public:
     const PreviewColours &colours() const { return m_colours; }
     // Slides are at least this many rows tall.
     void setSlideRows(int rows) { m_slideRows = rows; }
+    int slideRows() const { return m_slideRows; }
 
     static double pitch() { return letterPx * lineHeight; }
     int height(const Card &card) const;
@@ -63,11 +64,12 @@ private:
     void paintSlide(QPainter &p, const Card &card, const QRect &slide) const;
     void paintNumber(QPainter &p, const Card &card, const CardState &state) const;
     // The text with its top centre at `origin`.
-    void paintText(QPainter &p, const CardText &t, QPointF origin) const;
+    void paintText(QPainter &p, const CardText &t, QPointF origin, const QRect &slide) const;
     QPointF textOrigin(const CardText &t, const QRect &slide) const;
-    // The text filled on the slide's ground for a painter at whole pixels.
-    const CardText::Picture &picture(const CardText &t, QPointF origin, qreal ratio) const;
-    bool pictureCurrent(const CardText &t, QPointF origin, qreal ratio) const;
+    // The text filled on the slide's ground for a painter at whole pixels,
+    // as far as the slide shows it.
+    const CardText::Picture &picture(const CardText &t, QPointF origin, const QRect &slide, qreal ratio) const;
+    bool pictureCurrent(const CardText &t, QPointF origin, const QRect &slide, qreal ratio) const;
     void paintNotes(QPainter &p, const QStringList &rows, int top, int width, const QString &errorRow) const;
 
     presentation::SurtitleLetter m_letter;

@@ -91,9 +91,17 @@ CardPtr makeCard(const Block &block, const CardView &view)
 
 bool Card::madeFrom(const script::Block &block) const
 {
-    return source.kind == block.kind && source.head == bool(block.head) && source.code == block.code
-           && source.seq == block.seq && source.errors == block.err.size() && source.raw == block.raw
-           && source.warn == block.warn;
+    if (!(source.kind == block.kind && source.head == bool(block.head) && source.code == block.code
+          && source.seq == block.seq && source.errors == block.err.size() && source.raw == block.raw
+          && source.warn == block.warn))
+        return false;
+    // A parse without the block cache (a file opened, the checks changed)
+    // makes equal lists of its own: from now on the card holds those.
+    if (source.raw.constData() != block.raw.constData())
+        source.raw = block.raw;
+    if (source.warn.constData() != block.warn.constData())
+        source.warn = block.warn;
+    return true;
 }
 
 Cards::Change Cards::update(const script::Blocks &blocks, const CardView &view)

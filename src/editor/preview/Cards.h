@@ -2,6 +2,7 @@
 // The preview's cards: one per shown block, in text order, built from the
 // blocks of the last refresh and kept in a cache keyed by everything a card
 // shows, so that a refresh after typing replaces only the cards that changed.
+#include "presentation/SurtitlePaint.h"
 #include "script/Block.h"
 #include "script/FileState.h"
 
@@ -31,16 +32,17 @@ struct CardView {
 // The slide's text as drawn, made on first paint and kept with the card:
 // outlines centred on x = 0, the first row's top at y = 0.
 struct CardText {
-    QPainterPath path;
+    presentation::SurtitleOutlines outlines;
     QList<QRectF> rowRects;
     int rows = 0;
-    // The path filled once on the slide's ground: filling glyph outlines is
+    // The outlines filled once on the slide's ground: filling them is
     // costly, copying the picture is not. It is made again when the
     // fraction of a pixel the text stands on or the colours change.
     struct Picture {
         QImage image;
         QPoint at;          // of the image's corner, from the whole-pixel origin
         QPointF fraction;
+        QRectF shown;       // the slide, in the text's coordinates
         QRgb ground = 0, ink = 0;
         qreal ratio = 1;
     };
@@ -61,14 +63,16 @@ struct Card {
     mutable std::shared_ptr<const CardText> text;
 
     // What the card was made from, to recognise its block after a reparse
-    // without building the key.
+    // without building the key. Found equal, it takes the block's lists:
+    // they are shared with the next parse's, compared then by identity.
     struct Source {
         script::Kind kind = script::Kind::Note;
         bool head = false;
         std::optional<int> code, seq;
         qsizetype errors = 0;
         QStringList warn, raw;
-    } source;
+    };
+    mutable Source source;
     bool madeFrom(const script::Block &block) const;
 };
 

@@ -30,7 +30,7 @@ Preview::Preview(Workspace &workspace, EditingCommands &editing, NumberingComman
     view.setKeyHandler([this](QKeyEvent *event, bool run) { return key(event, run); });
     connect(&m_ws, &Workspace::refreshed, this, [this] {
         if (m_shown)
-            render();
+            update(false);
     });
     connect(&m_ws, &Workspace::cursorActivity, this, [this] {
         if (m_shown)
@@ -93,16 +93,24 @@ CardView Preview::currentView() const
 
 void Preview::render()
 {
+    update(true);
+}
+
+void Preview::update(bool all)
+{
     PreviewView &view = m_panel.view();
     Tab *tab = m_ws.active();
     static const script::Blocks none;
     const script::Blocks &blocks = tab && !tab->welcome ? tab->blocks : none;
     const Cards::Change change = view.cards().update(blocks, currentView());
-    view.painter().setSlideRows(view.cards().slideRows(m_hooks.linesThatFit ? m_hooks.linesThatFit() : 5));
-    if (!change.none())
+    const int rows = view.cards().slideRows(m_hooks.linesThatFit ? m_hooks.linesThatFit() : 5);
+    // Every slide is as tall as the shortest surtitle: that changing moves every card.
+    const bool taller = rows != view.painter().slideRows();
+    view.painter().setSlideRows(rows);
+    if (all || taller)
         view.relayout();
-    else
-        view.viewport()->update();
+    else if (!change.none())
+        view.relayout(change);
     m_panel.setHead(panelHead(blocks));
     followCursor();
 }

@@ -49,6 +49,8 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    // After a refresh: only the cards that changed are drawn again.
+    void update(bool all);
     bool key(QKeyEvent *event, bool run);
     // The block at or above the cursor after a fresh parse, or -1.
     int commandBlock();

@@ -20,7 +20,7 @@ PreviewView::PreviewView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(true);
 }
 
-void PreviewView::relayout()
+void PreviewView::measure()
 {
     const int n = m_cards.count();
     m_tops.resize(std::size_t(n) + 1);
@@ -33,7 +33,24 @@ void PreviewView::relayout()
     if (m_current >= n)
         m_current = -1;
     updateScrollRange();
+}
+
+void PreviewView::relayout()
+{
+    measure();
     viewport()->update();
+}
+
+void PreviewView::relayout(const Cards::Change &change)
+{
+    const std::vector<int> before = m_tops;
+    measure();
+    if (m_tops != before || change.added != change.removed) {
+        viewport()->update();
+        return;
+    }
+    for (int i = change.first; i < change.first + change.added; ++i)
+        viewport()->update(cardRect(i).intersected(viewport()->rect()));
 }
 
 int PreviewView::padTop() const

@@ -22,6 +22,9 @@ public:
 
     // The cards changed (after Cards::update) or their look did.
     void relayout();
+    // Only the cards of `change` changed: when every card keeps its place,
+    // just theirs are drawn again.
+    void relayout(const Cards::Change &change);
     void setEmptyText(const QString &text) { m_empty = text; }
 
     // Marks `card` current (-1: none) and, when asked, centres it.
@@ -58,6 +61,7 @@ private:
     int padTop() const;
     int padBottom() const;
     void updateScrollRange();
+    void measure();
     void centreOn(int card);
     void announce();
 

@@ -154,7 +154,10 @@ void Workspace::reloadTab(int index, const NewDocOptions &options)
 void Workspace::watch(Tab &tab)
 {
     Tab *t = &tab;
-    connect(tab.doc.get(), &EditorDocument::changed, this, [this, t](const Change &c) { onChanged(*t, c); });
+    connect(tab.doc.get(), &EditorDocument::changed, this, [this, t](const Change &c) {
+        t->numberMarkers.edited(*t->doc, c);
+        onChanged(*t, c);
+    });
     connect(&tab.doc->doc(), &QTextDocument::modificationChanged, this, [this] { emitDirty(); });
 }
 
