@@ -229,6 +229,32 @@ int main(int argc, char **argv)
             b.check.finish();
         }
     };
+    // As the application runs: the key's own paint done first, then the
+    // refresh and the paint of what it marked changed, served by the event loop.
+    std::vector<double> servedOn, servedOff;
+    auto served = [&](bool on, std::vector<double> &times) {
+        b.check.setEnabled(on);
+        b.check.finish();
+        int at = middle + 5 * ++round;
+        while (!tab.doc->line(at).startsWith(QStringLiteral("- ")))
+            ++at;
+        QTextCursor c = b.view.textCursor();
+        c.setPosition(tab.doc->block(at).position());
+        c.movePosition(QTextCursor::EndOfBlock);
+        b.view.setTextCursor(c);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 60; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            QTest::keyClick(&b.view, i % 8 == 7 ? Qt::Key_Space : Qt::Key(Qt::Key_A + int((seed >> 8) % 26)));
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            b.ws.refresh(true);
+            QCoreApplication::processEvents();
+            times.push_back(t.nsecsElapsed() / 1e6);
+            b.check.finish();
+        }
+    };
     std::vector<double> off, on, off2, on2;
     typing(false, off);
     typing(true, on);
@@ -247,5 +273,12 @@ int main(int argc, char **argv)
                 median(refreshOff), median(refreshOn));
     std::printf("and the repaint: the editor %.2f ms, the preview %.2f ms (medians of 300)\n", median(editorPaints),
                 median(previewPaints));
+    served(false, servedOff);
+    served(true, servedOn);
+    served(false, servedOff);
+    served(true, servedOn);
+    std::printf("as the event loop serves it (the key's paint first, then the refresh and the paint of what it changed): "
+                "without spell checking %.2f ms, with it %.2f ms (medians of 120, alternated)\n",
+                median(servedOff), median(servedOn));
     return 0;
 }
