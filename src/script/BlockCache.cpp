@@ -5,6 +5,7 @@ namespace ombrel::script {
 void BlockCache::clear()
 {
     m_entries.clear();
+    m_script.clear();
     m_check = nullptr;
     m_reused = 0;
 }

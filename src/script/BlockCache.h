@@ -32,6 +32,7 @@ private:
 
     struct Entry {
         QString lines;            // the block's lines joined with '\n': its key
+        qsizetype from = 0;       // where those lines stood in the parsed script
         Block block;              // as parse leaves it, at its present start line
         QString languages;        // what the translation checks ran for; empty: not run
         QStringList err, warn;    // the block's messages after the translation checks
@@ -42,6 +43,9 @@ private:
     QList<Entry> m_entries;
     // The entry of `blocks[index]` when those blocks are the last parse's.
     Entry *entryOf(const Block &block, qsizetype index);
+    // The script those entries were parsed from: what a new script shares
+    // with it at both ends is compared once, not block by block.
+    QString m_script;
     const BlockCheck *m_check = nullptr;
     int m_reused = 0;
 };

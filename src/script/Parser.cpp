@@ -4,6 +4,9 @@
 #include "script/Whitespace.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace ombrel::script {
@@ -132,6 +135,36 @@ void moveTo(Block &b, int start)
             line += by;
 }
 
+// How many characters `a` and `b` share at their start.
+qsizetype sharedPrefix(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar *x = a.constData(), *y = b.constData();
+    if (x == y)
+        return n;
+    // Whole runs by memcmp, the differing run character by character.
+    constexpr qsizetype run = 1024;
+    qsizetype i = 0;
+    while (i + run <= n && std::memcmp(x + i, y + i, run * sizeof(QChar)) == 0)
+        i += run;
+    while (i < n && x[i] == y[i])
+        ++i;
+    return i;
+}
+
+// How many characters `a` and `b` share at their end, at most `limit`.
+qsizetype sharedSuffix(const QString &a, const QString &b, qsizetype limit)
+{
+    const QChar *x = a.constData() + a.size(), *y = b.constData() + b.size();
+    constexpr qsizetype run = 1024;
+    qsizetype i = 0;
+    while (i + run <= limit && std::memcmp(x - i - run, y - i - run, run * sizeof(QChar)) == 0)
+        i += run;
+    while (i < limit && x[-i - 1] == y[-i - 1])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 Blocks parse(const QString &script, const BlockCheck *extra, BlockCache *cache)
@@ -179,9 +212,31 @@ Blocks parse(const QString &script, const BlockCheck *extra, BlockCache *cache)
         cache->m_check = extra;
     }
     QList<BlockCache::Entry> &old = cache->m_entries;
+    if (count == 0) {
+        cache->m_script = script;
+        old.clear();
+        cache->m_reused = 0;
+        return blocks;
+    }
     const qsizetype oldCount = old.size();
+    // An edit leaves the text before and after it as it was: what the two
+    // scripts share at each end is found once, and a block lying wholly in
+    // it needs no comparison of its own.
+    const QString was = std::exchange(cache->m_script, script);
+    const qsizetype n = script.size(), wasN = was.size();
+    const qsizetype prefix = sharedPrefix(script, was);
+    const qsizetype suffix = sharedSuffix(script, was, std::min(n, wasN) - prefix);
     auto same = [&](qsizetype now, qsizetype before) {
-        return !old[before].lines.isNull() && linesOf(spans[now]) == old[before].lines;
+        const BlockCache::Entry &e = old[before];
+        if (e.lines.isNull())
+            return false;
+        const Span &s = spans[now];
+        const qsizetype length = s.to - s.from;
+        if (length != e.lines.size())
+            return false;
+        if ((s.from == e.from && s.to <= prefix) || (n - s.from == wasN - e.from && n - s.from <= suffix))
+            return true;
+        return linesOf(s) == e.lines;
     };
     // Typing changes a block or a few: the unchanged runs at both ends are
     // found by comparing the text in place, the rest by looking the lines up.
@@ -197,34 +252,59 @@ Blocks parse(const QString &script, const BlockCheck *extra, BlockCache *cache)
             if (!old[j].lines.isNull())
                 moved.insert(old[j].lines, j);
 
-    QList<BlockCache::Entry> entries;
-    entries.reserve(count);
     cache->m_reused = 0;
-    for (qsizetype i = 0; i < count; ++i) {
+    // The middle's entries, reused or built; taken before any entry moves.
+    QList<BlockCache::Entry> middle;
+    middle.reserve(count - tail - head);
+    for (qsizetype i = head; i < count - tail; ++i) {
         const Span &s = spans[i];
-        if (i == 0) {
-            entries.append({QString(), built(s.start, linesOf(s).toString().split(u'\n'), extra, true), {}, {}, {}, {}, {}});
-            continue;
-        }
-        if (i < head) {
-            entries.append(std::move(old[i]));
-        } else if (i >= count - tail) {
-            entries.append(std::move(old[oldCount - count + i]));
-        } else if (auto it = moved.constFind(linesOf(s)); it != moved.cend()) {
-            entries.append(old[*it]);
+        if (auto it = moved.constFind(linesOf(s)); it != moved.cend()) {
+            middle.append(old[*it]);
+            ++cache->m_reused;
+            moveTo(middle.back().block, s.start);
         } else {
             QString lines = linesOf(s).toString();
             Block b = built(s.start, lines.split(u'\n'), extra, false);
-            entries.append({std::move(lines), std::move(b), {}, {}, {}, {}, {}});
-            continue;
+            middle.append({std::move(lines), s.from, std::move(b), {}, {}, {}, {}, {}});
         }
-        ++cache->m_reused;
-        moveTo(entries.back().block, s.start);
+        middle.back().from = s.from;
     }
-    for (const BlockCache::Entry &e : std::as_const(entries))
+    BlockCache::Entry first{QString(), 0, built(spans[0].start, linesOf(spans[0]).toString().split(u'\n'), extra, true),
+                            {}, {}, {}, {}, {}};
+    auto kept = [&](BlockCache::Entry &e, qsizetype i) {
+        ++cache->m_reused;
+        moveTo(e.block, spans[i].start);
+        e.from = spans[i].from;
+    };
+    if (count == oldCount) {
+        // As many blocks as before (typing): the entries change in place,
+        // and the cache's list is neither built again nor moved.
+        old[0] = std::move(first);
+        for (qsizetype i = 1; i < head; ++i)
+            kept(old[i], i);
+        for (qsizetype i = head; i < count - tail; ++i)
+            old[i] = std::move(middle[i - head]);
+        for (qsizetype i = count - tail; i < count; ++i)
+            kept(old[i], i);
+    } else {
+        QList<BlockCache::Entry> entries;
+        entries.reserve(count);
+        entries.append(std::move(first));
+        for (qsizetype i = 1; i < head; ++i) {
+            entries.append(std::move(old[i]));
+            kept(entries.back(), i);
+        }
+        for (BlockCache::Entry &e : middle)
+            entries.append(std::move(e));
+        for (qsizetype i = count - tail; i < count; ++i) {
+            entries.append(std::move(old[oldCount - count + i]));
+            kept(entries.back(), i);
+        }
+        // Only this parse's blocks stay: the cache never outgrows the script.
+        old = std::move(entries);
+    }
+    for (const BlockCache::Entry &e : std::as_const(old))
         blocks.append(e.block);
-    // Only this parse's blocks stay: the cache never outgrows the script.
-    cache->m_entries = std::move(entries);
     return blocks;
 }
 

@@ -2,6 +2,8 @@
 #include "script/Block.h"
 #include "script/Whitespace.h"
 
+#include <algorithm>
+
 namespace ombrel::script {
 
 namespace {
@@ -91,10 +93,20 @@ ScriptLanguages scriptLanguages(const QList<Block> &blocks)
         langs.own = langs.all.first();
     else
         langs.all.append(langs.own);
+    // Asked on every refresh of every block: the language of the translation
+    // before is nearly always the one again, and equality first compares the
+    // lengths, where QStringList::contains orders the strings.
+    qsizetype last = -1;
     for (const Block &b : blocks)
-        for (const Translation &t : b.translations)
-            if (!langs.all.contains(t.lang))
+        for (const Translation &t : b.translations) {
+            if (last >= 0 && QStringView(langs.all.at(last)) == QStringView(t.lang))
+                continue;
+            const auto known = std::find_if(langs.all.cbegin(), langs.all.cend(),
+                                            [&t](const QString &l) { return QStringView(l) == QStringView(t.lang); });
+            last = known - langs.all.cbegin();
+            if (known == langs.all.cend())
                 langs.all.append(t.lang);
+        }
     return langs;
 }
 

@@ -133,6 +133,26 @@ void BlockCacheTest::sameAsFreshParse_data()
     QTest::newRow("a surtitle's text edited after its translation, then back")
         << QStringList{base, edited(base, "Onde vais, Carmen?", "Aonde vais?"), base};
     QTest::newRow("an emptied script and back") << QStringList{base, QString(), base};
+    // What the script shares with the last one at each end is compared once:
+    // a change of a block's first or last letter, its length kept, lies just
+    // outside it, and repeated blocks let both ends claim the same text.
+    QTest::newRow("a block's first letter replaced, its length kept")
+        << QStringList{base, edited(base, "Não *sei", "Nao *sei")};
+    QTest::newRow("a block's last letter replaced, its length kept")
+        << QStringList{base, edited(base, "I don't know\n", "I don't knox\n")};
+    QTest::newRow("the last block's last letter replaced")
+        << QStringList{base, edited(base, "dear friend\n", "dear frienD\n"), edited(base, "dear friend\n", "dear friend")};
+    QTest::newRow("a blank line's space between two blocks")
+        << QStringList{base, edited(base, "sei\n#[en] I don't know\n\n", "sei\n#[en] I don't know\n \n"),
+                       edited(base, "sei\n#[en] I don't know\n\n", "sei\n#[en] I don't know\nx\n")};
+    const QString twice = head + QStringLiteral("Um\n\nUm\n\nUm\n\nDois\n\nUm\n");
+    QTest::newRow("one of repeated blocks removed")
+        << QStringList{twice, edited(twice, "Um\n\nUm\n\n", "Um\n\n"), twice, edited(twice, "\n\nUm\n", "\n")};
+    QTest::newRow("a block split and two joined in one change, as many blocks")
+        << QStringList{base, edited(edited(base, "Onde vais, Carmen?\n#[en]", "Onde vais, Carmen?\n\n#[en]"),
+                                    "[TIRA]\n\n#! escondida", "[TIRA]\n#! escondida")};
+    QTest::newRow("every block replaced, as many blocks")
+        << QStringList{base, head + QStringLiteral("A\n\nB\n\nC\n\nD\n\nE\n\nF\n")};
 }
 
 void BlockCacheTest::sameAsFreshParse()
