@@ -10,6 +10,9 @@
 #include "editor/workspace/Workspace.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -189,6 +192,45 @@ private Q_SLOTS:
         QCOMPARE(f.check.linesChecked() - first, 1);
         QCOMPARE(f.unknown(QStringLiteral("A Legenda número 7 do coraçao")), QStringLiteral("coraçao"));
         QCOMPARE(f.check.unknownCount(), 200);
+    }
+
+    void underlinesRepaintTheLinesTheyChange()
+    {
+        QApplication::setCursorFlashTime(0);
+        Fixture f(bilingual);
+        f.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+        struct Paints : QObject {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(e)->region();
+                return false;
+            }
+        } paints;
+        QTest::qWait(50);
+        f.view.viewport()->installEventFilter(&paints);
+        auto rectOf = [&](const QString &line) {
+            return f.view.lineRect(f.tab().doc->block(f.lineOf(line))).toAlignedRect();
+        };
+        const QRect misspelt = rectOf(QStringLiteral("#[en] Where are you goingg?"));
+        const QRect clean = rectOf(QStringLiteral("[TIRA]"));
+        // A refresh that changes no underline repaints no line of the editor.
+        f.ws.refresh(true);
+        f.check.finish();
+        QTest::qWait(50);
+        QVERIFY(!paints.region.intersects(clean));
+        QVERIFY(!paints.region.intersects(misspelt));
+        // Underlines gone and back: their lines are drawn again.
+        for (bool on : {false, true}) {
+            paints.region = QRegion();
+            f.check.setEnabled(on);
+            f.check.finish();
+            const QRegion wanted = QRegion(misspelt) & f.view.viewport()->rect();
+            QTRY_VERIFY((paints.region & wanted) == wanted);
+            QVERIFY(!paints.region.intersects(clean));
+        }
     }
 
     void firstCheckComesInSlices()

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -37,15 +38,44 @@ SpellLayer::SpellLayer(Workspace &workspace, SpellCheck &check, QObject *parent)
         paintLine(p, block, origin);
     });
     view.setContextMenuExtras([this](QMenu &menu, int position) { addMenuEntries(menu, position); });
-    connect(&m_check, &SpellCheck::updated, &view, [&view] { view.viewport()->update(); });
+    connect(&m_check, &SpellCheck::updated, this, &SpellLayer::repaintChanged);
+}
+
+void SpellLayer::repaintChanged()
+{
+    EditorView &view = m_ws.view();
+    QWidget *viewport = view.viewport();
+    const Tab *tab = m_ws.active();
+    QRegion changed;
+    QHash<int, Painted> shown;
+    for (QTextBlock b = view.firstVisible(); b.isValid(); b = b.next()) {
+        if (!b.isVisible())
+            continue;
+        const QRectF rect = view.lineRect(b);
+        if (rect.top() > viewport->height())
+            break;
+        const QString text = b.text();
+        const QList<spelling::WordSpan> *unknown = tab && !tab->welcome ? m_check.unknownIn(*tab, text) : nullptr;
+        const auto painted = m_painted.constFind(b.blockNumber());
+        if (painted != m_painted.cend() && painted->text == text
+            && painted->unknown == (unknown ? *unknown : QList<spelling::WordSpan>())) {
+            shown.insert(painted.key(), *painted);
+            continue;
+        }
+        // The wave hangs below the baseline: a little room under the line.
+        changed += rect.toAlignedRect().adjusted(0, -2, 0, 3);
+    }
+    m_painted = std::move(shown);
+    if (!changed.isEmpty())
+        viewport->update(changed);
 }
 
 void SpellLayer::paintLine(QPainter &p, const QTextBlock &block, const QPointF &origin)
 {
     const Tab *tab = m_ws.active();
-    if (!tab || tab->welcome)
-        return;
-    const QList<spelling::WordSpan> *unknown = m_check.unknownIn(*tab, block.text());
+    const QString text = block.text();
+    const QList<spelling::WordSpan> *unknown = tab && !tab->welcome ? m_check.unknownIn(*tab, text) : nullptr;
+    m_painted.insert(block.blockNumber(), {text, unknown ? *unknown : QList<spelling::WordSpan>()});
     if (!unknown || unknown->isEmpty())
         return;
     const QTextLayout *layout = block.layout();

@@ -4,7 +4,12 @@
 // its own (the styling of the lines stays the highlighter's), and the
 // suggestions with "Acrescentar ao dicionário da produção" at the top of
 // the text's context menu.
+#include "services/spelling/SpellWords.h"
+
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QString>
 
 class QMenu;
 class QPainter;
@@ -26,9 +31,18 @@ public:
 
 private:
     void paintLine(QPainter &p, const QTextBlock &block, const QPointF &origin);
+    // New results repaint the lines on screen whose underlines they change,
+    // not the whole editor after every refresh.
+    void repaintChanged();
 
     Workspace &m_ws;
     SpellCheck &m_check;
+    // What the last paint of each line on screen drew, by line number.
+    struct Painted {
+        QString text;
+        QList<spelling::WordSpan> unknown;
+    };
+    QHash<int, Painted> m_painted;
 };
 
 } // namespace ombrel::editor
