@@ -93,16 +93,19 @@ ScriptLanguages scriptLanguages(const QList<Block> &blocks)
         langs.own = langs.all.first();
     else
         langs.all.append(langs.own);
-    // Asked on every refresh of every block: the language of the translation
-    // before is nearly always the one again, and equality first compares the
-    // lengths, where QStringList::contains orders the strings.
+    // Asked on every refresh, of every block: the language of the translation
+    // before is nearly always the one again, and a language tag is a few
+    // letters, compared in place (QStringList::contains orders the strings).
+    auto same = [](const QString &a, const QString &b) {
+        return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+    };
     qsizetype last = -1;
     for (const Block &b : blocks)
         for (const Translation &t : b.translations) {
-            if (last >= 0 && QStringView(langs.all.at(last)) == QStringView(t.lang))
+            if (last >= 0 && same(langs.all.at(last), t.lang))
                 continue;
             const auto known = std::find_if(langs.all.cbegin(), langs.all.cend(),
-                                            [&t](const QString &l) { return QStringView(l) == QStringView(t.lang); });
+                                            [&](const QString &l) { return same(l, t.lang); });
             last = known - langs.all.cbegin();
             if (known == langs.all.cend())
                 langs.all.append(t.lang);
