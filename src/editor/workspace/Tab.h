@@ -3,6 +3,7 @@
 // anchors, and the blocks of the last refresh.
 #include "editor/text/EditorDocument.h"
 #include "editor/workspace/DocAnchorStore.h"
+#include "editor/workspace/DocText.h"
 #include "editor/workspace/NumberMargin.h"
 #include "script/Block.h"
 #include "script/BlockCache.h"
@@ -27,6 +28,7 @@ struct Tab {
     script::FileState file;
     std::unique_ptr<EditorDocument> doc;
     std::unique_ptr<DocAnchorStore> anchors;
+    DocText *text = nullptr;    // the document's text, kept up to date; owned by the document
     LegendasHighlighter *highlighter = nullptr;   // owned by the document
     script::Blocks blocks;
     script::BlockCache blockCache; // the last refresh's work on each block, reused by the next

@@ -103,6 +103,7 @@ bool Workspace::load(Tab &tab, const NewDocOptions &options)
     tab.anchors.reset();
     tab.doc = std::make_unique<EditorDocument>(loaded.text);
     tab.anchors = std::make_unique<DocAnchorStore>(*tab.doc);
+    tab.text = new DocText(tab.doc->doc(), tab.doc.get());
     tab.highlighter = new LegendasHighlighter(&tab.doc->doc());
     tab.highlighter->setFormats(StyleFormats::make(m_palette));
     tab.highlighter->setFit(m_fit);
@@ -339,7 +340,7 @@ void Workspace::refresh(bool now)
         return;
     }
     ++m_refreshes;
-    script::Blocks blocks = script::parse(tab->doc->text(), m_check, &tab->blockCache);
+    script::Blocks blocks = script::parse(tab->text->text(), m_check, &tab->blockCache);
     if (!tab->welcome)
         translationPass(*tab, blocks, m_fit);
     {
