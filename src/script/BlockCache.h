@@ -37,6 +37,10 @@ private:
         QString languages;        // what the translation checks ran for; empty: not run
         QStringList err, warn;    // the block's messages after the translation checks
         QString textKey, translationKey;   // the translation record's keys, once asked
+        // The record's verdict on the block (stale or not) while the record
+        // is in the state `recordGeneration` names; 0: none.
+        quint64 recordGeneration = 0;
+        bool recordStale = false;
     };
     // The blocks of the last parse in order. The first block's entry has no
     // `lines` and is never reused: only the first block can be the header.

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <atomic>
 
 namespace ombrel::script {
 
@@ -63,7 +64,8 @@ QList<int> TranslationRecord::update(const Blocks &blocks, BlockCache *cache)
         if (!hasTranslations(b))
             continue;
         QString key, text;
-        if (BlockCache::Entry *entry = cache ? cache->entryOf(b, i) : nullptr) {
+        BlockCache::Entry *entry = cache ? cache->entryOf(b, i) : nullptr;
+        if (entry) {
             if (entry->translationKey.isNull()) {
                 entry->translationKey = translationKey(b);
                 entry->textKey = textKey(b);
@@ -74,21 +76,40 @@ QList<int> TranslationRecord::update(const Blocks &blocks, BlockCache *cache)
             key = translationKey(b);
             text = textKey(b);
         }
+        if (entry && entry->recordGeneration == m_generation && m_generation != 0) {
+            if (entry->recordStale)
+                stale.append(int(i));
+            continue;
+        }
         auto it = m_known.find(key);
         if (it == m_known.end()) {
             m_known.insert(key, {text});
             m_changed = true;
-        } else if (!it->contains(text)) {
-            stale.append(int(i));
+            touched();
+        } else {
+            const bool isStale = !it->contains(text);
+            if (isStale)
+                stale.append(int(i));
+            if (entry) {
+                entry->recordGeneration = m_generation;
+                entry->recordStale = isStale;
+            }
         }
     }
     return stale;
+}
+
+void TranslationRecord::touched()
+{
+    static std::atomic<quint64> states{0};
+    m_generation = ++states;
 }
 
 void TranslationRecord::accept(const Block &block)
 {
     if (!hasTranslations(block))
         return;
+    touched();
     QStringList &texts = m_known[translationKey(block)];
     const QString text = textKey(block);
     if (texts.contains(text))
@@ -111,6 +132,7 @@ void TranslationRecord::prune(const Blocks &blocks)
         } else {
             it = m_known.erase(it);
             m_changed = true;
+            touched();
         }
     }
 }
@@ -146,6 +168,7 @@ std::optional<TranslationRecord> TranslationRecord::fromBytes(const QByteArray &
         if (!texts.isEmpty())
             record.m_known.insert(it.key(), texts.mid(std::max<qsizetype>(0, texts.size() - textsKept)));
     }
+    record.touched();
     return record;
 }
 

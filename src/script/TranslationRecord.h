@@ -52,6 +52,10 @@ private:
     static constexpr int textsKept = 4;
     QHash<QString, QStringList> m_known;   // translation key → text keys, newest last
     bool m_changed = false;
+    // Told apart from every other state of any record, so that a block's
+    // verdict kept in the cache holds while this stays: see update().
+    quint64 m_generation = 0;
+    void touched();
 };
 
 } // namespace ombrel::script

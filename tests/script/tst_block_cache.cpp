@@ -93,6 +93,7 @@ private Q_SLOTS:
     void checksChangedClearsResults();
     void otherCheckIsNotReused();
     void blocksFromElsewhereAreCheckedAfresh();
+    void recordChangesReachCachedBlocks();
 };
 
 void BlockCacheTest::sameAsFreshParse_data()
@@ -216,6 +217,29 @@ void BlockCacheTest::blocksFromElsewhereAreCheckedAfresh()
     checkTranslations(blocks, fit, &cache);
     checkTranslations(fresh, fit);
     QCOMPARE(dump(blocks), dump(fresh));
+}
+
+void BlockCacheTest::recordChangesReachCachedBlocks()
+{
+    // The cache keeps the record's verdict on each block: a change of the
+    // record between refreshes must reach the blocks taken from the cache.
+    const LengthCheck check;
+    BlockCache cache;
+    TranslationRecord record;
+    record.update(refreshed(base, check, &cache), &cache);
+    const QString edited = QString(base).replace(QStringLiteral("Não *sei"), QStringLiteral("Eu não *sei"));
+    Blocks blocks = refreshed(edited, check, &cache);
+    const QList<int> stale = record.update(blocks, &cache);
+    QCOMPARE(stale.size(), 1);
+    // Its new text accepted: no longer stale, though the block comes from the cache.
+    record.accept(blocks.at(stale.first()));
+    QCOMPARE(record.update(refreshed(edited, check, &cache), &cache), QList<int>());
+    // A record read back from what was stored, the older text forgotten.
+    std::optional<TranslationRecord> read = TranslationRecord::fromBytes(TranslationRecord().bytes());
+    QVERIFY(read);
+    read->update(refreshed(base, check, &cache), &cache);
+    QCOMPARE(read->update(refreshed(edited, check, &cache), &cache), stale);
+    QCOMPARE(record.update(refreshed(edited, check, &cache), &cache), QList<int>());
 }
 
 QTEST_APPLESS_MAIN(BlockCacheTest)
