@@ -23,6 +23,7 @@
 #include "app/updates/UpdateCommands.h"
 #include "services/update/Updater.h"
 #include "shell/InstallKind.h"
+#include "shell/MainWindow.h"
 #include "shell/Shell.h"
 #include "app/marks/MarksShelf.h"
 #include "app/ProjectionScreens.h"
@@ -263,7 +264,13 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
         [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); },
         indexChoice(m_services.dialogs, this),
         [] { return false; },
-        [this](const files::PresentRequest &request) { m_presenting->presentFile(request); }};
+        [this](const files::PresentRequest &request) { m_presenting->presentFile(request); },
+        [window = qobject_cast<shell::MainWindow *>(&m_window)](std::function<void()> task) {
+            if (window && !window->framed())
+                window->afterFirstFrame(std::move(task));
+            else
+                task();
+        }};
     m_session = new files::FileSession(std::move(s), this);
     m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
     connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
