@@ -149,6 +149,9 @@ public:
 
     static constexpr int draftDelayMs = 2000;
 
+    // The welcome screen's blank tab, when no tab is left.
+    void showWelcomeWhenEmpty();
+
 Q_SIGNALS:
     void tabsChanged();
     void recentChanged();
@@ -180,7 +183,6 @@ private:
     // Tells why the file `name` does not open: "Não foi possível abrir: " and
     // the name in double quotes followed by `reason`.
     void refuse(const QString &name, const QString &reason);
-    void showWelcomeWhenEmpty();
 
     void tellDraftsNotKept();
 
