@@ -23,6 +23,7 @@
 #include "app/updates/UpdateCommands.h"
 #include "services/update/Updater.h"
 #include "shell/InstallKind.h"
+#include "shell/MainWindow.h"
 #include "shell/Shell.h"
 #include "app/marks/MarksShelf.h"
 #include "app/ProjectionScreens.h"
@@ -79,7 +80,7 @@ namespace ombrel::app {
 using namespace editor;
 
 EditorEdition::EditorEdition(Services &services, presentation::Profiles &profiles, SettingsStore &store,
-                             QWidget &workspace, QWidget &window)
+                             QWidget &workspace, QWidget &window, bool opening)
     : QObject(&window), m_services(services), m_profiles(profiles), m_window(window), m_workspaceArea(workspace)
 {
     m_view = new EditorView(&workspace);
@@ -201,9 +202,11 @@ EditorEdition::EditorEdition(Services &services, presentation::Profiles &profile
     bindTabKeys();
     connect(m_view, &EditorView::keyHandled, this, [this] { m_actions->guard().keyHandled(); });
 
-    editor::NewDocOptions placeholder;
-    placeholder.welcome = true;
-    m_ws->newDoc(placeholder);
+    // The welcome screen stands on a blank tab of its own. Files opened at
+    // start take its place: made and dropped again, it held up the first
+    // picture by a document set up for nothing.
+    if (!opening)
+        m_session->showWelcomeWhenEmpty();
     updateWelcome();
     auto syncChecks = [this] {
         if (Tab *tab = m_ws->active()) {
@@ -263,7 +266,13 @@ void EditorEdition::startFiles(SettingsStore &store, QWidget &workspace)
         [fileLog](const QString &context, const QString &error) { fileLog.error(context, error); },
         indexChoice(m_services.dialogs, this),
         [] { return false; },
-        [this](const files::PresentRequest &request) { m_presenting->presentFile(request); }};
+        [this](const files::PresentRequest &request) { m_presenting->presentFile(request); },
+        [window = qobject_cast<shell::MainWindow *>(&m_window)](std::function<void()> task) {
+            if (window && !window->framed())
+                window->afterFirstFrame(std::move(task));
+            else
+                task();
+        }};
     m_session = new files::FileSession(std::move(s), this);
     m_tabs = new files::TabStrip(*m_ws, *m_session, &workspace);
     connect(m_session, &files::FileSession::tabsChanged, this, &EditorEdition::updateTitle);
@@ -395,6 +404,15 @@ void EditorEdition::openPaths(const QStringList &paths)
         return;
     }
     m_session->openPaths(paths);
+}
+
+void EditorEdition::openAtStart(const QStringList &paths)
+{
+    openPaths(paths);
+    if (m_ws->count() > 0)
+        return;
+    m_session->showWelcomeWhenEmpty();
+    updateWelcome();
 }
 
 bool EditorEdition::closeRequest(std::function<void()> closeNow)

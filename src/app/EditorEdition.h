@@ -61,7 +61,10 @@ struct Services;
 class EditorEdition : public QObject {
     Q_OBJECT
 public:
-    EditorEdition(Services &services, presentation::Profiles &profiles, SettingsStore &store, QWidget &workspace, QWidget &window);
+    // `opening`: openAtStart() follows at once with the files the editor
+    // was started on, before the window shows.
+    EditorEdition(Services &services, presentation::Profiles &profiles, SettingsStore &store, QWidget &workspace,
+                  QWidget &window, bool opening = false);
     ~EditorEdition() override;
 
     editor::Workspace &workspace() { return *m_ws; }
@@ -72,6 +75,9 @@ public:
     void applyPalette(const Palette &palette);
     // Files handed over by the system or dropped.
     void openPaths(const QStringList &paths);
+    // The files the editor was started on; the welcome screen when none of
+    // them opened.
+    void openAtStart(const QStringList &paths);
     // The window's close request: true when it may close now; otherwise
     // `closeNow` runs once the surtitler has agreed.
     bool closeRequest(std::function<void()> closeNow);

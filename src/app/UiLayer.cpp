@@ -146,7 +146,8 @@ void UiLayer::start(const std::function<void()> &beforeShow)
     if (m_native.edition == shell::Edition::Vadoduzi) {
         measureScriptsAhead(m_native.filesAtStart, *m_profiles);
         shell::startMark("scripts measured ahead");
-        m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow);
+        const bool opening = !m_native.filesAtStart.isEmpty() && !present;
+        m_editor = new EditorEdition(*m_services, *m_profiles, *m_store, *m_workspace, m_native.mainWindow, opening);
         shell::startMark("editor");
         m_editor->setUpdates(updateSourceOf(m_native.config));
         m_openPaths = [this](const QStringList &paths) { m_editor->openPaths(paths); };
@@ -187,7 +188,7 @@ void UiLayer::start(const std::function<void()> &beforeShow)
             m_editor->session().presentPath(m_native.filesAtStart.front());
         }
         else if (!m_native.filesAtStart.isEmpty())
-            m_editor->openPaths(m_native.filesAtStart);
+            m_editor->openAtStart(m_native.filesAtStart);
         shell::startMark("drafts offered, files opened");
     }
     if (beforeShow)

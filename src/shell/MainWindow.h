@@ -31,6 +31,7 @@ public:
     // after that), so that start-up work the first frame does not need
     // does not hold it up. Without a first frame within a second it runs then.
     void afterFirstFrame(std::function<void()> task);
+    bool framed() const { return m_framed; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -23,8 +23,10 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <deque>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -133,7 +135,16 @@ class TestFileSession : public QObject {
                                  QMetaObject::invokeMethod(qApp, [answer, chosen] { answer(chosen); }, Qt::QueuedConnection);
                              },
                              [this] { return presenting; },
-                             [this](const PresentRequest &r) { presented << r; }}};
+                             [this](const PresentRequest &r) { presented << r; },
+                             [this](std::function<void()> task) {
+                                 if (beforeFirstPicture)
+                                     afterFirstPicture.push_back(std::move(task));
+                                 else
+                                     task();
+                             }}};
+        // Tasks held as the window holds them until its first picture.
+        bool beforeFirstPicture = false;
+        std::vector<std::function<void()>> afterFirstPicture;
         QStringList choices;
         std::deque<int> choiceAnswers;
         bool presenting = false;
@@ -544,6 +555,39 @@ private Q_SLOTS:
         QCOMPARE(f.ws.tab(0).file.name, QStringLiteral("B.ombrel"));
         QCOMPARE(f.ws.tab(1).file.name, QStringLiteral("A.ombrel"));
         QVERIFY(f.session.pendingPaths().isEmpty());
+    }
+
+    void filesOpenedBeforeTheFirstPictureReachTheRecentListAfterIt()
+    {
+        Fixture f;
+        writeAll(f.path(QStringLiteral("Tosca.ombrel")), "a\n");
+        writeAll(f.path(QStringLiteral("Aida.ombrel")), "b\n");
+        QSignalSpy changed(&f.session, &FileSession::recentChanged);
+        f.beforeFirstPicture = true;
+        f.session.openPaths({f.path(QStringLiteral("Tosca.ombrel"))});
+        f.session.presentPath(f.path(QStringLiteral("Aida.ombrel")));
+        QCOMPARE(f.ws.count(), 1);
+        QVERIFY(f.session.recentFiles().entries().isEmpty());
+        QCOMPARE(changed.count(), 0);
+        f.beforeFirstPicture = false;
+        for (auto &task : std::exchange(f.afterFirstPicture, {}))
+            task();
+        QCOMPARE(changed.count(), 2);
+        const auto entries = f.session.recentFiles().entries();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0).path, f.path(QStringLiteral("Aida.ombrel")));
+        QCOMPARE(entries.at(1).path, f.path(QStringLiteral("Tosca.ombrel")));
+        // A session gone before the picture leaves the store alone.
+        {
+            Fixture g;
+            writeAll(g.path(QStringLiteral("Otello.ombrel")), "c\n");
+            g.beforeFirstPicture = true;
+            g.session.openPaths({g.path(QStringLiteral("Otello.ombrel"))});
+            f.afterFirstPicture = std::exchange(g.afterFirstPicture, {});
+        }
+        for (auto &task : std::exchange(f.afterFirstPicture, {}))
+            task();
+        QCOMPARE(f.session.recentFiles().entries().size(), 2);
     }
 
     void recentFileThatVanishedLeavesTheList()

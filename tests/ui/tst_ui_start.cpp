@@ -99,6 +99,39 @@ private Q_SLOTS:
         QCOMPARE(s.shell->pending().take(), QStringList());
     }
 
+    // Files on the command line take the welcome screen's place; when none
+    // of them opens, the welcome screen is there as at a start without any.
+    void welcomeScreenOnlyWhenNoFileOpensAtStart_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("a script") << QStringList{QStringLiteral("Tosca.ombrel")}
+                                  << QStringList{QStringLiteral("Tosca.ombrel")};
+        QTest::newRow("a missing file") << QStringList{QStringLiteral("-Aida.ombrel")} << QStringList();
+        QTest::newRow("no script") << QStringList{QStringLiteral("Aida.pdf")} << QStringList();
+        QTest::newRow("a script and a missing file")
+            << QStringList{QStringLiteral("-Aida.ombrel"), QStringLiteral("Tosca.ombrel")}
+            << QStringList{QStringLiteral("Tosca.ombrel")};
+    }
+    void welcomeScreenOnlyWhenNoFileOpensAtStart()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, opened);
+        QStringList args{QStringLiteral("prog")};
+        for (const QString &name : names)
+            args << (name.startsWith(QLatin1Char('-')) ? m_files.filePath(name.mid(1)) : script(name));
+        Started s(false, args);
+        QVERIFY(s.started);
+        QCOMPARE(s.tabNames(), opened);
+        editor::Workspace &ws = s.layer()->editor()->workspace();
+        QCOMPARE(ws.count(), opened.isEmpty() ? 1 : opened.size());
+        QCOMPARE(ws.active()->welcome, opened.isEmpty());
+        auto *welcome = s.find<QWidget>("welcome");
+        QVERIFY(welcome);
+        QCOMPARE(welcome->isVisibleTo(s.shell->mainWindow()), opened.isEmpty());
+        QCOMPARE(s.layer()->editor()->workspace().view().isVisibleTo(s.shell->mainWindow()), !opened.isEmpty());
+    }
+
     // The letter chosen in the settings is the one the editor writes in
     // once the window is up, whatever styling the start applies around it.
     void editorLetterFromTheSettingsSurvivesTheStart_data()

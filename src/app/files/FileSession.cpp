@@ -1,5 +1,7 @@
 #include "app/files/FileSession.h"
 
+#include <QPointer>
+
 #include "app/files/TabNames.h"
 
 #include "services/SettingsStore.h"
@@ -14,6 +16,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -384,6 +387,18 @@ void FileSession::showWelcomeWhenEmpty()
 }
 
 void FileSession::touchRecent(const QString &path, const QString &name)
+{
+    if (!m_s.afterFirstPicture) {
+        writeRecent(path, name);
+        return;
+    }
+    m_s.afterFirstPicture([self = QPointer<FileSession>(this), path, name] {
+        if (self)
+            self->writeRecent(path, name);
+    });
+}
+
+void FileSession::writeRecent(const QString &path, const QString &name)
 {
     RecentFiles recent = RecentFiles::fromJson(m_s.store.get("recent", Json::array()));
     recent.touch(path, name, nowMs());

@@ -70,6 +70,9 @@ public:
         std::function<bool()> presenting;
         // Starts a read-only presentation of a script.
         std::function<void(const PresentRequest &)> present;
+        // Runs work the window's first picture does not need once that
+        // picture is drawn (at once without it, and after it).
+        std::function<void(std::function<void()>)> afterFirstPicture;
     };
     explicit FileSession(Services services, QObject *parent = nullptr);
 
@@ -146,6 +149,9 @@ public:
 
     static constexpr int draftDelayMs = 2000;
 
+    // The welcome screen's blank tab, when no tab is left.
+    void showWelcomeWhenEmpty();
+
 Q_SIGNALS:
     void tabsChanged();
     void recentChanged();
@@ -165,7 +171,10 @@ private:
     std::optional<PickedFile> changedOnDisk(const editor::Tab &tab) const;
     // Stores what another program wrote as a version of the script.
     void keepOutsideChange(const editor::Tab &tab, const PickedFile &file);
+    // The recent list is written to the store after the first picture: a
+    // file opened at start need not wait for the disk.
     void touchRecent(const QString &path, const QString &name);
+    void writeRecent(const QString &path, const QString &name);
     bool blankNewTab(editor::Tab &tab);
     void dropBlankActive();
     void present(const PickedFile &file);
@@ -174,7 +183,6 @@ private:
     // Tells why the file `name` does not open: "Não foi possível abrir: " and
     // the name in double quotes followed by `reason`.
     void refuse(const QString &name, const QString &reason);
-    void showWelcomeWhenEmpty();
 
     void tellDraftsNotKept();
 
