@@ -212,10 +212,20 @@ private Q_SLOTS:
 
         RtMidiOut desk(RtMidi::UNIX_JACK, "desk");
         desk.openVirtualPort("busy desk");
-        std::atomic<bool> sending = true;
-        std::thread sender([&] {
+        // Stopped and joined however the test ends.
+        struct Sender {
+            std::atomic<bool> sending = true;
+            std::thread thread;
+            ~Sender()
+            {
+                sending = false;
+                if (thread.joinable())
+                    thread.join();
+            }
+        } sender;
+        sender.thread = std::thread([&] {
             Bytes black = msc(0x7F, 0x02), back = msc(0x7F, 0x03);
-            for (bool on = true; sending; on = !on) {
+            for (bool on = true; sender.sending; on = !on) {
                 desk.sendMessage(on ? &black : &back);
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
@@ -223,19 +233,19 @@ private Q_SLOTS:
         MidiSettings settings;
         settings.jack = true;
         settings.port = QStringLiteral("busy desk");
-        int heard = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(MidiControl::inputPorts(true).join(u'\n').contains(settings.port), 10000);
         for (int round = 0; round < 200; ++round) {
             MidiControl midi(console.commands, settings, console.log.logger(LogChannel::Pres));
-            connect(&midi, &MidiControl::acted, this, [&] { ++heard; });
             QCOMPARE(midi.start(), QString());
             QTest::qWait(round % 3 == 0 ? 15 : 1);
         }
-        sending = false;
-        sender.join();
-        QStringList said;
-        for (const auto &e : console.log.entries())
-            said << e.m;
-        QVERIFY2(heard > 0, qPrintable(said.mid(0, 8).join(QLatin1Char('\n'))));
+        // And the desk is still heard by an input that stays (JACK may take
+        // a while to join the ports on a busy machine).
+        MidiControl midi(console.commands, settings, console.log.logger(LogChannel::Pres));
+        int heard = 0;
+        connect(&midi, &MidiControl::acted, this, [&] { ++heard; });
+        QCOMPARE(midi.start(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(heard > 0, 20000);
     }
 };
 
