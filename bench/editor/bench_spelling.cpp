@@ -196,7 +196,8 @@ int main(int argc, char **argv)
     // Each round types into a line of its own, so that no round types into longer lines than another.
     int round = 0;
     std::vector<double> checking, refreshOn, refreshOff, editorPaints, previewPaints;
-    auto typing = [&](bool on, std::vector<double> &refreshes) {
+    // The spell check set and settled, and the cursor at the end of the next round's line.
+    auto nextLine = [&](bool on) {
         b.check.setEnabled(on);
         b.check.finish();
         int at = middle + 5 * ++round;
@@ -207,6 +208,9 @@ int main(int argc, char **argv)
         c.movePosition(QTextCursor::EndOfBlock);
         b.view.setTextCursor(c);
         QCoreApplication::processEvents();
+    };
+    auto typing = [&](bool on, std::vector<double> &refreshes) {
+        nextLine(on);
         b.check.takeLongestTurnMs();
         for (int i = 0; i < 60; ++i) {
             seed = seed * 1664525u + 1013904223u;
@@ -233,16 +237,7 @@ int main(int argc, char **argv)
     // refresh and the paint of what it marked changed, served by the event loop.
     std::vector<double> servedOn, servedOff;
     auto served = [&](bool on, std::vector<double> &times) {
-        b.check.setEnabled(on);
-        b.check.finish();
-        int at = middle + 5 * ++round;
-        while (!tab.doc->line(at).startsWith(QStringLiteral("- ")))
-            ++at;
-        QTextCursor c = b.view.textCursor();
-        c.setPosition(tab.doc->block(at).position());
-        c.movePosition(QTextCursor::EndOfBlock);
-        b.view.setTextCursor(c);
-        QCoreApplication::processEvents();
+        nextLine(on);
         for (int i = 0; i < 60; ++i) {
             seed = seed * 1664525u + 1013904223u;
             QTest::keyClick(&b.view, i % 8 == 7 ? Qt::Key_Space : Qt::Key(Qt::Key_A + int((seed >> 8) % 26)));
