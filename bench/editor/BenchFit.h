@@ -44,3 +44,16 @@ struct DefaultFit {
     ombrel::presentation::FitCheck check{ombrel::presentation::measuringBox(), area, letter};
     BoxFit fit{ombrel::presentation::measuringBox(), area, letter};
 };
+
+// The built-in profile's fit given to a benchmark's workspace and preview,
+// and the editor and the preview shown at the benchmarks' sizes.
+template <class Bench>
+void showMeasured(Bench &b, DefaultFit &measured)
+{
+    b.ws.setFit(&measured.fit, &measured.check);
+    b.panel.view().painter().setLetter(measured.letter);
+    b.view.resize(800, 1000);
+    b.panel.resize(600, 1000);
+    b.view.show();
+    b.panel.show();
+}

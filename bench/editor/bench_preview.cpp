@@ -70,16 +70,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ombrel::presentation::ensureCarriedFonts();
     Bench b;
-    DefaultFit measured;
-    const auto &letter = measured.letter;
-    b.ws.setFit(&measured.fit, &measured.check);
-    b.panel.view().painter().setLetter(letter);
     b.panel.view().painter().setColours({Qt::white, Qt::black, Qt::gray, Qt::darkGreen, Qt::green, Qt::black, Qt::white,
                                          Qt::lightGray, Qt::darkGreen, Qt::blue, Qt::cyan, Qt::red, Qt::darkYellow});
-    b.view.resize(800, 1000);
-    b.panel.resize(600, 1000);
-    b.view.show();
-    b.panel.show();
+    DefaultFit measured;
+    showMeasured(b, measured);
 
     // Only the bad input, to profile it alone.
     const bool badOnly = QCoreApplication::arguments().contains(QStringLiteral("--bad-input-only"));

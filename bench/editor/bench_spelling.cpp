@@ -128,13 +128,7 @@ int main(int argc, char **argv)
     ombrel::presentation::ensureCarriedFonts();
     Bench b;
     DefaultFit measured;
-    const auto &letter = measured.letter;
-    b.ws.setFit(&measured.fit, &measured.check);
-    b.panel.view().painter().setLetter(letter);
-    b.view.resize(800, 1000);
-    b.panel.resize(600, 1000);
-    b.view.show();
-    b.panel.show();
+    showMeasured(b, measured);
     b.preview.setShown(true);
 
     const QString text = script(2000);
