@@ -33,7 +33,14 @@ struct BoxFit : ombrel::editor::FitMeasure {
         : box(b), area(a), letter(l) {}
     int maxLines() const override { return box.maxLines(area, letter); }
     std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
+    void measureAhead(const QStringList &lines) const override { (void)box.lineFit(area, letter, lines); }
     QString profileName() const override { return QStringLiteral("Predefinição"); }
+    // Translations measured as the application measures them, so that a
+    // bilingual script costs here what it costs there.
+    QStringList translationWarnings(const QString &, const QStringList &lines) const override
+    {
+        return ombrel::presentation::fitWarnings(lines, box, area, letter);
+    }
 };
 
 // The checks and the fit of the built-in profile, to give a workspace.

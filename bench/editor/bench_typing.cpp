@@ -1,6 +1,7 @@
 // Typing into a script of 2000 surtitles: the cost of one refresh (parse,
 // numbers, checks with a warm cache, margin pass) and of one keystroke
 // without a refresh. Prints the workload and the medians.
+#include "BenchFit.h"
 #include "BenchKit.h"
 #include "editor/text/EditorView.h"
 #include "editor/workspace/EditingCommands.h"
@@ -64,26 +65,10 @@ int main(int argc, char **argv)
     EditingCommands commands(ws);
     commands.bindKeys();
     // The checks and styling measured against the built-in projection profile.
-    const ombrel::Json profile = ombrel::presentation::defaultProfile();
-    const auto area = ombrel::presentation::areaFrom(profile["area"]);
-    const auto letter = ombrel::presentation::letterFrom(profile["font"], profile["weight"]);
-    ombrel::presentation::MeasuringBox &box = ombrel::presentation::measuringBox();
-    ombrel::presentation::FitCheck check(box, area, letter);
-    struct BoxFit : FitMeasure {
-        ombrel::presentation::MeasuringBox &box;
-        ombrel::presentation::Area area;
-        ombrel::presentation::SurtitleLetter letter;
-        BoxFit(ombrel::presentation::MeasuringBox &b, ombrel::presentation::Area a, ombrel::presentation::SurtitleLetter l)
-            : box(b), area(a), letter(l) {}
-        int maxLines() const override { return box.maxLines(area, letter); }
-        std::optional<int> lineFit(const QString &line) const override { return box.lineFit(area, letter, {line}).value(0); }
-        void measureAhead(const QStringList &lines) const override { (void)box.lineFit(area, letter, lines); }
-        QString profileName() const override { return QStringLiteral("Predefinição"); }
-        QStringList translationWarnings(const QString &, const QStringList &lines) const override
-        {
-            return ombrel::presentation::fitWarnings(lines, box, area, letter);
-        }
-    } fit(box, area, letter);
+    DefaultFit measured;
+    ombrel::presentation::MeasuringBox &box = measured.fit.box;
+    const ombrel::presentation::FitCheck &check = measured.check;
+    BoxFit &fit = measured.fit;
     ws.setFit(&fit, &check);
     view.show();
     NewDocOptions o;
