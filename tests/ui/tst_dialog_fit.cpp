@@ -87,6 +87,10 @@ private Q_SLOTS:
         QWidget *card = nullptr;
         QTRY_VERIFY((card = w.window->findChild<QWidget *>(QStringLiteral("dialogCard"))) && card->isVisible());
         QTest::qWait(50);
+        // Each relayout posts the next (the card's limits, then its place):
+        // on a busy machine 50 ms may not see them all through.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::sendPostedEvents();
         const QRect inside = w.window->rect();
         QVERIFY2(inside.contains(QRect(card->mapTo(w.window.get(), QPoint(0, 0)), card->size())),
                  qPrintable(QStringLiteral("%1,%2 %3×%4").arg(card->x()).arg(card->y()).arg(card->width()).arg(card->height())));
